@@ -108,6 +108,9 @@ TEST(BackfillGeometry, WorkedCasesMatchBitForBitThroughTheLoadedLibrary) {
         w.HeelLength = c.heelLength;
         w.SlopeGradient = c.gradient;
         ExpectShape(c.expected, ThroughLibrary(w, c.flag));
+        // The same with garbage in the upper half of the flag's argument word.
+        const auto dirtyFlag = static_cast<int32_t>(0x5A5A0000u | (static_cast<uint32_t>(c.flag) & 0xFFFFu));
+        ExpectShape(c.expected, ThroughLibrary(w, dirtyFlag));
 
         BackShape internal;
         morvel::ComputeBackShape(w, c.flag == -1, internal);
