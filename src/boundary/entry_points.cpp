@@ -5,15 +5,18 @@
 
 #include "boundary/numeric_rules.hpp"
 #include "earth/backfill_geometry.hpp"
+#include "shear/member_sections.hpp"
 
 using morvel::FlagIsSet;
 using morvel::LowSigned16;
 
 extern "C" {
 
-MORVEL_API int32_t MORVEL_CALL taHose(const WallRecord* /*wall*/, const BarRow* /*barTable*/,
-                                      const ShearSpanRecord* /*shearSpans*/,
-                                      int32_t /*sectionWidth*/, MemberFactors* /*factors*/) {
+MORVEL_API int32_t MORVEL_CALL taHose(const WallRecord* wall, const BarRow* barTable,
+                                      const ShearSpanRecord* shearSpans, int32_t sectionWidth,
+                                      MemberFactors* factors) {
+    morvel::ComputeShearCorrections(*wall, barTable, *shearSpans, LowSigned16(sectionWidth),
+                                    factors);
     return -1;
 }
 
