@@ -5,6 +5,7 @@
 
 #include "boundary/numeric_rules.hpp"
 #include "earth/backfill_geometry.hpp"
+#include "earth/two_wedge_pressure.hpp"
 #include "shear/member_sections.hpp"
 
 using morvel::FlagIsSet;
@@ -34,12 +35,12 @@ MORVEL_API int32_t MORVEL_CALL KusabiWeight(const WallRecord* /*wall*/, int32_t 
     return 1;
 }
 
-MORVEL_API int32_t MORVEL_CALL Kaidoatu(const WallRecord* /*wall*/,
-                                        const WedgeRecord* /*outerWedges*/,
-                                        const WedgeRecord* /*innerWedge*/, int32_t /*count*/,
-                                        float /*startingMaximum*/, PressureRecord* /*pressures*/,
-                                        InnerWedgeInfo* /*info*/) {
-    return 0;
+MORVEL_API int32_t MORVEL_CALL Kaidoatu(const WallRecord* wall, const WedgeRecord* outerWedges,
+                                        const WedgeRecord* innerWedge, int32_t count,
+                                        float startingMaximum, PressureRecord* pressures,
+                                        InnerWedgeInfo* info) {
+    return morvel::ComputeTwoWedgePressure(*wall, outerWedges, *innerWedge, LowSigned16(count),
+                                           startingMaximum, pressures, *info);
 }
 
 }  // extern "C"
