@@ -48,13 +48,15 @@ float HeelSlabDepth(const WallRecord& wall) {
 
 std::int32_t WholeBarCount(float width, float pitch) {
     // Only whole bars count: the quotient is truncated toward zero (1000 / 300
-    // gives 3). A quotient with no 32-bit value (pitch 0 gives an infinity or,
-    // with width 0, NaN; a tiny pitch overflows the range; a NaN pitch) is no
-    // bar count at all. It becomes INT32_MIN, the value the x86 truncating
-    // conversion gives, never undefined behaviour. The arithmetic then runs on:
-    // the steel area is hugely negative, pt negative (or -inf, or NaN when
-    // both the area and b * d vanish), and Cpt falls to its lowest, most
-    // conservative value 0.7 for every such case with a non-zero width.
+    // gives 3). A quotient with no 32-bit value (pitch 0 gives an infinity, or
+    // NaN with width 0; a tiny pitch overflows the range; a NaN pitch) is no
+    // bar count at all. It becomes INT32_MIN bars, the value the x86 truncating
+    // conversion gives, never undefined behaviour. The arithmetic then runs on
+    // with a hugely negative steel area: for a non-zero width and a positive
+    // depth pt is a large negative number, and Cpt falls to its lowest, most
+    // conservative value 0.7. With width 0, pitch 0 or NaN gives pt = -inf and
+    // again 0.7; a tiny pitch gives 0 bars and the NaN ratio of every zero
+    // width, Cpt 1.5.
     return TruncateToInt32(width / pitch);
 }
 
