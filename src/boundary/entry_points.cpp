@@ -5,6 +5,7 @@
 
 #include "boundary/numeric_rules.hpp"
 #include "earth/backfill_geometry.hpp"
+#include "earth/wedge_weights.hpp"
 #include "earth/two_wedge_pressure.hpp"
 #include "shear/member_sections.hpp"
 
@@ -27,11 +28,12 @@ MORVEL_API int32_t MORVEL_CALL HaimenKeijo(const WallRecord* wall, int32_t slope
     return -1;
 }
 
-MORVEL_API int32_t MORVEL_CALL KusabiWeight(const WallRecord* /*wall*/, int32_t /*slopeFlag*/,
-                                            int32_t /*count*/, const BackShape* /*shape*/,
-                                            WedgeRecord* /*outerWedges*/,
-                                            WedgeRecord* /*innerWedges*/,
-                                            InnerWedgeInfo* /*info*/) {
+MORVEL_API int32_t MORVEL_CALL KusabiWeight(const WallRecord* wall, int32_t slopeFlag,
+                                            int32_t count, const BackShape* shape,
+                                            WedgeRecord* outerWedges, WedgeRecord* innerWedges,
+                                            InnerWedgeInfo* info) {
+    morvel::ComputeWedgeWeights(*wall, FlagIsSet(LowSigned16(slopeFlag)), LowSigned16(count),
+                                *shape, outerWedges, innerWedges, *info);
     return 1;
 }
 

@@ -1,0 +1,268 @@
+#include "earth/stem_thrust_search.hpp"
+
+#include "boundary/numeric_rules.hpp"
+#include "earth/backfill_surface.hpp"
+#include "earth/tension_crack.hpp"
+
+namespace morvel {
+
+namespace {
+
+// Values that are the same for every trial angle of one search. The
+// trigonometric values of the fixed angles are taken once here; each is a
+// pure function of its float argument, so the rows get the same bits as if
+// they took them afresh.
+struct SearchValues {
+    float pi;
+    float oneDegree;
+    float degreesPerRadian;
+    float phi;           // friction angle, rad
+    float crackDepth;    // hc
+    float seismicAngle;  // theta
+    float cosTheta;
+    float wallFriction;  // delta
+    float surcharge;     // q: the inner-family surcharge
+    float alpha;         // back-face angle from the vertical
+    float tanAlpha;
+    float cosAlpha;
+    bool slope;          // HasSlope == 1
+    float beta;          // slope angle; 0 without a slope
+    float tanBeta;
+    float sinBeta;
+    float cosBeta;
+    float cosAlphaLessBeta;
+    float h;             // upper stem height
+    float slopeHeight;   // hs, read only with a slope
+    float unitWeight;
+    float cohesion;
+};
+
+SearchValues FormSearchValues(const WallRecord& wall, float upperStemHeight,
+                              std::uint8_t hasSlope) {
+    SearchValues v{};
+    // pi from atan(1) rounded to float and scaled by 4 in float: the same
+    // float as everywhere else in the library.
+    v.pi = PiFromSingleAtan();
+    v.oneDegree = RadiansPerDegree(v.pi);
+    v.degreesPerRadian = DegreesPerRadian(v.pi);
+    v.phi = v.oneDegree * wall.FrictionAngle;
+    v.crackDepth = CrackDepthOf(wall.Cohesion, wall.UnitWeight, v.phi, v.pi);
+    v.seismicAngle = Atan(wall.SeismicCoefficient);
+    v.cosTheta = Cos(v.seismicAngle);
+    // Ordinary (kh <= 0) walls take two thirds of phi as the wall friction,
+    // seismic ones half of phi; a NaN kh fails the test and counts as
+    // seismic. 0x1.555556p-1 is 0.6666667, the float nearest 2/3.
+    v.wallFriction = (wall.SeismicCoefficient <= 0.0f) ? (0x1.555556p-1f * v.phi) : (v.phi / 2.0f);
+    v.surcharge = FlagIsSet(wall.SurchargeOn) ? wall.Surcharge : 0.0f;
+    v.alpha = Atan(wall.BackBatter);
+    v.tanAlpha = Tan(v.alpha);
+    v.cosAlpha = Cos(v.alpha);
+    v.slope = (hasSlope == 1);
+    // SlopeGradient and SlopeHeight are not read without a slope.
+    v.beta = SlopeAngleOf(wall, v.slope);
+    v.slopeHeight = v.slope ? wall.SlopeHeight : 0.0f;
+    v.tanBeta = Tan(v.beta);
+    v.sinBeta = Sin(v.beta);
+    v.cosBeta = Cos(v.beta);
+    v.cosAlphaLessBeta = Cos(v.alpha - v.beta);
+    v.h = upperStemHeight;
+    v.unitWeight = wall.UnitWeight;
+    v.cohesion = wall.Cohesion;
+    return v;
+}
+
+// Whole degrees of an end of the angle range. The number of degrees x is the
+// float product, widened to double exactly; the half degree is added in
+// double, so it cannot round the float x a second time. A NaN x, or one whose
+// rounded value lies outside the 32-bit range, has no whole-degree value: it
+// becomes INT32_MIN degrees (TruncateToInt32), a start or end far below every
+// real angle. The search below ends on such a range too: a start that low
+// fills the table and stops; an end that low leaves every pass empty until
+// the pass limit.
+float ToWholeDegrees(float angle, double halfDegree, const SearchValues& v) {
+    const float x = v.degreesPerRadian * angle;
+    const std::int32_t whole = TruncateToInt32(static_cast<double>(x) + halfDegree);
+    return static_cast<float>(whole) * v.oneDegree;
+}
+
+// Wedge terms and thrust of the trial angle omega. Each grouping below is
+// that of the formula it implements; regrouping changes the last bit.
+void FillRow(const SearchValues& v, float omega, StemTrialRow& row) {
+    const float h = v.h;
+    const float hc = v.crackDepth;
+    const float hs = v.slopeHeight;
+    const float gamma = v.unitWeight;
+    const float tanOmega = Tan(omega);
+    const float sinOmega = Sin(omega);
+    const float cosOmegaLessAlpha = Cos(omega - v.alpha);
+
+    row.SeismicAngle = v.seismicAngle;
+    row.Angle = omega;
+    row.CrackDepth = hc;
+    row.WallFriction = v.wallFriction;
+
+    if (!v.slope) {
+        // Level ground at the wall top; the wedge leans on the battered back face.
+        row.Run = ((h - hc) / tanOmega) + (v.tanAlpha * h);
+        row.SlipLength = (h - hc) / sinOmega;
+        row.Weight = (((gamma / 2.0f) * ((((h * h) * cosOmegaLessAlpha) / sinOmega) -
+                                         (((hc * hc) * v.cosAlpha) / tanOmega))) /
+                      v.cosAlpha) +
+                     (row.Run * v.surcharge);
+    } else {
+        // Where the slip plane reaches hs - hc above the wall top, measured
+        // from the top of the stem back face, and how far the slope has risen
+        // there: at or above hs the crack stands behind the crest.
+        const float riseToCrack = (h + hs) - hc;
+        const float reach = (v.tanAlpha * h) + (riseToCrack / tanOmega);
+        const float slopeRise = reach * v.tanBeta;
+        if (slopeRise >= hs) {
+            const float crestLevel = h + hs;
+            row.Run = ((riseToCrack / tanOmega) + (v.tanAlpha * h)) - (hs / v.tanBeta);
+            row.SlipLength = riseToCrack / sinOmega;
+            row.Weight =
+                ((gamma / (v.cosAlpha * 2.0f)) *
+                 ((((cosOmegaLessAlpha / sinOmega) * (crestLevel * crestLevel)) -
+                   ((v.cosAlphaLessBeta / v.sinBeta) * (hs * hs))) -
+                  ((v.cosAlpha / tanOmega) * (hc * hc)))) +
+                (row.Run * v.surcharge);
+        } else {
+            // Under the slope face, also when the rise is NaN. Run is 0, and
+            // the surcharge term is kept as written: 0 * q adds nothing for
+            // any finite q.
+            const float sinOmegaLessBeta = Sin(omega - v.beta);
+            row.Run = 0.0f;
+            row.SlipLength =
+                (((v.cosAlphaLessBeta / v.cosAlpha) * h) - (v.cosBeta * hc)) / sinOmegaLessBeta;
+            row.Weight =
+                ((gamma / (sinOmegaLessBeta * 2.0f)) *
+                 ((((cosOmegaLessAlpha * v.cosAlphaLessBeta) / (v.cosAlpha * v.cosAlpha)) *
+                   (h * h)) -
+                  ((Cos(omega) * v.cosBeta) * (hc * hc)))) +
+                (row.Run * v.surcharge);
+        }
+    }
+
+    // Force balance of the wedge with the seismic inertia force, cohesion on
+    // the slip plane and the thrust inclined at delta to the back-face normal.
+    const float omegaLessPhi = omega - v.phi;
+    row.Thrust = (((row.Weight / v.cosTheta) * Sin(omegaLessPhi + v.seismicAngle)) -
+                  (v.cohesion * row.SlipLength)) /
+                 Cos((omegaLessPhi - v.alpha) - v.wallFriction);
+}
+
+// One search. trace is null on the production path; it is written only once
+// per pass and at the end, never per row.
+//
+// How the search always ends. The trial-wedge method widens the range ten
+// degrees downward whenever the largest Thrust sits at the flattest angle
+// (row 0; ties keep the earlier row, so equal thrusts count as sitting there),
+// and on its own bounds neither the rows of a pass nor the number of passes:
+// with h = 0 and no cohesion every Thrust is 0, every pass ties at row 0 and
+// each restart only adds ten rows. The table has 90 rows, so:
+//  1. A pass never writes beyond row 89. If omega is still <= omega_e at
+//     i = 90, the search stops there and returns the Thrust of MaxRow among
+//     the 90 rows filled, without a restart: a lower start would only need
+//     more rows.
+//  2. A restart happens only when omega_s - (OneDegree * 10) compares strictly
+//     below omega_s (not for NaN or infinite starts, nor for starts so large
+//     that the step is absorbed), and at most kStemSearchMaxPasses passes are
+//     made. Only empty passes (omega_s > omega_e, from negative friction
+//     angles or an end without a whole-degree value) can come near that
+//     limit. Otherwise the search returns the current pass's Thrust of
+//     MaxRow: 0 for a pass that filled no row, the zero of the cleared table.
+// Wherever the unbounded method ends by itself within 90 rows, these rules
+// give exactly its result.
+float RunSearch(const WallRecord& wall, float upperStemHeight, std::uint8_t hasSlope,
+                StemSearchTrace* trace) {
+    const SearchValues v = FormSearchValues(wall, upperStemHeight, hasSlope);
+
+    // The range of trial angles before whole degrees. pi / 4 and pi / 2 are
+    // float quotients; (180 / pi) * (pi / 4) is exactly 45.
+    float start;
+    float end;
+    const float quarterPi = v.pi / 4.0f;
+    if (v.seismicAngle == 0.0f && v.slope && v.phi >= v.beta) {
+        start = quarterPi +
+                (((v.phi + v.beta) - Asin(v.sinBeta / Sin(v.phi))) / 2.0f);
+        end = quarterPi + v.phi;
+    } else if (v.seismicAngle == 0.0f) {
+        start = quarterPi;
+        end = quarterPi + v.phi;
+    } else {
+        // Seismic, also when theta is NaN.
+        start = quarterPi;
+        end = v.pi / 2.0f;
+    }
+    // The start goes one degree below its nearest whole degree, the end to its
+    // nearest whole degree, halves upward.
+    start = ToWholeDegrees(start, -0.5, v);
+    end = ToWholeDegrees(end, 0.5, v);
+
+    StemTrialTable table{};
+    int passes = 0;
+    for (;;) {
+        ++passes;
+        table.MaxRow = 0;
+        int rows = 0;
+        bool tableFull = false;
+        for (int i = 0;; ++i) {
+            const float omega = (static_cast<float>(i) * v.oneDegree) + start;
+            if (!(end >= omega)) break;
+            if (i == kStemTrialRows) {
+                tableFull = true;
+                break;
+            }
+            StemTrialRow& row = table.Rows[i];
+            FillRow(v, omega, row);
+            rows = i + 1;
+            // Strictly greater: ties keep the flatter angle, NaN never wins.
+            if (row.Thrust > table.Rows[table.MaxRow].Thrust) {
+                table.MaxRow = static_cast<std::int16_t>(i);
+            }
+        }
+
+        if (trace != nullptr && passes <= StemSearchTrace::kRecordedPasses) {
+            trace->Pass[passes - 1] = {start, end, static_cast<std::int16_t>(rows), table.MaxRow};
+        }
+
+        StemSearchEnd how = StemSearchEnd::PeakInside;
+        if (tableFull) {
+            how = StemSearchEnd::TableFull;
+        } else if (table.Rows[0].Thrust >= table.Rows[table.MaxRow].Thrust) {
+            // The peak is at the flattest angle tried (or the pass was empty
+            // and both sides are the zero of the cleared table).
+            const float lowered = start - (v.oneDegree * 10.0f);
+            if (!(lowered < start)) {
+                how = StemSearchEnd::StartNotLowered;
+            } else if (passes >= kStemSearchMaxPasses) {
+                how = StemSearchEnd::PassLimit;
+            } else {
+                start = lowered;
+                table = StemTrialTable{};
+                continue;
+            }
+        }
+
+        if (trace != nullptr) {
+            trace->Passes = passes;
+            trace->End = how;
+            trace->FinalTable = table;
+        }
+        return table.Rows[table.MaxRow].Thrust;
+    }
+}
+
+}  // namespace
+
+float SearchStemThrust(const WallRecord& wall, float upperStemHeight, std::uint8_t hasSlope) {
+    return RunSearch(wall, upperStemHeight, hasSlope, nullptr);
+}
+
+float SearchStemThrust(const WallRecord& wall, float upperStemHeight, std::uint8_t hasSlope,
+                       StemSearchTrace& trace) {
+    trace = StemSearchTrace{};
+    return RunSearch(wall, upperStemHeight, hasSlope, &trace);
+}
+
+}  // namespace morvel
