@@ -18,43 +18,14 @@
 namespace {
 
 using morvel_test::BlankWall;
-using morvel_test::ExactRecords;
-using morvel_test::LoadedLibrary;
 using wedge_test::Degrees;
 using wedge_test::RunWedges;
+using wedge_test::ChainWall;
+using wedge_test::ShapeFor;
 using wedge_test::ShapeOf;
 
 // A StemThrust that no search produces, to see whether it was written.
 const InnerWedgeInfo kUntouched{1.0f, 2.0f, 3.0f, 4.0f, -12345.0f};
-
-// The wall of the backfill-geometry cases: WallHeight 6, StemHeight 5.4 on a
-// footing 0.6 thick at the stem, BackBatter 0.02, HeelLength 2.5 (so
-// BackDistance 2.608), a slope 2 high, FrictionAngle 30, Cohesion 10,
-// UnitWeight 19, Surcharge 10 acting on the inner family.
-WallRecord ChainWall(float gradient) {
-    WallRecord w = BlankWall();
-    w.WallHeight = 6.0f;
-    w.StemHeight = 5.4f;
-    w.ToeEndThickness = 0.4f;
-    w.ToeHaunch = 0.2f;
-    w.BackBatter = 0.02f;
-    w.HeelLength = 2.5f;
-    w.SlopeHeight = 2.0f;
-    w.SlopeGradient = gradient;
-    w.FrictionAngle = 30.0f;
-    w.Cohesion = 10.0f;
-    w.UnitWeight = 19.0f;
-    w.Surcharge = 10.0f;
-    w.SurchargeOn = -1;
-    return w;
-}
-
-BackShape ShapeFor(const WallRecord& wall, int32_t flag) {
-    ExactRecords<WallRecord> host(1, wall);
-    ExactRecords<BackShape> shape;
-    LoadedLibrary::Get().HaimenKeijo(host.get(), flag, shape.get());
-    return shape[0];
-}
 
 // The line from the heel bottom to the point CrackDepth below the stem top.
 float StemCrackAngleOf(const WallRecord& w, const BackShape& s) {

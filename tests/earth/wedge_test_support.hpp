@@ -72,6 +72,38 @@ inline WedgeResult RunWedges(const WallRecord& wall, int32_t slopeFlag, int32_t 
     return r;
 }
 
+// The wall of the backfill-geometry cases: WallHeight 6, StemHeight 5.4 on a
+// footing 0.6 thick at the stem (so the stem back face is straight from the
+// footing top to the wall top), BackBatter 0.02, HeelLength 2.5 (BackDistance
+// 2.608), a slope 2 high of 1 : gradient, FrictionAngle 30, Cohesion 10,
+// UnitWeight 19, Surcharge 10 acting on the inner family too. Gradient 2 puts
+// the crest behind the virtual back face, gradient 1 in front of it.
+inline WallRecord ChainWall(float gradient) {
+    WallRecord w = morvel_test::BlankWall();
+    w.WallHeight = 6.0f;
+    w.StemHeight = 5.4f;
+    w.ToeEndThickness = 0.4f;
+    w.ToeHaunch = 0.2f;
+    w.BackBatter = 0.02f;
+    w.HeelLength = 2.5f;
+    w.SlopeHeight = 2.0f;
+    w.SlopeGradient = gradient;
+    w.FrictionAngle = 30.0f;
+    w.Cohesion = 10.0f;
+    w.UnitWeight = 19.0f;
+    w.Surcharge = 10.0f;
+    w.SurchargeOn = -1;
+    return w;
+}
+
+// The BackShape HaimenKeijo gives the wall, as the first step of the chain.
+inline BackShape ShapeFor(const WallRecord& wall, int32_t slopeFlag) {
+    morvel_test::ExactRecords<WallRecord> host(1, wall);
+    morvel_test::ExactRecords<BackShape> shape;
+    morvel_test::LoadedLibrary::Get().HaimenKeijo(host.get(), slopeFlag, shape.get());
+    return shape[0];
+}
+
 // A BackShape holding only what KusabiWeight reads.
 inline BackShape ShapeOf(float outerFrom, float innerFrom, float crackDepth, float backDistance) {
     BackShape s{};

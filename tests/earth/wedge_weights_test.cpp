@@ -9,43 +9,42 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 #include <vector>
 
 namespace {
 
-using morvel_test::BlankWall;
 using morvel_test::ExactRecords;
 using morvel_test::LoadedLibrary;
+using wedge_test::ChainWall;
 using wedge_test::RunWedges;
+using wedge_test::ShapeFor;
 
-// A wall with stem cases, past-crest and level-ground inner wedges and
-// beyond-crest and slope-face outer wedges, depending on the slope flag.
-WallRecord MixedWall() {
-    WallRecord w = BlankWall();
-    w.WallHeight = 6.0f;
-    w.StemHeight = 5.4f;
-    w.ToeEndThickness = 0.4f;
-    w.ToeHaunch = 0.2f;
-    w.BackBatter = 0.02f;
-    w.HeelLength = 2.5f;
-    w.SlopeHeight = 2.0f;
-    w.SlopeGradient = 2.0f;
-    w.FrictionAngle = 30.0f;
-    w.Cohesion = 10.0f;
-    w.UnitWeight = 19.0f;
-    w.Surcharge = 10.0f;
-    w.SurchargeOn = -1;
-    return w;
-}
+// KusabiWeight through the loaded library into arrays of four records and an
+// info whose every byte is 0xCD before the call.
+struct GuardedCall {
+    ExactRecords<WedgeRecord> outer{4};
+    ExactRecords<WedgeRecord> inner{4};
+    ExactRecords<InnerWedgeInfo> info;
 
-BackShape ShapeFor(const WallRecord& wall, int32_t flag) {
-    ExactRecords<WallRecord> host(1, wall);
-    ExactRecords<BackShape> shape;
-    LoadedLibrary::Get().HaimenKeijo(host.get(), flag, shape.get());
-    return shape[0];
-}
+    GuardedCall(const WallRecord& w, int32_t slopeFlag, int32_t countWord, const BackShape& s) {
+        std::memset(outer.bytes(), 0xCD, 4 * sizeof(WedgeRecord));
+        std::memset(inner.bytes(), 0xCD, 4 * sizeof(WedgeRecord));
+        std::memset(info.bytes(), 0xCD, sizeof(InnerWedgeInfo));
+        ExactRecords<WallRecord> wall(1, w);
+        ExactRecords<BackShape> shape(1, s);
+        EXPECT_EQ(1, LoadedLibrary::Get().KusabiWeight(wall.get(), slopeFlag, countWord,
+                                                       shape.get(), outer.get(), inner.get(),
+                                                       info.get()));
+    }
+
+    static bool Untouched(const void* p, std::size_t n) {
+        const auto* bytes = static_cast<const unsigned char*>(p);
+        return std::all_of(bytes, bytes + n, [](unsigned char b) { return b == 0xCD; });
+    }
+};
 
 void ExpectSameWedges(const wedge_test::WedgeResult& a, const wedge_test::WedgeResult& b) {
     ASSERT_EQ(a.outer.size(), b.outer.size());
@@ -59,23 +58,21 @@ void ExpectSameWedges(const wedge_test::WedgeResult& a, const wedge_test::WedgeR
 // A count of zero or less (as the low 16 bits of its word read it) writes not
 // a byte: neither wedge array nor the info, StemThrust included.
 TEST(WedgeWeights, CountOfZeroOrLessWritesNothing) {
-    const WallRecord w = MixedWall();
-    const BackShape s = ShapeFor(w, -1);
+    const WallRecord w = ChainWall(2.0f);
+    BackShape s = ShapeFor(w, -1);
+    s.InnerFrom = wedge_test::Degrees(45);  // below StemCrackAngle: wedge 0 meets the stem
+    {
+        GuardedCall control(w, -1, 1, s);
+        EXPECT_FALSE(GuardedCall::Untouched(&control.info[0].StemThrust, sizeof(float)));
+        EXPECT_TRUE(GuardedCall::Untouched(control.info.get(), 4 * sizeof(float)));
+        EXPECT_TRUE(GuardedCall::Untouched(&control.outer[1], 3 * sizeof(WedgeRecord)));
+    }
     for (int32_t word : {0, -1, -32768, 0x12340000, 0x0000FFFF, 0x7FFF8000}) {
         SCOPED_TRACE(word);
-        ExactRecords<WallRecord> wall(1, w);
-        ExactRecords<BackShape> shape(1, s);
-        ExactRecords<WedgeRecord> outer(4), inner(4);
-        ExactRecords<InnerWedgeInfo> info;
-        std::memset(outer.bytes(), 0xCD, 4 * sizeof(WedgeRecord));
-        std::memset(inner.bytes(), 0xCD, 4 * sizeof(WedgeRecord));
-        std::memset(info.bytes(), 0xCD, sizeof(InnerWedgeInfo));
-        EXPECT_EQ(1, LoadedLibrary::Get().KusabiWeight(wall.get(), -1, word, shape.get(),
-                                                       outer.get(), inner.get(), info.get()));
-        const std::vector<unsigned char> guard(4 * sizeof(WedgeRecord), 0xCD);
-        EXPECT_EQ(0, std::memcmp(guard.data(), outer.bytes(), guard.size()));
-        EXPECT_EQ(0, std::memcmp(guard.data(), inner.bytes(), guard.size()));
-        EXPECT_EQ(0, std::memcmp(guard.data(), info.bytes(), sizeof(InnerWedgeInfo)));
+        GuardedCall call(w, -1, word, s);
+        EXPECT_TRUE(GuardedCall::Untouched(call.outer.get(), 4 * sizeof(WedgeRecord)));
+        EXPECT_TRUE(GuardedCall::Untouched(call.inner.get(), 4 * sizeof(WedgeRecord)));
+        EXPECT_TRUE(GuardedCall::Untouched(call.info.get(), sizeof(InnerWedgeInfo)));
     }
     // The internal function with a null array and count 0 touches nothing.
     InnerWedgeInfo info{};
@@ -85,23 +82,18 @@ TEST(WedgeWeights, CountOfZeroOrLessWritesNothing) {
 // Only the low 16 bits of the count and flag words count; the records beyond
 // count stay untouched.
 TEST(WedgeWeights, ArgumentWordsAreReadInTheirLow16Bits) {
-    const WallRecord w = MixedWall();
+    const WallRecord w = ChainWall(2.0f);
     const BackShape s = ShapeFor(w, -1);
     const auto clean = RunWedges(w, -1, 3, 3, s);
     ExpectSameWedges(clean, RunWedges(w, 0x1234FFFF, static_cast<int32_t>(0xABCD0003u), 3, s));
 
-    ExactRecords<WallRecord> wall(1, w);
-    ExactRecords<BackShape> shape(1, s);
-    ExactRecords<WedgeRecord> outer(4), inner(4);
-    ExactRecords<InnerWedgeInfo> info;
-    std::memset(outer.bytes(), 0xCD, 4 * sizeof(WedgeRecord));
-    std::memset(inner.bytes(), 0xCD, 4 * sizeof(WedgeRecord));
-    LoadedLibrary::Get().KusabiWeight(wall.get(), -1, 0x7F000003, shape.get(), outer.get(),
-                                      inner.get(), info.get());
-    const std::vector<unsigned char> guard(sizeof(WedgeRecord), 0xCD);
-    EXPECT_EQ(0, std::memcmp(guard.data(), &outer[3], sizeof(WedgeRecord)));
-    EXPECT_EQ(0, std::memcmp(guard.data(), &inner[3], sizeof(WedgeRecord)));
-    EXPECT_TRUE(wedge_test::SameBytes(clean.outer.data(), outer.get(), 3 * sizeof(WedgeRecord)));
+    GuardedCall call(w, -1, 0x7F000003, s);
+    EXPECT_TRUE(GuardedCall::Untouched(&call.outer[3], sizeof(WedgeRecord)));
+    EXPECT_TRUE(GuardedCall::Untouched(&call.inner[3], sizeof(WedgeRecord)));
+    EXPECT_TRUE(wedge_test::SameBytes(clean.outer.data(), call.outer.get(),
+                                      3 * sizeof(WedgeRecord)));
+    EXPECT_TRUE(wedge_test::SameBytes(clean.inner.data(), call.inner.get(),
+                                      3 * sizeof(WedgeRecord)));
 
     // Only -1 means a slope: 0, 1, 2 and a word whose low half is 0 all give
     // level backfill.
@@ -119,7 +111,7 @@ TEST(WedgeWeights, OnlyFourBackShapeFieldsAreRead) {
     for (int32_t flag : {0, -1}) {
         SCOPED_TRACE(flag);
         for (float gradient : {1.0f, 2.0f}) {
-            WallRecord w = MixedWall();
+            WallRecord w = ChainWall(2.0f);
             w.SlopeGradient = gradient;
             const BackShape full = ShapeFor(w, flag);
             const auto expected = RunWedges(w, flag, 50, 50, full);
@@ -144,7 +136,7 @@ TEST(WedgeWeights, DegenerateInputRunsToTheEnd) {
     const float inf = std::numeric_limits<float>::infinity();
     for (float bad : {nan, inf, -inf, 0.0f, -1e30f}) {
         SCOPED_TRACE(bad);
-        WallRecord w = MixedWall();
+        WallRecord w = ChainWall(2.0f);
         w.WallHeight = bad;
         w.FrictionAngle = bad;
         w.BackBatter = bad;
@@ -153,7 +145,7 @@ TEST(WedgeWeights, DegenerateInputRunsToTheEnd) {
         w.SeismicCoefficient = bad;
         for (int32_t flag : {0, -1}) {
             RunWedges(w, flag, 8, 8, wedge_test::ShapeOf(bad, bad, bad, bad));
-            RunWedges(w, flag, 8, 8, ShapeFor(MixedWall(), flag));
+            RunWedges(w, flag, 8, 8, ShapeFor(ChainWall(2.0f), flag));
         }
     }
 }
