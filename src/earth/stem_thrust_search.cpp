@@ -195,7 +195,10 @@ float RunSearch(const WallRecord& wall, float upperStemHeight, std::uint8_t hasS
         end = v.pi / 2.0f;
     }
     // The start goes one degree below its nearest whole degree, the end to its
-    // nearest whole degree, halves upward.
+    // nearest whole degree, halves upward. A NaN or out-of-range number of
+    // degrees (HasSlope 1 with phi = beta = 0 gives asin(0 / 0)) has no whole
+    // value; TruncateToInt32 makes it INT32_MIN degrees rather than undefined
+    // behaviour, and the search still ends (see RunSearch).
     start = ToWholeDegrees(start, -0.5, v);
     end = ToWholeDegrees(end, 0.5, v);
 
