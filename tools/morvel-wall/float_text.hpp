@@ -1,0 +1,20 @@
+// Text forms of floats for the outputs of morvel-wall.
+#ifndef MORVEL_WALL_FLOAT_TEXT_HPP
+#define MORVEL_WALL_FLOAT_TEXT_HPP
+
+#include <string>
+
+namespace morvel_wall {
+
+// The shortest decimal that reads back as exactly this float (the nearest
+// float to the decimal is the value itself), e.g. 0.1f -> "0.1". Infinities
+// and NaN give "Infinity", "-Infinity" and "NaN".
+std::string ShortestText(float value);
+
+// Fixed-point text with the given number of decimals, for the report; "-0.00"
+// is printed as "0.00". Non-finite values as in ShortestText.
+std::string FixedText(double value, int decimals);
+
+}  // namespace morvel_wall
+
+#endif  // MORVEL_WALL_FLOAT_TEXT_HPP

@@ -1,0 +1,39 @@
+// A JSON document read into a small tree that keeps every number exactly as
+// it was written, so that each one can later be rounded once, directly from
+// its decimal text, to the single-precision value the library will see.
+// (Going through double first would round twice and can miss the nearest
+// float by one unit in the last place.)
+#ifndef MORVEL_WALL_JSON_DOCUMENT_HPP
+#define MORVEL_WALL_JSON_DOCUMENT_HPP
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace morvel_wall {
+
+struct JsonValue {
+    enum class Kind { Null, Boolean, Number, String, Array, Object };
+    Kind kind = Kind::Null;
+    bool boolean = false;
+    // Number: the text as written (integers as their decimal value).
+    // String: the string's value.
+    std::string text;
+    // Number written as an integer (no fraction, no exponent).
+    bool integer = false;
+    std::vector<JsonValue> items;                             // Array
+    std::vector<std::pair<std::string, JsonValue>> members;   // Object, in input order
+};
+
+// Parses text as one JSON document. Duplicate keys and nesting deeper than a
+// wall description ever needs are errors. On failure returns false and sets
+// error to a message that starts with the position ("line 3, column 7: ...").
+bool ParseJsonDocument(const std::string& text, JsonValue& root, std::string& error);
+
+// The value as a short piece of JSON-like text for messages: numbers as
+// written, strings quoted, containers summarised.
+std::string DescribeJsonValue(const JsonValue& value);
+
+}  // namespace morvel_wall
+
+#endif  // MORVEL_WALL_JSON_DOCUMENT_HPP

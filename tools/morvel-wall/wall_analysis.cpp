@@ -1,0 +1,185 @@
+#include "wall_analysis.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+namespace morvel_wall {
+namespace {
+
+constexpr int32_t kInt16Max = 32767;
+
+// The library's low-16-bit result word, read as a signed 16-bit value.
+int32_t LowSigned16(int32_t word) {
+    const uint16_t low = static_cast<uint16_t>(static_cast<uint32_t>(word) & 0xFFFFu);
+    return low >= 0x8000u ? static_cast<int32_t>(low) - 0x10000 : static_cast<int32_t>(low);
+}
+
+// A bound of HaimenKeijo is k * (pi / 180) for a whole k, formed in single
+// precision. Recovers k and checks that the bound is exactly that product.
+bool WholeDegrees(float bound, float oneDegree, int32_t& degrees) {
+    const double quotient = static_cast<double>(bound) / static_cast<double>(oneDegree);
+    if (!(std::fabs(quotient) < 1.0e6)) return false;
+    degrees = static_cast<int32_t>(std::lround(quotient));
+    return static_cast<float>(degrees) * oneDegree == bound;
+}
+
+bool MakeRange(const char* family, float from, float to, float oneDegree, TrialRange& range,
+               std::string& error) {
+    if (!WholeDegrees(from, oneDegree, range.fromDegrees) ||
+        !WholeDegrees(to, oneDegree, range.toDegrees)) {
+        error = std::string("the ") + family + " trial range from HaimenKeijo is not whole degrees";
+        return false;
+    }
+    range.angles = range.toDegrees - range.fromDegrees + 1;
+    if (range.angles < 1 || range.angles > kInt16Max) {
+        error = std::string("the ") + family + " trial range from HaimenKeijo (" +
+                std::to_string(range.fromDegrees) + " to " + std::to_string(range.toDegrees) +
+                " degrees) cannot be scanned with a 16-bit count";
+        return false;
+    }
+    return true;
+}
+
+std::string Figure(float value) {
+    char buffer[48];
+    std::snprintf(buffer, sizeof buffer, "%.3f", static_cast<double>(value));
+    return buffer;
+}
+
+}  // namespace
+
+double Degrees(float radians) { return static_cast<double>(radians) * (180.0 / kPi); }
+
+bool AnalyseWall(const WallInput& input, WallAnalysis& a, std::string& error) {
+    a = WallAnalysis{};
+    a.notes = input.notes;
+    const WallRecord& wall = input.wall;
+    const int32_t slopeFlag = FlagWord(input.slope);
+
+    HaimenKeijo(&wall, slopeFlag, &a.shape);
+    const BackShape& shape = a.shape;
+
+    // pi as the library forms it (four times the double arc tangent of 1,
+    // rounded once), then pi / 180 in single precision: the step between
+    // trial angles.
+    const float pi = static_cast<float>(4.0 * std::atan(1.0));
+    a.oneDegree = pi / 180.0f;
+    if (!MakeRange("outer", shape.OuterFrom, shape.OuterTo, a.oneDegree, a.outerRange, error) ||
+        !MakeRange("inner", shape.InnerFrom, shape.InnerTo, a.oneDegree, a.innerRange, error)) {
+        return false;
+    }
+
+    // One count serves both families: by default the wider of the two ranges.
+    const int32_t needed = std::max(a.outerRange.angles, a.innerRange.angles);
+    a.count = input.countGiven ? input.count : static_cast<int16_t>(needed);
+    if (a.count < needed) {
+        a.notes.push_back("Count " + std::to_string(a.count) + " does not cover both trial ranges (" +
+                          std::to_string(needed) + " angles needed): only the first " +
+                          std::to_string(a.count) + " angles of each family are scanned");
+    }
+    const auto count = static_cast<std::size_t>(a.count);
+    a.outerWedges.assign(count, WedgeRecord{});
+    a.innerWedges.assign(count, WedgeRecord{});
+    InnerWedgeInfo lastInfo{};
+    KusabiWeight(&wall, slopeFlag, a.count, &shape, a.outerWedges.data(), a.innerWedges.data(),
+                 &lastInfo);
+
+    // Inner slip planes flatter than the line from the heel bottom to the
+    // point CrackDepth below the top of the stem back face meet the stem.
+    // Formed as the library forms it, so that the host's stem cases are the
+    // library's: single precision, this grouping, atan in double rounded once.
+    const float rise = wall.WallHeight - shape.CrackDepth;
+    const float reach = shape.BackDistance - (shape.CrackDepth * wall.BackBatter);
+    a.stemCrackAngle = static_cast<float>(std::atan(static_cast<double>(rise / reach)));
+
+    // The scanned parts of the families: the trial ranges, as far as the count reaches.
+    a.innerScanEnd = std::min(a.innerRange.angles, static_cast<int32_t>(a.count));
+    a.outerScanEnd = std::min(a.outerRange.angles, static_cast<int32_t>(a.count));
+    // A horizontal slip plane bounds no wedge, and Kaidoatu stops at the first
+    // outer Angle of exactly 0; a range that starts at 0 degrees is scanned
+    // from its first inclined plane instead.
+    while (a.outerScanFirst < a.outerScanEnd &&
+           a.outerWedges[static_cast<std::size_t>(a.outerScanFirst)].Angle == 0.0f) {
+        ++a.outerScanFirst;
+    }
+    const int32_t outerScanned = a.outerScanEnd - a.outerScanFirst;
+
+    // Each inner wedge needs its own stem thrust. KusabiWeight leaves only
+    // the last stem case's in the InnerWedgeInfo, so the thrust of wedge j
+    // comes from a call with count j + 1, which ends on wedge j.
+    a.innerMeetsStem.assign(count, false);
+    a.innerStemThrust.assign(count, 0.0f);
+    std::vector<WedgeRecord> scratchOuter, scratchInner;
+    for (int32_t j = 0; j < a.innerScanEnd; ++j) {
+        const auto sj = static_cast<std::size_t>(j);
+        a.innerMeetsStem[sj] = !(a.innerWedges[sj].Angle >= a.stemCrackAngle);
+        if (!a.innerMeetsStem[sj]) continue;
+        scratchOuter.assign(sj + 1, WedgeRecord{});
+        scratchInner.assign(sj + 1, WedgeRecord{});
+        InnerWedgeInfo own{};
+        KusabiWeight(&wall, slopeFlag, j + 1, &shape, scratchOuter.data(), scratchInner.data(),
+                     &own);
+        a.innerStemThrust[sj] = own.StemThrust;
+    }
+
+    // Every scanned inner wedge against the scanned outer wedges, carrying the
+    // running maximum of the horizontal thrust from call to call: a call
+    // returns a new index only when it beats the maximum so far, so the
+    // critical pair is the first pair (in inner, then outer order) with the
+    // largest thrust. The maximum starts below every number.
+    float runningMaximum = -std::numeric_limits<float>::infinity();
+    std::vector<PressureRecord> pressures(static_cast<std::size_t>(std::max(outerScanned, 0)));
+    for (int32_t j = 0; j < a.innerScanEnd && outerScanned > 0; ++j) {
+        const auto sj = static_cast<std::size_t>(j);
+        InnerWedgeInfo info{};
+        info.StemThrust = a.innerStemThrust[sj];
+        const int32_t chosen = LowSigned16(Kaidoatu(
+            &wall, &a.outerWedges[static_cast<std::size_t>(a.outerScanFirst)], &a.innerWedges[sj],
+            outerScanned, runningMaximum, pressures.data(), &info));
+
+        InnerScanRow row;
+        row.inner = j;
+        row.stemThrust = info.StemThrust;
+        for (int32_t k = 0; k < outerScanned; ++k) {
+            const float thrust = pressures[static_cast<std::size_t>(k)].HorizontalThrust;
+            if (row.bestOuter < 0 ? !std::isnan(thrust) : thrust > row.bestThrust) {
+                row.bestOuter = a.outerScanFirst + k;
+                row.bestThrust = thrust;
+            }
+        }
+        if (chosen >= 0 && chosen < outerScanned) {
+            const PressureRecord& best = pressures[static_cast<std::size_t>(chosen)];
+            // Kaidoatu answers 0 both for "record 0 is the largest" and for
+            // "nothing beat the maximum"; the record itself tells which.
+            if (best.Angle != 0.0f && best.HorizontalThrust > runningMaximum) {
+                runningMaximum = best.HorizontalThrust;
+                row.raisedMaximum = true;
+                a.found = true;
+                a.criticalOuter = a.outerScanFirst + chosen;
+                a.criticalInner = j;
+                a.critical = best;
+                a.criticalInfo = info;
+                a.criticalPressures = pressures;
+            }
+        }
+        a.innerScan.push_back(row);
+    }
+    if (!a.found) {
+        a.notes.push_back("no trial-wedge pair gave a horizontal thrust that is a number");
+    }
+    if (!(shape.CrackDepth < shape.GroundHeight)) {
+        a.notes.push_back("the tension crack (" + Figure(shape.CrackDepth) +
+                          " m) is as deep as the ground at the virtual back face (" +
+                          Figure(shape.GroundHeight) + " m)");
+    }
+
+    taHose(&wall, input.barTable.data(), &input.shearSpans, input.sectionWidth, a.factors);
+    for (int m = 0; m < kMemberCount; ++m) {
+        a.sections[m] = ComputeSectionValues(input, static_cast<Member>(m));
+    }
+    return true;
+}
+
+}  // namespace morvel_wall
