@@ -54,22 +54,22 @@ inline double RelativeResidual(std::initializer_list<double> terms) {
 
 inline BalanceReport CheckTwoWedgeBalance(const WallRecord& wall, const WedgeRecord& inner,
                                           float stemThrust, const PressureRecord& p) {
+    const auto d = [](float f) { return static_cast<double>(f); };
     const double pi = std::acos(-1.0);
-    const double phi = static_cast<double>(wall.FrictionAngle) * pi / 180.0;
-    const double kh = wall.SeismicCoefficient;  // tan(atan kh)
-    const double alpha = std::atan(static_cast<double>(wall.BackBatter));
+    const double phi = d(wall.FrictionAngle) * pi / 180.0;
+    const double kh = d(wall.SeismicCoefficient);  // tan(atan kh)
+    const double alpha = std::atan(d(wall.BackBatter));
     const double deltaS = kh > 0.0 ? phi / 2.0 : 0.0;
-    const double c = wall.Cohesion;
+    const double c = d(wall.Cohesion);
 
-    const double wo = p.Angle, wi = inner.Angle;
-    const double wiWeight = inner.Weight;
-    const double load = (static_cast<double>(p.OuterWeight) + wiWeight) -
-                        std::sin(deltaS + alpha) * static_cast<double>(stemThrust);
-    const double co = c * static_cast<double>(p.SlipLength);
-    const double ci = c * static_cast<double>(inner.SlipLength);
-    const double f1 = p.OuterReaction, f2 = p.InnerReaction;
-    const double ph = p.HorizontalThrust, pv = p.VerticalThrust;
-    const double psi = p.ThrustAngle, r = p.ResultantThrust;
+    const double wo = d(p.Angle), wi = d(inner.Angle);
+    const double wiWeight = d(inner.Weight);
+    const double load = (d(p.OuterWeight) + wiWeight) - std::sin(deltaS + alpha) * d(stemThrust);
+    const double co = c * d(p.SlipLength);
+    const double ci = c * d(inner.SlipLength);
+    const double f1 = d(p.OuterReaction), f2 = d(p.InnerReaction);
+    const double ph = d(p.HorizontalThrust), pv = d(p.VerticalThrust);
+    const double psi = d(p.ThrustAngle), r = d(p.ResultantThrust);
 
     const double f1x = f1 * std::sin(wo - phi), f1y = f1 * std::cos(wo - phi);
     const double f2x = -f2 * std::sin(wi - phi), f2y = f2 * std::cos(wi - phi);
