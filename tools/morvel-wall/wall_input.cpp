@@ -165,7 +165,7 @@ private:
                 break;
             case FieldRule::FrictionAngle:
                 if (!(out > 0.0f && out < 90.0f)) {
-                    requirement = "must lie strictly between 0 and 90 degrees";
+                    requirement = "must lie strictly between 0 and 90";
                 }
                 break;
             case FieldRule::Any:
