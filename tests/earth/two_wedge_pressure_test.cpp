@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <vector>
@@ -18,9 +19,7 @@
 namespace {
 
 using morvel_test::BlankWall;
-using morvel_test::Bits;
 using morvel_test::ExactRecords;
-using morvel_test::FromBits;
 using morvel_test::LoadedLibrary;
 
 const float kDeg = 0x1.1df46ap-6f;     // pi / 180 = 0.0174532924
@@ -132,16 +131,27 @@ TEST(TwoWedgePressure, WorkedExampleMatchesBitForBit) {
     EXPECT_TRUE(SameBytes(o, CallBoth(ExampleWall(), {outer}, inner, 1, 0.0f)));
 }
 
+// The patterns go in and come out by byte copies: on 32-bit x86 a float
+// returned from a function passes through the x87 stack, which would quiet a
+// signalling NaN before the library ever saw it.
+void StoreBits(float& field, std::uint32_t bits) { std::memcpy(&field, &bits, sizeof field); }
+std::uint32_t StoredBits(const float& field) {
+    std::uint32_t bits;
+    std::memcpy(&bits, &field, sizeof bits);
+    return bits;
+}
+
 TEST(TwoWedgePressure, CopiesAreBitForBitEvenForSignallingNans) {
-    const float sNaN = FromBits(0x7f800001u);
-    const float payloadNaN = FromBits(0xffc12345u);
-    const WedgeRecord outer{kDeg60, 100.0f, sNaN, payloadNaN};
-    const WedgeRecord inner{kDeg60, 50.0f, payloadNaN, 3.5f};
-    WallRecord w = ExampleWall();
-    const Outcome o = CallBoth(w, {outer}, inner, 1, 0.0f);
-    EXPECT_EQ(0x7f800001u, Bits(o.pressures[0].Run));
-    EXPECT_EQ(0xffc12345u, Bits(o.pressures[0].SlipLength));
-    EXPECT_EQ(0xffc12345u, Bits(o.info.Run));
+    const std::uint32_t sNaN = 0x7f800001u, payloadNaN = 0xffc12345u;
+    WedgeRecord outer{kDeg60, 100.0f, 0.0f, 0.0f};
+    StoreBits(outer.Run, sNaN);
+    StoreBits(outer.SlipLength, payloadNaN);
+    WedgeRecord inner{kDeg60, 50.0f, 0.0f, 3.5f};
+    StoreBits(inner.Run, sNaN);
+    const Outcome o = CallBoth(ExampleWall(), {outer}, inner, 1, 0.0f);
+    EXPECT_EQ(sNaN, StoredBits(o.pressures[0].Run));
+    EXPECT_EQ(payloadNaN, StoredBits(o.pressures[0].SlipLength));
+    EXPECT_EQ(sNaN, StoredBits(o.info.Run));
     // Without cohesion a NaN outer SlipLength still poisons the cohesion
     // force (0 * NaN), hence every reaction and thrust.
     EXPECT_TRUE(std::isnan(o.pressures[0].HorizontalThrust));
