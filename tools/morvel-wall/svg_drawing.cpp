@@ -14,7 +14,9 @@ namespace {
 // Canvas and panels, in SVG user units (pixels).
 constexpr double kWidth = 1240;
 constexpr double kHeight = 640;
-constexpr double kSectionLeft = 30, kSectionRight = 700, kSectionTop = 70, kSectionBottom = 600;
+constexpr double kSectionLeft = 30, kSectionRight = 700, kSectionTop = 70, kSectionBottom = 610;
+// The section is drawn below the legend, which takes the top of the panel.
+constexpr double kLegendHeight = 64;
 constexpr double kChartLeft = 810, kChartRight = 1200, kChartTop = 110, kChartBottom = 540;
 
 struct Point {
@@ -80,7 +82,8 @@ private:
               const std::string& id = "", const char* extra = "") {
         out_ += "<text" + (id.empty() ? std::string() : " id=\"" + id + "\"") + " x=\"" + Num(x) +
                 "\" y=\"" + Num(y) + "\" text-anchor=\"" + anchor + "\" font-size=\"" +
-                std::to_string(size) + "\"" + extra + ">" + Escape(text) + "</text>\n";
+                std::to_string(size) +
+                "\" stroke=\"white\" stroke-width=\"3\" paint-order=\"stroke\"" + extra + ">" + Escape(text) + "</text>\n";
     }
 
     void Line(const std::string& id, Point p, Point q, const char* style) {
@@ -144,7 +147,7 @@ private:
         maxY_ = std::max({top, static_cast<double>(s.GroundHeight), H}) + 0.9;
         const double spanX = maxX_ - minX_, spanY = maxY_ - minY_;
         scale_ = std::min((kSectionRight - kSectionLeft) / spanX,
-                          (kSectionBottom - kSectionTop) / spanY);
+                          (kSectionBottom - kSectionTop - kLegendHeight) / spanY);
         if (!Finite({L, Bs, T, T0, H, B, crestX, top, scale_}) || !(scale_ > 0)) {
             Text((kSectionLeft + kSectionRight) / 2, kHeight / 2,
                  "The section cannot be drawn: its dimensions are not finite.", "middle", 14,
@@ -161,9 +164,13 @@ private:
         std::vector<Point> ground = {Screen(-B, H)};
         if (in_.slope) ground.push_back(Screen(crestX, top));
         ground.push_back(Screen(maxX_, Ground(maxX_)));
+        // The foundation ground under the footing, then the backfill above it.
+        Shape("polygon", "foundation",
+              {Screen(minX_, 0), Screen(maxX_, 0), Screen(maxX_, -0.3), Screen(minX_, -0.3)},
+              "fill=\"#d8c8a8\" stroke=\"none\"");
         std::vector<Point> soil = ground;
-        soil.push_back(Screen(maxX_, minY_ + 0.5));
-        soil.push_back(Screen(0, minY_ + 0.5));
+        soil.push_back(Screen(maxX_, 0));
+        soil.push_back(Screen(0, 0));
         soil.push_back(Screen(0, w.HeelEndThickness));
         soil.push_back(Screen(-L, T0));
         Shape("polygon", "backfill", soil, "fill=\"#efe3c8\" stroke=\"none\"");
@@ -209,7 +216,10 @@ private:
             Text(crest.x, crest.y - 9, "crest", "middle", 12);
         }
 
-        if (a_.found && haveOuter && haveInner) Planes(outerEnd, innerEnd);
+        if (a_.found && haveOuter && haveInner) {
+            Planes(outerEnd, innerEnd);
+            Legend();
+        }
         Dimensions(L, Bs, T, H);
         out_ += "</g>\n";
     }
@@ -228,8 +238,7 @@ private:
         Line("tension-crack-outer", Screen(outerEnd.x, outerEnd.y),
              Screen(outerEnd.x, Ground(outerEnd.x)), crackStyle);
         const Point crackLabel = Screen(outerEnd.x, Ground(outerEnd.x) - hc / 2);
-        Text(crackLabel.x + 8, crackLabel.y + 4, "tension crack hc = " + FixedText(hc, 2) + " m",
-             "start", 12);
+        Text(crackLabel.x - 6, crackLabel.y + 4, "hc", "end", 12, "", " fill=\"#c00000\"");
         if (!a_.innerMeetsStem[ci]) {
             Line("tension-crack-inner", Screen(innerEnd.x, innerEnd.y),
                  Screen(innerEnd.x, Ground(innerEnd.x)), crackStyle);
@@ -257,15 +266,39 @@ private:
             const std::vector<Point> tip = {head, {head.x - 14 * ux + 6 * uy, head.y - 14 * uy - 6 * ux},
                                             {head.x - 14 * ux - 6 * uy, head.y - 14 * uy + 6 * ux}};
             Shape("polygon", "thrust-arrow-head", tip, "fill=\"#7030a0\"");
-            Text(tail.x + 6, tail.y - 8,
-                 "R = " + FixedText(static_cast<double>(p.ResultantThrust), 1) + " " + ForcePerM() +
-                     ", ψ = " + FixedText(Degrees(p.ThrustAngle), 1) + "°",
-                 "start", 12, "", " fill=\"#7030a0\"");
-            Text(tail.x + 6, tail.y + 8,
-                 "PH = " + FixedText(static_cast<double>(p.HorizontalThrust), 1) + " " + ForcePerM(),
-                 "start", 12, "", " fill=\"#7030a0\"");
+            Text(tail.x + 8, tail.y + 4, "R", "start", 13, "", " fill=\"#7030a0\"");
             out_ += "</g>\n";
         }
+    }
+
+    // Key to the lines, in the free corner above the toe.
+    void Legend() {
+        const PressureRecord& p = a_.critical;
+        const WedgeRecord& o = a_.outerWedges[static_cast<std::size_t>(a_.criticalOuter)];
+        const WedgeRecord& i = a_.innerWedges[static_cast<std::size_t>(a_.criticalInner)];
+        const double x = kSectionLeft + 4, y0 = kSectionTop - 8;
+        struct Entry {
+            const char* colour;
+            std::string text;
+        };
+        const Entry entries[] = {
+            {"#c55a11", "critical outer slip plane, ωo = " + FixedText(Degrees(o.Angle), 0) + "°"},
+            {"#2e75b6", "critical inner slip plane, ωi = " + FixedText(Degrees(i.Angle), 0) + "°"},
+            {"#c00000", "tension crack, hc = " + FixedText(static_cast<double>(a_.shape.CrackDepth), 2) + " m"},
+            {"#7030a0", "thrust R = " + FixedText(static_cast<double>(p.ResultantThrust), 1) + " " +
+                            ForcePerM() + " at ψ = " + FixedText(Degrees(p.ThrustAngle), 1) +
+                            "°, PH = " + FixedText(static_cast<double>(p.HorizontalThrust), 1) +
+                            " " + ForcePerM()},
+        };
+        out_ += "<g id=\"legend\">\n";
+        double y = y0;
+        for (const Entry& e : entries) {
+            Line("", {x, y - 4}, {x + 22, y - 4},
+                 (std::string("stroke=\"") + e.colour + "\" stroke-width=\"3\"").c_str());
+            Text(x + 30, y, e.text, "start", 12);
+            y += 17;
+        }
+        out_ += "</g>\n";
     }
 
     void Dimensions(double L, double Bs, double T, double H) {
