@@ -25,6 +25,9 @@ struct Point {
 
 std::string Num(double v) { return FixedText(v, 2); }
 
+// Drawing coordinates are doubles; the records hold floats.
+double D(float value) { return static_cast<double>(value); }
+
 std::string Escape(const std::string& text) {
     std::string out;
     for (const char c : text) {
@@ -109,10 +112,10 @@ private:
 
     double Ground(double X) const {
         const WallRecord& w = in_.wall;
-        const double H = w.WallHeight;
+        const double H = D(w.WallHeight);
         if (!in_.slope) return H;
-        const double run = a_.shape.SlopeRun;
-        const double rise = w.SlopeHeight;
+        const double run = D(a_.shape.SlopeRun);
+        const double rise = D(w.SlopeHeight);
         const double fromTop = X + static_cast<double>(a_.shape.BackDistance);
         if (fromTop >= run) return H + rise;
         return H + fromTop * (rise / run);
@@ -121,9 +124,9 @@ private:
     void Section() {
         const WallRecord& w = in_.wall;
         const BackShape& s = a_.shape;
-        const double L = w.HeelLength, Bs = w.StemBaseThickness, T = w.ToeLength;
+        const double L = D(w.HeelLength), Bs = D(w.StemBaseThickness), T = D(w.ToeLength);
         const double T0 = static_cast<double>(w.ToeEndThickness) + static_cast<double>(w.ToeHaunch);
-        const double H = w.WallHeight, B = s.BackDistance;
+        const double H = D(w.WallHeight), B = D(s.BackDistance);
         const double crestX = in_.slope ? -B + static_cast<double>(s.SlopeRun) : -B;
         const double top = in_.slope ? H + static_cast<double>(w.SlopeHeight) : H;
 
@@ -171,7 +174,7 @@ private:
         std::vector<Point> soil = ground;
         soil.push_back(Screen(maxX_, 0));
         soil.push_back(Screen(0, 0));
-        soil.push_back(Screen(0, w.HeelEndThickness));
+        soil.push_back(Screen(0, D(w.HeelEndThickness)));
         soil.push_back(Screen(-L, T0));
         Shape("polygon", "backfill", soil, "fill=\"#efe3c8\" stroke=\"none\"");
 
@@ -195,8 +198,8 @@ private:
 
         Shape("polyline", "ground-surface", ground, "fill=\"none\" stroke=\"#7f6000\" stroke-width=\"2\"");
         const std::vector<Point> footing = {
-            Screen(-(L + Bs + T), 0), Screen(0, 0), Screen(0, w.HeelEndThickness),
-            Screen(-L, T0), Screen(-(L + Bs), T0), Screen(-(L + Bs + T), w.ToeEndThickness)};
+            Screen(-(L + Bs + T), 0), Screen(0, 0), Screen(0, D(w.HeelEndThickness)),
+            Screen(-L, T0), Screen(-(L + Bs), T0), Screen(-(L + Bs + T), D(w.ToeEndThickness))};
         Shape("polygon", "footing", footing, "fill=\"#d9d9d9\" stroke=\"#404040\" stroke-width=\"1.5\"");
         // The stem: front face vertical, back face leaning towards the toe by
         // the batter, from the footing top to the wall top.
@@ -228,20 +231,23 @@ private:
         const std::size_t ci = static_cast<std::size_t>(a_.criticalInner);
         const WedgeRecord& o = a_.outerWedges[static_cast<std::size_t>(a_.criticalOuter)];
         const WedgeRecord& i = a_.innerWedges[ci];
-        const double hc = a_.shape.CrackDepth;
+        const double hc = D(a_.shape.CrackDepth);
 
         Line("outer-slip-plane", Screen(0, 0), Screen(outerEnd.x, outerEnd.y),
              "stroke=\"#c55a11\" stroke-width=\"2.5\"");
         Line("inner-slip-plane", Screen(0, 0), Screen(innerEnd.x, innerEnd.y),
              "stroke=\"#2e75b6\" stroke-width=\"2.5\"");
-        const char* crackStyle = "stroke=\"#c00000\" stroke-width=\"3\"";
-        Line("tension-crack-outer", Screen(outerEnd.x, outerEnd.y),
-             Screen(outerEnd.x, Ground(outerEnd.x)), crackStyle);
-        const Point crackLabel = Screen(outerEnd.x, Ground(outerEnd.x) - hc / 2);
-        Text(crackLabel.x - 6, crackLabel.y + 4, "hc", "end", 12, "", " fill=\"#c00000\"");
-        if (!a_.innerMeetsStem[ci]) {
-            Line("tension-crack-inner", Screen(innerEnd.x, innerEnd.y),
-                 Screen(innerEnd.x, Ground(innerEnd.x)), crackStyle);
+        // A cohesionless soil has no tension crack (hc = 0): nothing to draw.
+        if (hc > 0) {
+            const char* crackStyle = "stroke=\"#c00000\" stroke-width=\"3\"";
+            Line("tension-crack-outer", Screen(outerEnd.x, outerEnd.y),
+                 Screen(outerEnd.x, Ground(outerEnd.x)), crackStyle);
+            const Point crackLabel = Screen(outerEnd.x, Ground(outerEnd.x) - hc / 2);
+            Text(crackLabel.x - 6, crackLabel.y + 4, "hc", "end", 12, "", " fill=\"#c00000\"");
+            if (!a_.innerMeetsStem[ci]) {
+                Line("tension-crack-inner", Screen(innerEnd.x, innerEnd.y),
+                     Screen(innerEnd.x, Ground(innerEnd.x)), crackStyle);
+            }
         }
         const Point origin = Screen(0, 0);
         Text(origin.x + 34, origin.y - 6,
@@ -252,7 +258,7 @@ private:
         // The thrust on the wall side of the virtual back face, drawn at a
         // third of the ground height, inclined psi below the horizontal.
         const PressureRecord& p = a_.critical;
-        const double psi = p.ThrustAngle;
+        const double psi = D(p.ThrustAngle);
         if (Finite({psi, static_cast<double>(p.ResultantThrust)})) {
             const double y = static_cast<double>(a_.shape.GroundHeight) / 3.0;
             const double length = 110.0 / scale_;  // 110 px whatever the scale
@@ -283,8 +289,14 @@ private:
         };
         const Entry entries[] = {
             {"#c55a11", "critical outer slip plane, ωo = " + FixedText(Degrees(o.Angle), 0) + "°"},
-            {"#2e75b6", "critical inner slip plane, ωi = " + FixedText(Degrees(i.Angle), 0) + "°"},
-            {"#c00000", "tension crack, hc = " + FixedText(static_cast<double>(a_.shape.CrackDepth), 2) + " m"},
+            {"#2e75b6", "critical inner slip plane, ωi = " + FixedText(Degrees(i.Angle), 0) + "°" +
+                            (a_.innerMeetsStem[static_cast<std::size_t>(a_.criticalInner)]
+                                 ? ", meets the stem: stem thrust Ps = " +
+                                       FixedText(D(a_.criticalInfo.StemThrust), 1) + " " + ForcePerM()
+                                 : std::string())},
+            {"#c00000", a_.shape.CrackDepth > 0.0f
+                            ? "tension crack, hc = " + FixedText(D(a_.shape.CrackDepth), 2) + " m"
+                            : std::string("no tension crack (hc = 0)")},
             {"#7030a0", "thrust R = " + FixedText(static_cast<double>(p.ResultantThrust), 1) + " " +
                             ForcePerM() + " at ψ = " + FixedText(Degrees(p.ThrustAngle), 1) +
                             "°, PH = " + FixedText(static_cast<double>(p.HorizontalThrust), 1) +
@@ -325,7 +337,7 @@ private:
         std::vector<Point> data;
         for (const PressureRecord& p : a_.criticalPressures) {
             if (p.Angle == 0.0f) continue;  // not processed
-            const double x = Degrees(p.Angle), y = p.HorizontalThrust;
+            const double x = Degrees(p.Angle), y = D(p.HorizontalThrust);
             if (Finite({x, y})) data.push_back({x, y});
         }
         const std::string title =
@@ -352,7 +364,10 @@ private:
         x0 = std::floor(x0 / xStep) * xStep;
         x1 = std::ceil(x1 / xStep) * xStep;
         y0 = std::floor(y0 / yStep) * yStep;
+        // Room above the maximum for its label.
+        const double top = y1;
         y1 = std::ceil(y1 / yStep) * yStep;
+        if (y1 - top < 0.12 * (y1 - y0)) y1 += yStep;
         const auto cx = [&](double x) { return kChartLeft + (x - x0) / (x1 - x0) * (kChartRight - kChartLeft); };
         const auto cy = [&](double y) { return kChartBottom - (y - y0) / (y1 - y0) * (kChartBottom - kChartTop); };
 
@@ -383,7 +398,7 @@ private:
         }
 
         const PressureRecord& best = a_.critical;
-        const double bx = Degrees(best.Angle), by = best.HorizontalThrust;
+        const double bx = Degrees(best.Angle), by = D(best.HorizontalThrust);
         if (Finite({bx, by})) {
             const Point m{cx(bx), cy(by)};
             Line("", m, {m.x, kChartBottom}, "stroke=\"#7030a0\" stroke-dasharray=\"4,3\"");

@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <string>
 #include <system_error>
 
@@ -13,6 +14,7 @@ namespace morvel_wall {
 namespace {
 
 constexpr int kInt16Max = 32767;
+constexpr float kInfinity = std::numeric_limits<float>::infinity();
 
 #define MORVEL_WALL_REAL(name, unit, rule) {#name, unit, FieldRule::rule, &WallRecord::name, nullptr}
 #define MORVEL_WALL_WHOLE(name, rule) {#name, "", FieldRule::rule, nullptr, &WallRecord::name}
@@ -260,6 +262,15 @@ private:
             const Member member = static_cast<Member>(m);
             const SectionValues s = ComputeSectionValues(in_, member);
             const std::string where = std::string(" of the ") + MemberName(member);
+            if (!(s.thickness > 0.0f && s.thickness < kInfinity)) {
+                static const char* const kShapes[] = {
+                    "StemBaseThickness",
+                    "ToeEndThickness, ToeHaunch and ToeLength",
+                    "ToeEndThickness, ToeHaunch, HeelEndThickness and HeelLength"};
+                return Fail(std::string("the ") + MemberName(member) +
+                            " has no usable thickness at its check section (" +
+                            Text(s.thickness) + " m); check " + kShapes[m]);
+            }
             if (!(s.depth > 0.0f)) {
                 return Fail(Quoted(kCovers[m]) + " must be less than the thickness" + where +
                             " at its check section (" + Text(s.thickness * 1000.0f) +
