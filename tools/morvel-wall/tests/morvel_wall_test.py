@@ -264,6 +264,9 @@ class ValidationTest(unittest.TestCase):
          'field "BarTable[2]" must be greater than 0 (mm²), got -5'),
         ("cover as thick as the stem", mutate(StemCover=600.0),
          'field "StemCover" must be less than the thickness of the stem at its check section (600 mm), got 600.0'),
+        ("heel too short for its taper", mutate(HeelLength=1e-40),
+         "the heel slab has no usable thickness at its check section (-inf m); "
+         "check ToeEndThickness, ToeHaunch, HeelEndThickness and HeelLength"),
         ("duplicate field", '{"WallHeight": 6, "WallHeight": 7}', 'field "WallHeight" is given twice'),
         ("not an object", "[1, 2]", "the wall description must be a JSON object, got an array"),
         ("malformed JSON", '{\n  "WallHeight": 6,\n  "StemHeight": 5.3,,\n}',
