@@ -133,6 +133,35 @@ class EndToEndTest(unittest.TestCase):
             self.assertEqual(run("--print-example").stdout, f.read())
 
 
+class CountTest(unittest.TestCase):
+    """A given Count sets the wedges per family; the scan stays within the
+    trial ranges and within the count."""
+
+    def test_count_below_and_above_the_ranges(self):
+        for count, scanned_outer, scanned_inner in [(5, 5, 5), (100, 34, 19)]:
+            with self.subTest(count=count):
+                output = analyse(mutate(Count=count))
+                self.assertEqual(output["count"], count)
+                self.assertEqual(len(output["outerWedges"]), count)
+                self.assertEqual(sum(w["scanned"] for w in output["outerWedges"]), scanned_outer)
+                self.assertEqual(sum(w["scanned"] for w in output["innerWedges"]), scanned_inner)
+                self.assertEqual(len(output["innerScan"]), scanned_inner)
+                self.assertEqual(len(output["criticalPressures"]), scanned_outer)
+                covered = count >= 34
+                self.assertEqual(any("does not cover both trial ranges" in n for n in output["notes"]),
+                                 not covered)
+                if covered:
+                    self.assertEqual(output["critical"], analyse(example())["critical"])
+
+    def test_inconsistent_wall_height_is_noted(self):
+        result = None
+        with WallFile(mutate(StemHeight=5.5)) as f:
+            result = run(f.path)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertIn("Notes\n  - WallHeight (6 m) differs from ToeEndThickness + ToeHaunch + StemHeight "
+                      "(6.2 m); the library uses each as given\n", result.stdout)
+
+
 def level_cohesionless(phi, heel_length):
     wall = example()
     wall.update({"Slope": False, "Cohesion": 0.0, "Surcharge": 0.0, "FrictionAngle": phi,
