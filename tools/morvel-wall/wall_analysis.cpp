@@ -1,8 +1,9 @@
 #include "wall_analysis.hpp"
 
+#include "float_text.hpp"
+
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <limits>
 
 namespace morvel_wall {
@@ -40,12 +41,6 @@ bool MakeRange(const char* family, float from, float to, float oneDegree, TrialR
         return false;
     }
     return true;
-}
-
-std::string Figure(float value) {
-    char buffer[48];
-    std::snprintf(buffer, sizeof buffer, "%.3f", static_cast<double>(value));
-    return buffer;
 }
 
 }  // namespace
@@ -170,9 +165,9 @@ bool AnalyseWall(const WallInput& input, WallAnalysis& a, std::string& error) {
         a.notes.push_back("no trial-wedge pair gave a horizontal thrust that is a number");
     }
     if (!(shape.CrackDepth < shape.GroundHeight)) {
-        a.notes.push_back("the tension crack (" + Figure(shape.CrackDepth) +
+        a.notes.push_back("the tension crack (" + FixedText(static_cast<double>(shape.CrackDepth), 3) +
                           " m) is as deep as the ground at the virtual back face (" +
-                          Figure(shape.GroundHeight) + " m)");
+                          FixedText(static_cast<double>(shape.GroundHeight), 3) + " m)");
     }
 
     taHose(&wall, input.barTable.data(), &input.shearSpans, input.sectionWidth, a.factors);
