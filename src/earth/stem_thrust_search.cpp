@@ -4,6 +4,8 @@
 #include "earth/backfill_surface.hpp"
 #include "earth/tension_crack.hpp"
 
+#include <algorithm>
+
 namespace morvel {
 
 namespace {
@@ -242,7 +244,10 @@ float RunSearch(const WallRecord& wall, float upperStemHeight, std::uint8_t hasS
                 how = StemSearchEnd::PassLimit;
             } else {
                 start = lowered;
-                table = StemTrialTable{};
+                // The next pass starts from a cleared table. Only the rows
+                // this pass wrote can be non-zero, so an empty pass (the only
+                // kind that can repeat many times) costs nothing to clear.
+                std::fill_n(table.Rows, rows, StemTrialRow{});
                 continue;
             }
         }
