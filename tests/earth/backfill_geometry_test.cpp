@@ -22,18 +22,10 @@ using morvel_test::LoadedLibrary;
 
 // The common wall of the worked cases: WallHeight 6, StemHeight 5.4,
 // BackBatter 0.02, HeelLength 2.5, SlopeHeight 2, SlopeGradient 2,
-// FrictionAngle 30, Cohesion 10, UnitWeight 19.
+// FrictionAngle 30, Cohesion 10, UnitWeight 19 (case A's wall).
 WallRecord CommonWall() {
     WallRecord w = BlankWall();
-    w.WallHeight = 6.0f;
-    w.StemHeight = 5.4f;
-    w.BackBatter = 0.02f;
-    w.HeelLength = 2.5f;
-    w.SlopeHeight = 2.0f;
-    w.SlopeGradient = 2.0f;
-    w.FrictionAngle = 30.0f;
-    w.Cohesion = 10.0f;
-    w.UnitWeight = 19.0f;
+    MorvelSetBackfillCaseWall(&kMorvelBackfillCases[0], &w);
     return w;
 }
 
@@ -66,54 +58,23 @@ const float kDeg41 = 0x1.6e6128p-1f;   // 0.71558499
 const float kDeg45 = 0x1.921fb6p-1f;   // 0.78539819
 const float kDeg60 = 0x1.0c1524p+0f;   // 1.0471976
 const float kDeg74 = 0x1.4aa29ap+0f;   // 1.2915436
-const float kDeg78 = 0x1.5c81e2p+0f;   // 1.3613569
 const float kDeg30 = 0x1.0c1524p-1f;   // 0.52359879
 const float kDeg90 = 0x1.921fb6p+0f;   // 1.5707964
-const float kCrack = 0x1.d2bdfep+0f;   // 1.8232116
 const float kBack = 0x1.4dd2f2p+1f;    // 2.608
 
-struct WorkedCase {
-    const char* name;
-    int32_t flag;
-    float seismic, batter, stemHeight, heelLength, gradient;
-    BackShape expected;
-};
-
-// Fields: OuterFrom, OuterTo, InnerFrom, InnerTo, CrackDepth, CrestDistance,
-// CrestAngle, SlopeRun, SeismicAngle, BackDistance, GroundHeight, SlopeRemainder.
-const WorkedCase kWorkedCases[] = {
-    {"A: level, ordinary", 0, 0.0f, 0.02f, 5.4f, 2.5f, 2.0f,
-     {kDeg45, kDeg74, kDeg45, kDeg74, kCrack, 0.0f, 0.0f, 0.0f, 0.0f, kBack, 6.0f, 2.0f}},
-    {"B: slope, crest behind", -1, 0.0f, 0.02f, 5.4f, 2.5f, 2.0f,
-     {kDeg41, kDeg74, kDeg60, kDeg78, kCrack, 0x1.645a1cp+0f /* 1.392 */,
-      0x1.596134p+0f /* 1.3491395 */, 4.0f, 0.0f, kBack, 0x1.d374bcp+2f /* 7.3039999 */,
-      0x1.645a2p-1f /* 0.6960001 */}},
-    {"C: as B, seismic 0.2", -1, 0.2f, 0.02f, 5.4f, 2.5f, 2.0f,
-     {kDeg30, kDeg90, kDeg60, kDeg90, kCrack, 0x1.645a1cp+0f, 0x1.596134p+0f, 4.0f,
-      0x1.944420p-3f /* 0.19739556 */, kBack, 0x1.d374bcp+2f, 0x1.645a2p-1f}},
-    {"D: crest exactly above the virtual back face", -1, 0.0f, 0.0f, 5.0f, 4.0f, 2.0f,
-     {kDeg41, kDeg74, kDeg60, kDeg78, kCrack, 0.0f, kDeg90, 4.0f, 0.0f, 4.0f, 8.0f, 0.0f}},
-    {"E: slope steeper than phi", -1, 0.0f, 0.02f, 5.4f, 2.5f, 1.0f,
-     {kDeg45, kDeg74, kDeg45, kDeg74, kCrack, 0x1.374bc8p-1f /* 0.60800004 */,
-      0x1.790184p+0f /* 1.4726794 */, 2.0f, 0.0f, kBack, 8.0f, 0.0f}},
-};
-
 TEST(BackfillGeometry, WorkedCasesMatchBitForBitThroughTheLoadedLibrary) {
-    for (const WorkedCase& c : kWorkedCases) {
+    for (const MorvelBackfillCase& c : kMorvelBackfillCases) {
         SCOPED_TRACE(c.name);
-        WallRecord w = CommonWall();
-        w.SeismicCoefficient = c.seismic;
-        w.BackBatter = c.batter;
-        w.StemHeight = c.stemHeight;
-        w.HeelLength = c.heelLength;
-        w.SlopeGradient = c.gradient;
-        ExpectShape(c.expected, ThroughLibrary(w, c.flag));
+        WallRecord w = BlankWall();
+        MorvelSetBackfillCaseWall(&c, &w);
+        ExpectShape(c.expected, ThroughLibrary(w, c.slopeFlag));
         // The same with garbage in the upper half of the flag's argument word.
-        const auto dirtyFlag = static_cast<int32_t>(0x5A5A0000u | (static_cast<uint32_t>(c.flag) & 0xFFFFu));
+        const auto dirtyFlag =
+            static_cast<int32_t>(0x5A5A0000u | (static_cast<uint32_t>(c.slopeFlag) & 0xFFFFu));
         ExpectShape(c.expected, ThroughLibrary(w, dirtyFlag));
 
         BackShape internal;
-        morvel::ComputeBackShape(w, c.flag == -1, internal);
+        morvel::ComputeBackShape(w, c.slopeFlag == -1, internal);
         ExpectShape(c.expected, internal);
     }
 }

@@ -29,21 +29,7 @@ const float kNaN = std::numeric_limits<float>::quiet_NaN();
 // read holds garbage.
 WallRecord WorkedWall(unsigned char garbage = 0xA5) {
     WallRecord w = BlankWall(garbage);
-    w.StemBaseThickness = 0.5f;
-    w.StemCover = 100.0f;
-    w.StemBarPitch = 250.0f;
-    w.StemBarNo = 2;
-    w.ToeEndThickness = 0.5f;
-    w.ToeHaunch = 0.2f;
-    w.ToeLength = 1.0f;
-    w.ToeCover = 100.0f;
-    w.ToeBarPitch = 300.0f;
-    w.ToeBarNo = 1;
-    w.HeelEndThickness = 0.5f;
-    w.HeelLength = 2.0f;
-    w.HeelCover = 100.0f;
-    w.HeelBarPitch = 125.0f;
-    w.HeelBarNo = 3;
+    MorvelSetShearExampleWall(&w);
     return w;
 }
 
@@ -54,14 +40,7 @@ struct HostInputs {
     ExactRecords<ShearSpanRecord> spans{1};
 
     explicit HostInputs(unsigned char garbage = 0x5A) {
-        std::memset(bars.bytes(), garbage, 4 * sizeof(BarRow));
-        std::memset(bars.bytes(), 0xFF, sizeof(BarRow));
-        bars[1].BarArea = 126.7f;
-        bars[2].BarArea = 198.6f;
-        bars[3].BarArea = 286.5f;
-        std::memset(spans.bytes(), garbage, sizeof(ShearSpanRecord));
-        spans[0].ToeShearSpan = 0.6f;
-        spans[0].HeelShearSpan = 1.0f;
+        MorvelSetShearExampleInputs(bars.get(), spans.get(), garbage);
     }
 };
 
@@ -92,11 +71,8 @@ void ExpectSame(const Factors& e, const Factors& a) {
     }
 }
 
-const Factors kWorkedFactors = {{
-    {0x1.57c57cp+0f, 0x1.cb5dccp-1f, 1.0f, 1.0f},           // stem {1.34285712, 0.897199988, 1, 1}
-    {0x1.44c118p+0f, 0x1.666666p-1f, 1.0f, 4.0f},           // toe {1.26857138, 0.7, 1, 4}
-    {0x1.3fa26p+0f, 0x1.1b0cc8p+0f, 1.0f, 0x1.800002p+0f},  // heel {1.2485714, 1.10566378, 1, 1.50000012}
-}};
+const Factors kWorkedFactors = {kMorvelShearExampleFactors[0], kMorvelShearExampleFactors[1],
+                                kMorvelShearExampleFactors[2]};
 
 TEST(MemberSections, WorkedExampleBitForBitThroughTheLoadedLibrary) {
     HostInputs in;

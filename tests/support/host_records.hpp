@@ -3,6 +3,7 @@
 #define MORVEL_TESTS_HOST_RECORDS_HPP
 
 #include "MorvelDLL.h"
+#include "support/worked_examples.h"
 
 #include <cstddef>
 #include <cstring>
@@ -12,37 +13,7 @@ namespace morvel_test {
 
 // A WallRecord whose every field that the library reads is zero while every
 // byte it must not read holds a garbage pattern.
-inline WallRecord BlankWall(unsigned char garbage = 0xA5) {
-    WallRecord w;
-    std::memset(&w, garbage, sizeof w);
-    w.WallHeight = 0.0f;
-    w.ToeEndThickness = 0.0f;
-    w.ToeHaunch = 0.0f;
-    w.StemHeight = 0.0f;
-    w.HeelEndThickness = 0.0f;
-    w.StemBaseThickness = 0.0f;
-    w.HeelLength = 0.0f;
-    w.ToeLength = 0.0f;
-    w.BackBatter = 0.0f;
-    w.SlopeHeight = 0.0f;
-    w.SlopeGradient = 0.0f;
-    w.Surcharge = 0.0f;
-    w.FrictionAngle = 0.0f;
-    w.Cohesion = 0.0f;
-    w.UnitWeight = 0.0f;
-    w.StemBarNo = 0;
-    w.StemBarPitch = 0.0f;
-    w.StemCover = 0.0f;
-    w.ToeBarNo = 0;
-    w.ToeBarPitch = 0.0f;
-    w.ToeCover = 0.0f;
-    w.HeelBarNo = 0;
-    w.HeelBarPitch = 0.0f;
-    w.HeelCover = 0.0f;
-    w.SeismicCoefficient = 0.0f;
-    w.SurchargeOn = 0;
-    return w;
-}
+inline WallRecord BlankWall(unsigned char garbage = 0xA5) { return MorvelBlankWall(garbage); }
 
 // count records in a heap block of exactly count * sizeof(T) bytes, so that
 // AddressSanitizer reports any access past the last one (a WallRecord is 198

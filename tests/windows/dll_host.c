@@ -16,6 +16,7 @@
 
 #include "earth/chain_golden_walls.h"
 #include "support/chain_runner.h"
+#include "support/worked_examples.h"
 
 #include <windows.h>
 
@@ -107,81 +108,28 @@ static void CheckExports(HMODULE dll) {
 /* ---- worked examples ------------------------------------------------------ */
 
 /* A WallRecord whose fields are zero and whose unread bytes are garbage. */
-static WallRecord BlankWall(void) {
-    WallRecord w;
-    memset(&w, 0xA5, sizeof w);
-    w.WallHeight = w.ToeEndThickness = w.ToeHaunch = w.StemHeight = 0.0f;
-    w.HeelEndThickness = w.StemBaseThickness = w.HeelLength = w.ToeLength = 0.0f;
-    w.BackBatter = w.SlopeHeight = w.SlopeGradient = w.Surcharge = 0.0f;
-    w.FrictionAngle = w.Cohesion = w.UnitWeight = 0.0f;
-    w.StemBarNo = w.ToeBarNo = w.HeelBarNo = 0;
-    w.StemBarPitch = w.StemCover = w.ToeBarPitch = w.ToeCover = 0.0f;
-    w.HeelBarPitch = w.HeelCover = w.SeismicCoefficient = 0.0f;
-    w.SurchargeOn = 0;
-    return w;
-}
+static WallRecord BlankWall(void) { return MorvelBlankWall(0xA5); }
 
 /* Whole degrees as the library forms them: k * (pi / 180). */
 static float Degrees(int k) { return (float)k * 0x1.1df46ap-6f; }
 
 static void CheckBackShape(HMODULE dll) {
     const MorvelHaimenKeijoFn haimenKeijo = (MorvelHaimenKeijoFn)(void*)ByOrdinal(dll, 2);
-    const float deg30 = 0x1.0c1524p-1f, deg41 = 0x1.6e6128p-1f, deg45 = 0x1.921fb6p-1f;
-    const float deg60 = 0x1.0c1524p+0f, deg74 = 0x1.4aa29ap+0f, deg78 = 0x1.5c81e2p+0f;
-    const float deg90 = 0x1.921fb6p+0f, crack = 0x1.d2bdfep+0f, back = 0x1.4dd2f2p+1f;
-    /* The worked cases of the backfill geometry; fields in record order. */
-    struct Case {
-        const char* name;
-        int32_t flag;
-        float seismic, batter, stemHeight, heelLength, gradient;
-        float expected[12];
-    } cases[] = {
-        {"A: level, ordinary", 0, 0.0f, 0.02f, 5.4f, 2.5f, 2.0f,
-         {0, 0, 0, 0, 0, 0.0f, 0.0f, 0.0f, 0.0f, 0, 6.0f, 2.0f}},
-        {"B: slope, crest behind", -1, 0.0f, 0.02f, 5.4f, 2.5f, 2.0f,
-         {0, 0, 0, 0, 0, 0x1.645a1cp+0f /* 1.392 */, 0x1.596134p+0f /* 1.3491395 */, 4.0f, 0.0f,
-          0, 0x1.d374bcp+2f /* 7.3039999 */, 0x1.645a2p-1f /* 0.6960001 */}},
-        {"C: as B, seismic 0.2", -1, 0.2f, 0.02f, 5.4f, 2.5f, 2.0f,
-         {0, 0, 0, 0, 0, 0x1.645a1cp+0f, 0x1.596134p+0f, 4.0f, 0x1.944420p-3f /* 0.19739556 */, 0,
-          0x1.d374bcp+2f, 0x1.645a2p-1f}},
-        {"D: crest exactly above the virtual back face", -1, 0.0f, 0.0f, 5.0f, 4.0f, 2.0f,
-         {0, 0, 0, 0, 0, 0.0f, 0, 4.0f, 0.0f, 4.0f, 8.0f, 0.0f}},
-        {"E: slope steeper than phi", -1, 0.0f, 0.02f, 5.4f, 2.5f, 1.0f,
-         {0, 0, 0, 0, 0, 0x1.374bc8p-1f /* 0.60800004 */, 0x1.790184p+0f /* 1.4726794 */, 2.0f,
-          0.0f, 0, 8.0f, 0.0f}},
-    };
-    /* The bounds, crack depth and back distance, filled in here to keep the
-     * table readable. */
-    const float bounds[5][4] = {{deg45, deg74, deg45, deg74}, {deg41, deg74, deg60, deg78},
-                                {deg30, deg90, deg60, deg90}, {deg41, deg74, deg60, deg78},
-                                {deg45, deg74, deg45, deg74}};
     static const char* const fields[12] = {
         "OuterFrom", "OuterTo", "InnerFrom", "InnerTo", "CrackDepth", "CrestDistance",
         "CrestAngle", "SlopeRun", "SeismicAngle", "BackDistance", "GroundHeight", "SlopeRemainder"};
-    size_t c;
-    int f;
-    cases[3].expected[6] = deg90;
-    for (c = 0; c < sizeof cases / sizeof cases[0]; ++c) {
+    int c, f;
+    for (c = 0; c < MORVEL_BACKFILL_CASE_COUNT; ++c) {
+        const MorvelBackfillCase* k = &kMorvelBackfillCases[c];
         WallRecord w = BlankWall();
         BackShape shape;
-        float actual[12];
-        for (f = 0; f < 4; ++f) cases[c].expected[f] = bounds[c][f];
-        cases[c].expected[4] = crack;
-        if (c != 3) cases[c].expected[9] = back;
-        w.WallHeight = 6.0f;
-        w.FrictionAngle = 30.0f;
-        w.Cohesion = 10.0f;
-        w.UnitWeight = 19.0f;
-        w.SlopeHeight = 2.0f;
-        w.SeismicCoefficient = cases[c].seismic;
-        w.BackBatter = cases[c].batter;
-        w.StemHeight = cases[c].stemHeight;
-        w.HeelLength = cases[c].heelLength;
-        w.SlopeGradient = cases[c].gradient;
+        float expected[12], actual[12];
+        MorvelSetBackfillCaseWall(k, &w);
         memset(&shape, 0xEE, sizeof shape);
-        ExpectInt(cases[c].name, "HaimenKeijo result", -1, (long)haimenKeijo(&w, cases[c].flag, &shape));
+        ExpectInt(k->name, "HaimenKeijo result", -1, (long)haimenKeijo(&w, k->slopeFlag, &shape));
+        memcpy(expected, &k->expected, sizeof expected);
         memcpy(actual, &shape, sizeof actual);
-        for (f = 0; f < 12; ++f) ExpectBits(cases[c].name, fields[f], cases[c].expected[f], actual[f]);
+        for (f = 0; f < 12; ++f) ExpectBits(k->name, fields[f], expected[f], actual[f]);
     }
 }
 
@@ -250,52 +198,26 @@ static void CheckPressure(HMODULE dll) {
 
 static void CheckShear(HMODULE dll) {
     const TaHoseFn taHoseAt1 = (TaHoseFn)(void*)ByOrdinal(dll, 1);
-    /* The worked wall: stem 0.5 thick, cover 100, pitch 250, bar row 2; toe
-     * slab 0.5 + 0.2 haunch over 1.0, cover 100, pitch 300, row 1; heel slab
-     * 0.5 at its end over 2.0, cover 100, pitch 125, row 3; width 1000. */
-    static const float expected[3][4] = {
-        {0x1.57c57cp+0f, 0x1.cb5dccp-1f, 1.0f, 1.0f},          /* stem 1.34285712 0.897199988 */
-        {0x1.44c118p+0f, 0x1.666666p-1f, 1.0f, 4.0f},          /* toe 1.26857138 0.7 */
-        {0x1.3fa26p+0f, 0x1.1b0cc8p+0f, 1.0f, 0x1.800002p+0f}, /* heel 1.2485714 1.10566378 1.50000012 */
-    };
     static const char* const members[3] = {"stem", "toe slab", "heel slab"};
     WallRecord w = BlankWall();
-    BarRow bars[4];
+    BarRow bars[MORVEL_SHEAR_EXAMPLE_BAR_ROWS];
     ShearSpanRecord spans;
     MemberFactors factors[3];
     int m;
-    memset(bars, 0x5A, sizeof bars);
-    memset(&bars[0], 0xFF, sizeof bars[0]);
-    bars[1].BarArea = 126.7f;
-    bars[2].BarArea = 198.6f;
-    bars[3].BarArea = 286.5f;
-    memset(&spans, 0x5A, sizeof spans);
-    spans.ToeShearSpan = 0.6f;
-    spans.HeelShearSpan = 1.0f;
+    MorvelSetShearExampleWall(&w);
+    MorvelSetShearExampleInputs(bars, &spans, 0x5A);
     memset(factors, 0xEE, sizeof factors);
-    w.StemBaseThickness = 0.5f;
-    w.StemCover = 100.0f;
-    w.StemBarPitch = 250.0f;
-    w.StemBarNo = 2;
-    w.ToeEndThickness = 0.5f;
-    w.ToeHaunch = 0.2f;
-    w.ToeLength = 1.0f;
-    w.ToeCover = 100.0f;
-    w.ToeBarPitch = 300.0f;
-    w.ToeBarNo = 1;
-    w.HeelEndThickness = 0.5f;
-    w.HeelLength = 2.0f;
-    w.HeelCover = 100.0f;
-    w.HeelBarPitch = 125.0f;
-    w.HeelBarNo = 3;
     /* The width with garbage above its low 16 bits. */
     ExpectInt("shear", "taHose result", -1,
-              (long)taHoseAt1(&w, bars, &spans, (int32_t)(0x7EEE0000u | 1000u), factors));
+              (long)taHoseAt1(&w, bars, &spans,
+                              (int32_t)(0x7EEE0000u | (uint32_t)MORVEL_SHEAR_EXAMPLE_WIDTH),
+                              factors));
     for (m = 0; m < 3; ++m) {
-        ExpectBits(members[m], "Ce", expected[m][0], factors[m].Ce);
-        ExpectBits(members[m], "Cpt", expected[m][1], factors[m].Cpt);
-        ExpectBits(members[m], "FixedFactor", expected[m][2], factors[m].FixedFactor);
-        ExpectBits(members[m], "Cdc", expected[m][3], factors[m].Cdc);
+        const MemberFactors* e = &kMorvelShearExampleFactors[m];
+        ExpectBits(members[m], "Ce", e->Ce, factors[m].Ce);
+        ExpectBits(members[m], "Cpt", e->Cpt, factors[m].Cpt);
+        ExpectBits(members[m], "FixedFactor", e->FixedFactor, factors[m].FixedFactor);
+        ExpectBits(members[m], "Cdc", e->Cdc, factors[m].Cdc);
     }
 }
 
