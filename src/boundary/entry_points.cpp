@@ -3,7 +3,7 @@
 // constant is fixed here.
 #include "MorvelDLL.h"
 
-#include "boundary/numeric_rules.hpp"
+#include "numeric/numeric_rules.hpp"
 #include "earth/backfill_geometry.hpp"
 #include "earth/wedge_weights.hpp"
 #include "earth/two_wedge_pressure.hpp"

@@ -1,6 +1,6 @@
 #include "earth/backfill_surface.hpp"
 
-#include "boundary/numeric_rules.hpp"
+#include "numeric/numeric_rules.hpp"
 
 namespace morvel {
 

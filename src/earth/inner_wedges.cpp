@@ -1,6 +1,6 @@
 #include "earth/inner_wedges.hpp"
 
-#include "boundary/numeric_rules.hpp"
+#include "numeric/numeric_rules.hpp"
 #include "earth/level_ground_wedge.hpp"
 #include "earth/stem_thrust_search.hpp"
 

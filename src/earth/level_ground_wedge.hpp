@@ -3,7 +3,7 @@
 #define MORVEL_EARTH_LEVEL_GROUND_WEDGE_HPP
 
 #include "MorvelDLL.h"
-#include "boundary/numeric_rules.hpp"
+#include "numeric/numeric_rules.hpp"
 
 namespace morvel {
 

@@ -1,6 +1,6 @@
 #include "earth/outer_wedges.hpp"
 
-#include "boundary/numeric_rules.hpp"
+#include "numeric/numeric_rules.hpp"
 #include "earth/level_ground_wedge.hpp"
 
 namespace morvel {

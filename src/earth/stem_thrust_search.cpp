@@ -1,6 +1,6 @@
 #include "earth/stem_thrust_search.hpp"
 
-#include "boundary/numeric_rules.hpp"
+#include "numeric/numeric_rules.hpp"
 #include "earth/backfill_surface.hpp"
 #include "earth/tension_crack.hpp"
 

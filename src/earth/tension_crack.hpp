@@ -2,7 +2,7 @@
 #ifndef MORVEL_EARTH_TENSION_CRACK_HPP
 #define MORVEL_EARTH_TENSION_CRACK_HPP
 
-#include "boundary/numeric_rules.hpp"
+#include "numeric/numeric_rules.hpp"
 
 namespace morvel {
 

@@ -1,6 +1,6 @@
 #include "earth/two_wedge_pressure.hpp"
 
-#include "boundary/numeric_rules.hpp"
+#include "numeric/numeric_rules.hpp"
 
 #include <cstddef>
 #include <cstring>

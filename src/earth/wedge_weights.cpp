@@ -1,6 +1,6 @@
 #include "earth/wedge_weights.hpp"
 
-#include "boundary/numeric_rules.hpp"
+#include "numeric/numeric_rules.hpp"
 #include "earth/backfill_surface.hpp"
 #include "earth/inner_wedges.hpp"
 #include "earth/outer_wedges.hpp"

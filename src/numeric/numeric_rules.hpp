@@ -2,35 +2,25 @@
 //
 // Results are fixed to the last bit of every float, so all arithmetic is
 // single precision, rounded after each operation, in the grouping each formula
-// writes. This file holds what that leaves implicit: how the elementary
-// functions are evaluated, how pi and the degree factors are formed, and how
-// floats become integers without undefined behaviour. It depends on nothing
-// but the standard library.
-#ifndef MORVEL_BOUNDARY_NUMERIC_RULES_HPP
-#define MORVEL_BOUNDARY_NUMERIC_RULES_HPP
+// writes. This file holds what that leaves implicit: how pi and the degree
+// factors are formed and how floats become integers without undefined
+// behaviour; the elementary functions are in elementary_functions.hpp. It
+// depends on nothing but the standard library.
+#ifndef MORVEL_NUMERIC_NUMERIC_RULES_HPP
+#define MORVEL_NUMERIC_NUMERIC_RULES_HPP
 
-#include <cmath>
+#include "numeric/elementary_functions.hpp"
+
 #include <cstdint>
 
 namespace morvel {
 
-// The elementary functions take a float argument, are evaluated in double and
-// rounded once to float. The single-precision library functions (sinf, ...)
-// are not used: they are allowed to differ in the last bit between platforms
-// and would not give the same rounding as the double evaluation.
-inline float Sin(float x) { return static_cast<float>(std::sin(static_cast<double>(x))); }
-inline float Cos(float x) { return static_cast<float>(std::cos(static_cast<double>(x))); }
-inline float Tan(float x) { return static_cast<float>(std::tan(static_cast<double>(x))); }
-inline float Asin(float x) { return static_cast<float>(std::asin(static_cast<double>(x))); }
-inline float Atan(float x) { return static_cast<float>(std::atan(static_cast<double>(x))); }
-
-// pi as the float nearest to pi (3.14159274), from 4 atan(1) taken in double
-// and rounded once.
-inline float PiFromDoubleAtan() { return static_cast<float>(4.0 * std::atan(1.0)); }
-
-// The same float reached the other way: atan(1) rounded to float first, then
-// multiplied by 4 in float (an exact scaling by a power of two).
-inline float PiFromSingleAtan() { return static_cast<float>(std::atan(1.0)) * 4.0f; }
+// pi as the float nearest to pi (3.14159274), formed as four times the arc
+// tangent of 1. Taken in double and rounded once, or rounded to float first
+// and then scaled: multiplying by 4 is exact in both formats, so both ways
+// give the same float, Atan(1) * 4.
+inline float PiFromDoubleAtan() { return Atan(1.0f) * 4.0f; }
+inline float PiFromSingleAtan() { return Atan(1.0f) * 4.0f; }
 
 // Degree and radian factors are formed as one quotient first, then applied by a
 // single multiplication: pi / 180 = 0.0174532924, 180 / pi = 57.2957764.
@@ -73,4 +63,4 @@ inline bool FlagIsSet(std::int16_t flag) { return flag == -1; }
 
 }  // namespace morvel
 
-#endif  // MORVEL_BOUNDARY_NUMERIC_RULES_HPP
+#endif  // MORVEL_NUMERIC_NUMERIC_RULES_HPP

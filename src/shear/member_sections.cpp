@@ -1,6 +1,6 @@
 #include "shear/member_sections.hpp"
 
-#include "boundary/numeric_rules.hpp"
+#include "numeric/numeric_rules.hpp"
 #include "shear/correction_tables.hpp"
 
 namespace morvel {

@@ -1,6 +1,6 @@
 // Backfill geometry: the trial-angle ranges, crack depth and the backfill
 // surface seen from the virtual back face.
-#include "boundary/numeric_rules.hpp"
+#include "numeric/numeric_rules.hpp"
 #include "earth/backfill_geometry.hpp"
 
 #include "support/float_bits.hpp"

@@ -1,7 +1,7 @@
 // The inner trial-wedge family: stem cases and the stem thrust they store,
 // the cases that stop short of the stem, their boundaries and the wedge
 // figures behind the formulas.
-#include "boundary/numeric_rules.hpp"
+#include "numeric/numeric_rules.hpp"
 #include "earth/stem_thrust_search.hpp"
 
 #include "earth/wedge_test_support.hpp"

@@ -1,6 +1,6 @@
 // The stem trial-wedge search: angle ranges, the maximum and its restarts,
 // the wedge terms, and how the search ends on every input.
-#include "boundary/numeric_rules.hpp"
+#include "numeric/numeric_rules.hpp"
 #include "earth/stem_thrust_search.hpp"
 
 #include "earth/wedge_test_support.hpp"

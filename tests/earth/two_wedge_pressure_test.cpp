@@ -1,6 +1,6 @@
 // Two-wedge earth pressure: the reactions and thrust of one inner wedge against
 // every outer wedge, and the choice of the largest horizontal thrust.
-#include "boundary/numeric_rules.hpp"
+#include "numeric/numeric_rules.hpp"
 #include "earth/two_wedge_pressure.hpp"
 
 #include "support/float_bits.hpp"

@@ -5,7 +5,7 @@
 #define MORVEL_TESTS_EARTH_WEDGE_TEST_SUPPORT_HPP
 
 #include "MorvelDLL.h"
-#include "boundary/numeric_rules.hpp"
+#include "numeric/numeric_rules.hpp"
 #include "earth/wedge_weights.hpp"
 
 #include "support/float_bits.hpp"

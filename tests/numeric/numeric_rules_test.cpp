@@ -1,4 +1,4 @@
-#include "boundary/numeric_rules.hpp"
+#include "numeric/numeric_rules.hpp"
 
 #include "support/float_bits.hpp"
 
