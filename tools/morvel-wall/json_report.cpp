@@ -295,6 +295,14 @@ std::string JsonReport(const WallInput& input, const WallAnalysis& a) {
     }
 
     WriteMembers(json, a);
+    json.BeginArray("warnings");
+    for (const AnalysisWarning& warning : a.warnings) {
+        json.BeginRow();
+        json.String("code", warning.code);
+        json.String("message", warning.message);
+        json.EndObject();
+    }
+    json.EndArray();
     json.BeginArray("notes");
     for (const std::string& note : a.notes) json.String(nullptr, note);
     json.EndArray();

@@ -1,8 +1,9 @@
 // morvel-wall: analyses a cantilever retaining wall through the MorvelDLL
 // entry points and prints a report (or JSON), optionally with a drawing.
 //
-// Exit status: 0 done; 1 an output could not be written; 2 bad command line
-// or input (nothing is written then).
+// Exit status: 0 done; 1 an output could not be written (no file is changed
+// then); 2 bad command line or input, or two outputs naming one file (nothing
+// is written then).
 #include "json_report.hpp"
 #include "output_file.hpp"
 #include "svg_drawing.hpp"
@@ -10,13 +11,13 @@
 #include "wall_analysis.hpp"
 #include "wall_input.hpp"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
-#include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -31,13 +32,14 @@ constexpr int kOutputError = 1;
 constexpr int kInputError = 2;
 
 const char kUsage[] =
-    "usage: morvel-wall [WALL.json] [--json] [--svg FILE] [--output FILE]\n"
+    "usage: morvel-wall [WALL.json | -] [--json] [--svg FILE] [--output FILE]\n"
     "       morvel-wall --print-example | --help | --version\n"
     "\n"
     "Analyses a cantilever retaining wall with the MorvelDLL library: backfill\n"
     "geometry, the trial-wedge search for the largest earth thrust on the\n"
     "virtual back face, and the shear correction factors of stem, toe and heel.\n"
-    "Without WALL.json the bundled example wall is analysed.\n"
+    "Without WALL.json the bundled example wall is analysed; - reads the wall\n"
+    "from standard input.\n"
     "\n"
     "  --json           print every result as JSON instead of the text report;\n"
     "                   floats are the shortest decimals that read back exactly\n"
@@ -46,28 +48,59 @@ const char kUsage[] =
     "  --output FILE    write the report (or JSON) into FILE instead of stdout\n"
     "  --print-example  print the bundled example wall description and stop\n"
     "\n"
-    "Exit status: 0 done, 1 an output could not be written, 2 bad command line\n"
-    "or input (then nothing is written).\n";
+    "Files are replaced whole, through a temporary file beside them; a symbolic\n"
+    "link is followed, and a device or pipe is written in place.\n"
+    "\n"
+    "Exit status: 0 done; 1 an output could not be written (no file is changed);\n"
+    "2 bad command line or input, or two outputs naming one file (nothing is\n"
+    "written).\n";
 
 int Fail(int status, const std::string& message) {
     std::fprintf(stderr, "morvel-wall: %s\n", message.c_str());
     return status;
 }
 
-bool ReadFile(const std::string& path, std::string& text, std::string& error) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
+// A wall description is a few kilobytes; the cap keeps a wrong input (a
+// device that never ends, a disk image) from exhausting memory.
+constexpr std::size_t kMaxInputBytes = 16u << 20;
+
+bool ReadStream(std::FILE* file, const std::string& name, std::string& text, std::string& error) {
+    char buffer[65536];
+    std::size_t n = 0;
+    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
+        text.append(buffer, n);
+        if (text.size() > kMaxInputBytes) {
+            error = "input " + name + " is larger than 16 MiB; expected a wall description (JSON)";
+            return false;
+        }
+    }
+    if (std::ferror(file)) {
+        error = "cannot read " + name + ": " + std::strerror(errno);
+        return false;
+    }
+    return true;
+}
+
+// The input named on the command line: a file, a device or pipe that yields
+// one (such as /dev/stdin), or "-" for standard input. A folder is refused
+// before it reaches the JSON reader.
+bool ReadInput(const std::string& path, std::string& text, std::string& error) {
+    text.clear();
+    if (path == "-") return ReadStream(stdin, "standard input", text, error);
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) {
         error = "cannot read " + path + ": " + std::strerror(errno);
         return false;
     }
-    std::ostringstream content;
-    content << file.rdbuf();
-    if (file.bad()) {
-        error = "cannot read " + path;
-        return false;
+    struct stat st {};
+    bool ok = true;
+    if (::fstat(::fileno(file), &st) == 0 && S_ISDIR(st.st_mode)) {
+        error = "input " + path + " is a directory; expected a wall description file (JSON), or - for standard input";
+        ok = false;
     }
-    text = content.str();
-    return true;
+    ok = ok && ReadStream(file, path, text, error);
+    std::fclose(file);
+    return ok;
 }
 
 bool WriteStdout(const std::string& text) {
@@ -110,7 +143,7 @@ int main(int argc, char** argv) {
             if (!value(options.svgPath)) return Fail(kInputError, "--svg needs a file name\n" + std::string(kUsage));
         } else if (arg == "--output" || arg == "-o") {
             if (!value(options.outputPath)) return Fail(kInputError, arg + " needs a file name\n" + std::string(kUsage));
-        } else if (arg.size() > 1 && arg[0] == '-') {
+        } else if (arg.size() > 1 && arg[0] == '-') {  // "-" alone is standard input
             return Fail(kInputError, "unknown option " + arg + "\n" + kUsage);
         } else if (options.inputPath.empty()) {
             options.inputPath = arg;
@@ -123,8 +156,8 @@ int main(int argc, char** argv) {
     std::string source = kBundledExampleName;
     std::string error;
     if (!options.inputPath.empty()) {
-        source = options.inputPath;
-        if (!ReadFile(options.inputPath, text, error)) return Fail(kInputError, error);
+        source = options.inputPath == "-" ? "standard input" : options.inputPath;
+        if (!ReadInput(options.inputPath, text, error)) return Fail(kInputError, error);
     }
 
     morvel_wall::WallInput input;
@@ -136,19 +169,21 @@ int main(int argc, char** argv) {
         return Fail(kInputError, source + ": " + error);
     }
 
-    // Every output is made in memory first; files are written whole or not at all.
+    // Every output is made in memory first, then the files are written as
+    // one unit: all of them, or none.
     const std::string report = options.json ? morvel_wall::JsonReport(input, analysis)
                                             : morvel_wall::TextReport(input, analysis, source);
-    if (!options.svgPath.empty() &&
-        !morvel_wall::WriteFileAtomically(options.svgPath,
-                                          morvel_wall::SvgDrawing(input, analysis), error)) {
-        return Fail(kOutputError, error);
+    std::vector<morvel_wall::OutputFile> files;
+    if (!options.svgPath.empty()) {
+        files.push_back({options.svgPath, morvel_wall::SvgDrawing(input, analysis)});
     }
-    if (!options.outputPath.empty()) {
-        if (!morvel_wall::WriteFileAtomically(options.outputPath, report, error)) {
-            return Fail(kOutputError, error);
-        }
-    } else if (!WriteStdout(report)) {
+    if (!options.outputPath.empty()) files.push_back({options.outputPath, report});
+    switch (morvel_wall::WriteOutputs(files, error)) {
+        case morvel_wall::OutputStatus::Written: break;
+        case morvel_wall::OutputStatus::SameFile: return Fail(kInputError, error);
+        case morvel_wall::OutputStatus::Failed: return Fail(kOutputError, error);
+    }
+    if (options.outputPath.empty() && !WriteStdout(report)) {
         return Fail(kOutputError, "cannot write to standard output");
     }
     return 0;

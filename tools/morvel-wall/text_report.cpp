@@ -41,6 +41,7 @@ public:
         Ranges();
         Critical();
         Members();
+        Warnings();
         Notes();
         return out_;
     }
@@ -179,6 +180,15 @@ private:
         Line("  t and d at the check section (stem base; slabs at T0/2 from the stem face);");
         Line("  d0 at the stem face. The fixed factor is " + FixedText(static_cast<double>(a_.factors[0].FixedFactor), 1) +
              " for every member.");
+    }
+
+    void Warnings() {
+        if (a_.warnings.empty()) return;
+        Line();
+        Line("Warnings (values outside design practice; the results stand, but check them)");
+        for (const AnalysisWarning& warning : a_.warnings) {
+            Line("  - " + warning.message + " [" + warning.code + "]");
+        }
     }
 
     void Notes() {

@@ -1,9 +1,11 @@
 #include "wall_analysis.hpp"
 
+#include "design_warnings.hpp"
 #include "float_text.hpp"
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <limits>
 
 namespace morvel_wall {
@@ -39,6 +41,95 @@ bool MakeRange(const char* family, float from, float to, float oneDegree, TrialR
                 std::to_string(range.fromDegrees) + " to " + std::to_string(range.toDegrees) +
                 " degrees) cannot be scanned with a 16-bit count";
         return false;
+    }
+    return true;
+}
+
+struct NamedValue {
+    const char* name;
+    float value;
+};
+
+// The first of the values that is not finite, or nullptr.
+const NamedValue* FirstNonFinite(std::initializer_list<NamedValue> values) {
+    for (const NamedValue& v : values) {
+        if (!std::isfinite(v.value)) return &v;
+    }
+    return nullptr;
+}
+
+std::string WedgeName(const char* family, int32_t index, const WedgeRecord& wedge) {
+    // Wedges are counted from 1 for people; --json keeps the 0-based index.
+    return std::string(family) + " wedge #" + std::to_string(index + 1) + " (" +
+           FixedText(Degrees(wedge.Angle), 0) + "°)";
+}
+
+// Why the force balance of a pair gave a value that is not finite.
+std::string NonFiniteCause(const WallRecord& wall, float oneDegree, const WedgeRecord& outer,
+                           const WedgeRecord& inner, const PressureRecord& p) {
+    const float phi = oneDegree * wall.FrictionAngle;
+    const float divisor = static_cast<float>(
+        std::sin(static_cast<double>((outer.Angle + inner.Angle) - (2.0f * phi))));
+    if (divisor == 0.0f) {
+        return "the divisor sin(ωo + ωi − 2φ) of the two-wedge force balance is 0";
+    }
+    if (FirstNonFinite({{"", outer.Weight}, {"", outer.SlipLength}, {"", inner.Weight},
+                        {"", inner.SlipLength}}) != nullptr) {
+        return "the weight or slip length of a wedge is not finite";
+    }
+    if (p.HorizontalThrust == 0.0f) {
+        return "the horizontal thrust PH is 0, so ψ = atan(PV / PH) and R = PH / cos ψ are undefined";
+    }
+    return "a value of the force balance exceeds single precision";
+}
+
+// Every value the reports print as a result must be a number. A value that
+// is not finite means the analysis has no answer for this wall; the message
+// names where it arose and why.
+bool CheckResultsAreFinite(const WallInput& input, const WallAnalysis& a, std::string& error) {
+    const BackShape& s = a.shape;
+    if (const NamedValue* bad = FirstNonFinite(
+            {{"OuterFrom", s.OuterFrom}, {"OuterTo", s.OuterTo}, {"InnerFrom", s.InnerFrom},
+             {"InnerTo", s.InnerTo}, {"CrackDepth", s.CrackDepth}, {"CrestDistance", s.CrestDistance},
+             {"CrestAngle", s.CrestAngle}, {"SlopeRun", s.SlopeRun}, {"SeismicAngle", s.SeismicAngle},
+             {"BackDistance", s.BackDistance}, {"GroundHeight", s.GroundHeight},
+             {"SlopeRemainder", s.SlopeRemainder}, {"the stem meeting angle", a.stemCrackAngle}})) {
+        error = std::string("the backfill geometry has no finite ") + bad->name + " (" +
+                ShortestText(bad->value) + ")";
+        return false;
+    }
+    if (!a.found) {
+        error = "no trial-wedge pair gave a horizontal thrust that is a finite number";
+        return false;
+    }
+    const WedgeRecord& outer = a.outerWedges[static_cast<std::size_t>(a.criticalOuter)];
+    const WedgeRecord& inner = a.innerWedges[static_cast<std::size_t>(a.criticalInner)];
+    const PressureRecord& p = a.critical;
+    if (const NamedValue* bad = FirstNonFinite(
+            {{"Weight", outer.Weight}, {"Run", outer.Run}, {"SlipLength", outer.SlipLength},
+             {"Weight", inner.Weight}, {"Run", inner.Run}, {"SlipLength", inner.SlipLength},
+             {"StemThrust", a.criticalInfo.StemThrust}, {"TotalWeight", p.TotalWeight},
+             {"OuterReaction F1", p.OuterReaction}, {"InnerReaction F2", p.InnerReaction},
+             {"HorizontalThrust PH", p.HorizontalThrust}, {"VerticalThrust PV", p.VerticalThrust},
+             {"ResultantThrust R", p.ResultantThrust}, {"ThrustAngle ψ", p.ThrustAngle}})) {
+        error = "the critical pair, " + WedgeName("outer", a.criticalOuter, outer) + " with " +
+                WedgeName("inner", a.criticalInner, inner) + ", has no finite " + bad->name + " (" +
+                ShortestText(bad->value) + "): " +
+                NonFiniteCause(input.wall, a.oneDegree, outer, inner, p);
+        return false;
+    }
+    for (int m = 0; m < kMemberCount; ++m) {
+        const SectionValues& v = a.sections[m];
+        const MemberFactors& f = a.factors[m];
+        if (const NamedValue* bad = FirstNonFinite(
+                {{"thickness", v.thickness}, {"effective depth d", v.depth}, {"steel area As", v.steelArea},
+                 {"steel ratio pt", v.steelRatio}, {"depth at the stem face d0", v.stemFaceDepth},
+                 {"shear span a", v.shearSpan}, {"span ratio a/d0", v.spanRatio}, {"factor Ce", f.Ce},
+                 {"factor Cpt", f.Cpt}, {"factor Cdc", f.Cdc}, {"fixed factor", f.FixedFactor}})) {
+            error = std::string("the ") + MemberName(static_cast<Member>(m)) + " section has no finite " +
+                    bad->name + " (" + ShortestText(bad->value) + ")";
+            return false;
+        }
     }
     return true;
 }
@@ -161,9 +252,6 @@ bool AnalyseWall(const WallInput& input, WallAnalysis& a, std::string& error) {
         }
         a.innerScan.push_back(row);
     }
-    if (!a.found) {
-        a.notes.push_back("no trial-wedge pair gave a horizontal thrust that is a number");
-    }
     if (!(shape.CrackDepth < shape.GroundHeight)) {
         a.notes.push_back("the tension crack (" + FixedText(static_cast<double>(shape.CrackDepth), 3) +
                           " m) is as deep as the ground at the virtual back face (" +
@@ -174,6 +262,8 @@ bool AnalyseWall(const WallInput& input, WallAnalysis& a, std::string& error) {
     for (int m = 0; m < kMemberCount; ++m) {
         a.sections[m] = ComputeSectionValues(input, static_cast<Member>(m));
     }
+    if (!CheckResultsAreFinite(input, a, error)) return false;
+    a.warnings = DesignWarnings(input, a);
     return true;
 }
 

@@ -35,6 +35,14 @@ struct InnerScanRow {
     bool raisedMaximum = false;
 };
 
+// A value that the analysis accepts but design practice seldom uses. It is
+// shown in the text report and in --json and is never an error: engineers
+// explore. code is a stable identifier for programs; message is for people.
+struct AnalysisWarning {
+    std::string code;
+    std::string message;
+};
+
 struct WallAnalysis {
     BackShape shape{};
     float oneDegree = 0;         // pi / 180 in single precision, as the library forms it
@@ -62,11 +70,16 @@ struct WallAnalysis {
     SectionValues sections[kMemberCount];
 
     std::vector<std::string> notes;  // remarks for the report (input notes included)
+    std::vector<AnalysisWarning> warnings;
 };
 
-// Runs the whole chain. Returns false, with a message, only when the trial
-// ranges that HaimenKeijo returns cannot be scanned (not whole degrees, or
-// wider than 16-bit counts allow); validated input never gives such ranges.
+// Runs the whole chain. Returns false, with a message, when the trial ranges
+// that HaimenKeijo returns cannot be scanned (not whole degrees, or wider
+// than 16-bit counts allow; validated input never gives such ranges), or
+// when a value that the reports print as a result is not finite: the message
+// then names the wedge pair or the section and the cause. On success every
+// such value is finite, the critical pair exists, and warnings holds the
+// design warnings (design_warnings.hpp).
 bool AnalyseWall(const WallInput& input, WallAnalysis& analysis, std::string& error);
 
 constexpr double kPi = 3.14159265358979323846;
