@@ -5,7 +5,7 @@ cohesive and cohesionless soils, seismic cases, surcharges, batters), the same
 on every run.
 
     bench/make_varied_walls.py > bench/varied_walls.csv
-    bench/make_varied_walls.py --check path/to/morvel-wall
+    bench/make_varied_walls.py --check path/to/morvel-wall [--csv bench/varied_walls.csv]
 
 One row per wall; the columns are the field names of a morvel-wall JSON wall
 description. "BarTable" is not a column: every wall uses the bar table of
@@ -16,6 +16,8 @@ false; every other value is a decimal number.
 
 --check turns every row into a JSON description and runs morvel-wall on it:
 each must pass the program's input checks and give a critical wedge pair.
+With --csv it also checks that the file holds exactly what this script
+writes.
 
 Standard library only. The walls come from a fixed-seed Mersenne Twister
 through random.random() alone, whose sequence Python keeps the same from
@@ -133,10 +135,10 @@ def cell(value):
     return value
 
 
-def write_csv(out):
-    out.write(",".join(COLUMNS) + "\n")
-    for wall in walls():
-        out.write(",".join(cell(wall[c]) for c in COLUMNS) + "\n")
+def csv_text():
+    lines = [",".join(COLUMNS)]
+    lines += [",".join(cell(wall[c]) for c in COLUMNS) for wall in walls()]
+    return "\n".join(lines) + "\n"
 
 
 def description(wall):
@@ -144,8 +146,14 @@ def description(wall):
     return dict(wall, BarTable=BAR_TABLE)
 
 
-def check(morvel_wall):
+def check(morvel_wall, csv_path):
     failures = 0
+    if csv_path is not None:
+        with open(csv_path, encoding="utf-8", newline="") as f:
+            if f.read() != csv_text():
+                failures += 1
+                print("%s differs from what %s writes; regenerate it"
+                      % (csv_path, os.path.basename(__file__)), file=sys.stderr)
     with tempfile.TemporaryDirectory() as folder:
         path = os.path.join(folder, "wall.json")
         for wall in walls():
@@ -162,7 +170,7 @@ def check(morvel_wall):
             if problem is not None:
                 failures += 1
                 print("%s: %s" % (wall["Title"], problem), file=sys.stderr)
-    print("%d walls checked, %d failed" % (WALL_COUNT, failures))
+    print("%d walls checked, %d failures" % (WALL_COUNT, failures))
     return 1 if failures else 0
 
 
@@ -171,10 +179,14 @@ def main():
     parser.add_argument("--check", metavar="MORVEL_WALL",
                         help="run every wall through this morvel-wall program instead of "
                              "writing the CSV")
+    parser.add_argument("--csv", metavar="FILE",
+                        help="with --check: also check that FILE is this script's output")
     args = parser.parse_args()
     if args.check:
-        return check(args.check)
-    write_csv(sys.stdout)
+        return check(args.check, args.csv)
+    if args.csv:
+        parser.error("--csv goes with --check")
+    sys.stdout.write(csv_text())
     return 0
 
 

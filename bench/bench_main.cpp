@@ -1,0 +1,61 @@
+// morvel-bench: Google Benchmark's command line (--benchmark_filter,
+// --benchmark_repetitions, --benchmark_format=json, ...); nothing of its own.
+// bench/summarize_benchmarks.py turns a JSON run into the ratio table of the
+// README.
+#include "bench_walls.hpp"
+#include "elementary_function_benchmarks.hpp"
+#include "entry_point_benchmarks.hpp"
+#include "loaded_entry_points.hpp"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <exception>
+#include <string>
+#include <vector>
+
+int main(int argc, char** argv) {
+    using namespace morvel_bench;
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    try {
+        const LoadedEntryPoints library(MORVEL_BENCH_LIBRARY);
+        const LoadedEntryPoints platform(MORVEL_BENCH_PLATFORM_MATH_LIBRARY);
+        const std::vector<Workload> workloads = {
+            {"level", {LevelWall()}},
+            {"varied", ReadVariedWalls(MORVEL_BENCH_VARIED_WALLS)},
+        };
+
+        // Timings mean little from an unoptimised build.
+        const std::string buildType = MORVEL_BENCH_BUILD_TYPE;
+        benchmark::AddCustomContext("morvel_build_type", buildType.empty() ? "(none)" : buildType);
+        if (buildType != "Release" && buildType != "RelWithDebInfo") {
+            std::fprintf(stderr,
+                         "morvel-bench: built as \"%s\"; configure with "
+                         "-DCMAKE_BUILD_TYPE=Release for figures worth keeping\n",
+                         buildType.c_str());
+        }
+        // Both builds must compute the same thing for the ratio to compare
+        // like with like; walls whose bits differ are named.
+        for (const Workload& workload : workloads) {
+            std::vector<std::string> differing;
+            const int identical = CountIdenticalWalls(workload, library, platform, differing);
+            benchmark::AddCustomContext(
+                "morvel_identical_" + workload.name,
+                std::to_string(identical) + " of " + std::to_string(workload.walls.size()) +
+                    " walls give the same bits in both builds");
+            for (const std::string& title : differing) {
+                std::fprintf(stderr, "morvel-bench: %s: the two builds differ\n", title.c_str());
+            }
+        }
+
+        RegisterElementaryFunctionBenchmarks();
+        RegisterEntryPointBenchmarks(workloads, library, platform);
+        benchmark::RunSpecifiedBenchmarks();
+        benchmark::Shutdown();
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "morvel-bench: %s\n", error.what());
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,86 @@
+#!/usr/bin/env python3
+"""Turns a morvel-bench JSON run into the README's table: for each benchmark,
+the time per item of the library and of the platform-maths comparison, and
+the speed-up (platform time / library time), all from the same run.
+
+    morvel-bench --benchmark_repetitions=5 --benchmark_format=json > run.json
+    bench/summarize_benchmarks.py run.json
+
+With repetitions, the medians are used (these machines are shared and
+noisy); without, the single run. Standard library only.
+"""
+
+import json
+import sys
+
+# Speed-up each comparison must reach: the functions over a wall's arguments,
+# the whole chain on both workloads.
+TARGETS = {("wall", "Sin"): 3.0, ("wall", "Cos"): 3.0, ("wall", "Tan"): 3.0,
+           ("wall", "Asin"): 3.0, ("wall", "Atan"): 3.0,
+           ("level", "Chain"): 2.0, ("varied", "Chain"): 2.0}
+
+ITEM = {"wall": "call", "all-floats": "call", "Kaidoatu": "call"}
+
+
+def per_item(items_per_second):
+    seconds = 1.0 / items_per_second
+    if seconds < 1e-6:
+        return "%.1f ns" % (seconds * 1e9)
+    if seconds < 1e-3:
+        return "%.2f µs" % (seconds * 1e6)
+    return "%.2f ms" % (seconds * 1e3)
+
+
+def results(run):
+    """{run name: items per second}, medians when the run has them."""
+    medians, singles = {}, {}
+    for b in run["benchmarks"]:
+        if "items_per_second" not in b:
+            continue
+        if b.get("run_type") == "aggregate":
+            if b.get("aggregate_name") == "median":
+                medians[b["run_name"]] = b["items_per_second"]
+        else:
+            singles.setdefault(b.get("run_name", b["name"]), b["items_per_second"])
+    return medians or singles, bool(medians)
+
+
+def main():
+    if len(sys.argv) != 2:
+        sys.exit("usage: summarize_benchmarks.py RUN.json")
+    with open(sys.argv[1], encoding="utf-8") as f:
+        run = json.load(f)
+    speed, are_medians = results(run)
+
+    context = run.get("context", {})
+    repetitions = max((b.get("repetitions", 1) for b in run["benchmarks"]), default=1)
+    print("Run of %s on %s CPUs at %s MHz; %s." % (
+        context.get("date", "?"), context.get("num_cpus", "?"), context.get("mhz_per_cpu", "?"),
+        "medians of %d repetitions" % repetitions if are_medians else "one repetition"))
+    for key in sorted(k for k in context if k.startswith("morvel_identical_")):
+        print("%s: %s." % (key[len("morvel_identical_"):], context[key]))
+    print()
+    print("| Benchmark | Inputs | Library | Platform maths | Speed-up | Target |")
+    print("|---|---|---:|---:|---:|---|")
+    missed = 0
+    for name in speed:
+        what, inputs, build = name.split("/")
+        if build != "library" or what + "/" + inputs + "/platform" not in speed:
+            continue
+        library = speed[name]
+        platform = speed[what + "/" + inputs + "/platform"]
+        ratio = library / platform
+        unit = "call" if inputs in ITEM or what in ITEM else "wall"
+        target = TARGETS.get((inputs, what))
+        verdict = ""
+        if target is not None:
+            met = ratio >= target
+            missed += 0 if met else 1
+            verdict = "≥ %g×: %s" % (target, "met" if met else "MISSED")
+        print("| %s | %s | %s / %s | %s / %s | %.2f× | %s |" % (
+            what, inputs, per_item(library), unit, per_item(platform), unit, ratio, verdict))
+    return 1 if missed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
