@@ -25,10 +25,20 @@ struct JsonValue {
     std::vector<std::pair<std::string, JsonValue>> members;   // Object, in input order
 };
 
-// Parses text as one JSON document. Duplicate keys and nesting deeper than a
-// wall description ever needs are errors. On failure returns false and sets
-// error to a message that starts with the position ("line 3, column 7: ...").
-bool ParseJsonDocument(const std::string& text, JsonValue& root, std::string& error);
+// A number too large for the parser to hold (1e999): where it stands, as a
+// member name or "name[index]", and its text.
+struct JsonNumberOverflow {
+    std::string field;
+    std::string text;
+};
+
+// Parses text as one JSON value in UTF-8 with nothing but whitespace after
+// it. Duplicate keys, NUL bytes and nesting deeper than a wall description
+// ever needs are errors. On failure returns false and sets error to a
+// message that starts with the position ("line 3, column 7: ..."); when the
+// failure is a number beyond range and overflow is given, it is filled too.
+bool ParseJsonDocument(const std::string& text, JsonValue& root, std::string& error,
+                       JsonNumberOverflow* overflow = nullptr);
 
 // The value as a short piece of JSON-like text for messages: numbers as
 // written, strings quoted, containers summarised.

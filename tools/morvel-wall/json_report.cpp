@@ -134,10 +134,10 @@ void WriteInput(JsonWriter& json, const WallInput& input) {
     if (!input.title.empty()) json.String("Title", input.title);
     json.String("ForceUnit", input.forceUnit);
     json.Boolean("Slope", input.slope);
-    for (const WallField& field : WallFields()) {
-        switch (field.rule) {
-            case FieldRule::Flag: json.Boolean(field.name, input.wall.*field.whole == -1); break;
-            case FieldRule::BarNumber: json.Integer(field.name, input.wall.*field.whole); break;
+    for (const InputField& field : WallFields()) {
+        switch (field.kind) {
+            case FieldKind::Flag: json.Boolean(field.name, input.wall.*field.whole == -1); break;
+            case FieldKind::BarNumber: json.Integer(field.name, input.wall.*field.whole); break;
             default: json.Number(field.name, input.wall.*field.real); break;
         }
     }

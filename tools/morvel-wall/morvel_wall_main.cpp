@@ -10,6 +10,7 @@
 #include "text_report.hpp"
 #include "wall_analysis.hpp"
 #include "wall_input.hpp"
+#include "wall_schema.hpp"
 
 #include <sys/stat.h>
 
@@ -33,7 +34,7 @@ constexpr int kInputError = 2;
 
 const char kUsage[] =
     "usage: morvel-wall [WALL.json | -] [--json] [--svg FILE] [--output FILE]\n"
-    "       morvel-wall --print-example | --help | --version\n"
+    "       morvel-wall --print-example | --print-schema | --help | --version\n"
     "\n"
     "Analyses a cantilever retaining wall with the MorvelDLL library: backfill\n"
     "geometry, the trial-wedge search for the largest earth thrust on the\n"
@@ -47,6 +48,8 @@ const char kUsage[] =
     "  --svg FILE       also draw the section and the thrust chart into FILE\n"
     "  --output FILE    write the report (or JSON) into FILE instead of stdout\n"
     "  --print-example  print the bundled example wall description and stop\n"
+    "  --print-schema   print the JSON Schema of a wall description (fields,\n"
+    "                   units, meanings, accepted ranges) and stop\n"
     "\n"
     "Files are replaced whole, through a temporary file beside them; a symbolic\n"
     "link is followed, and a device or pipe is written in place.\n"
@@ -137,6 +140,10 @@ int main(int argc, char** argv) {
         } else if (arg == "--print-example") {
             return WriteStdout(kBundledExample) ? 0
                                                 : Fail(kOutputError, "cannot write to standard output");
+        } else if (arg == "--print-schema") {
+            return WriteStdout(morvel_wall::WallSchemaJson())
+                       ? 0
+                       : Fail(kOutputError, "cannot write to standard output");
         } else if (arg == "--json") {
             options.json = true;
         } else if (arg == "--svg") {

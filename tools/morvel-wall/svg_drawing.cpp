@@ -43,8 +43,40 @@ std::string Escape(const std::string& text) {
     return out;
 }
 
+// Characters as shown: UTF-8 continuation bytes do not count.
+std::size_t ShownLength(const std::string& text) {
+    std::size_t shown = 0;
+    for (const char c : text) shown += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    return shown;
+}
+
 bool Finite(std::initializer_list<double> values) {
     return std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); });
+}
+
+// Intervals between ticks from lo to hi, which are whole multiples of step
+// apart; at most 100, whatever rounding did to the ends.
+int TickCount(double lo, double hi, double step) {
+    const double n = std::round((hi - lo) / step);
+    return n >= 0 && n <= 100 ? static_cast<int>(n) : 0;
+}
+
+// A tick label short enough to stay left of the axis: fixed-point while it
+// has at most seven digits, exponent form beyond.
+std::string TickText(double value, double step) {
+    if (std::fabs(value) < 1e7) return FixedText(value, step < 1 ? 2 : 0);
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%.3g", value);
+    return buffer;
+}
+
+// A thrust for a label: two decimals while that is short, exponent form for
+// huge values.
+std::string ThrustText(double value) {
+    if (std::fabs(value) < 1e9) return FixedText(value, 2);
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%.4e", value);
+    return buffer;
 }
 
 // A step of 1, 2 or 5 times a power of ten giving about `target` intervals.
@@ -250,10 +282,19 @@ private:
             }
         }
         const Point origin = Screen(0, 0);
-        Text(origin.x + 34, origin.y - 6,
-             "ωo = " + FixedText(Degrees(o.Angle), 0) + "°", "start", 13, "", " fill=\"#c55a11\"");
-        Text(origin.x - 34, origin.y - 6,
-             "ωi = " + FixedText(Degrees(i.Angle), 0) + "°", "end", 13, "", " fill=\"#2e75b6\"");
+        Text(origin.x + 34, origin.y - 6, "ωo = " + FixedText(Degrees(o.Angle), 0) + "°", "start",
+             13, "outer-angle-label", " fill=\"#c55a11\"");
+        // The inner angle is labelled beside its plane just above the heel
+        // slab, whose top rises from the heel end to T0 at the stem, so that
+        // the label never sits on the concrete.
+        const WallRecord& w = in_.wall;
+        const double T0 = static_cast<double>(w.ToeEndThickness) + static_cast<double>(w.ToeHaunch);
+        const double labelHeight = std::max(T0, D(w.HeelEndThickness)) + 16.0 / scale_;
+        const double tangent = std::tan(D(i.Angle));
+        const double labelX = tangent > 0.05 ? -labelHeight / tangent : -D(w.HeelLength) / 2;
+        const Point innerLabel = Screen(std::max(labelX, -D(w.HeelLength)), labelHeight);
+        Text(innerLabel.x - 8, innerLabel.y, "ωi = " + FixedText(Degrees(i.Angle), 0) + "°", "end",
+             13, "inner-angle-label", " fill=\"#2e75b6\"");
 
         // The thrust on the wall side of the virtual back face, drawn at a
         // third of the ground height, inclined psi below the horizontal.
@@ -358,8 +399,13 @@ private:
             y0 = std::min(y0, p.y);
             y1 = std::max(y1, p.y);
         }
+        // A flat curve still gets a span: a tenth of its size, at least 1.
         if (!(x1 > x0)) x1 = x0 + 1;
-        if (!(y1 > y0)) y1 = y0 + 1;
+        if (!(y1 > y0)) {
+            const double pad = std::max(std::fabs(y0) * 0.1, 1.0);
+            y0 -= pad;
+            y1 += pad;
+        }
         const double xStep = NiceStep(x1 - x0, 6), yStep = NiceStep(y1 - y0, 6);
         x0 = std::floor(x0 / xStep) * xStep;
         x1 = std::ceil(x1 / xStep) * xStep;
@@ -371,14 +417,19 @@ private:
         const auto cx = [&](double x) { return kChartLeft + (x - x0) / (x1 - x0) * (kChartRight - kChartLeft); };
         const auto cy = [&](double y) { return kChartBottom - (y - y0) / (y1 - y0) * (kChartBottom - kChartTop); };
 
+        // Ticks are counted in integers: adding a step to a large value can
+        // leave it unchanged, and a float-stepped loop would never end.
         out_ += "<g id=\"chart-axes\">\n";
-        for (double x = x0; x <= x1 + xStep / 2; x += xStep) {
+        const int xTicks = TickCount(x0, x1, xStep), yTicks = TickCount(y0, y1, yStep);
+        for (int k = 0; k <= xTicks; ++k) {
+            const double x = x0 + k * xStep;
             Line("", {cx(x), kChartTop}, {cx(x), kChartBottom}, "stroke=\"#e0e0e0\"");
             Text(cx(x), kChartBottom + 18, FixedText(x, 0), "middle", 12);
         }
-        for (double y = y0; y <= y1 + yStep / 2; y += yStep) {
+        for (int k = 0; k <= yTicks; ++k) {
+            const double y = y0 + k * yStep;
             Line("", {kChartLeft, cy(y)}, {kChartRight, cy(y)}, "stroke=\"#e0e0e0\"");
-            Text(kChartLeft - 6, cy(y) + 4, FixedText(y, yStep < 1 ? 2 : 0), "end", 12);
+            Text(kChartLeft - 6, cy(y) + 4, TickText(y, yStep), "end", 12);
         }
         Line("", {kChartLeft, kChartBottom}, {kChartRight, kChartBottom}, "stroke=\"black\"");
         Line("", {kChartLeft, kChartTop}, {kChartLeft, kChartBottom}, "stroke=\"black\"");
@@ -404,11 +455,16 @@ private:
             Line("", m, {m.x, kChartBottom}, "stroke=\"#7030a0\" stroke-dasharray=\"4,3\"");
             out_ += "<circle id=\"thrust-maximum\" cx=\"" + Num(m.x) + "\" cy=\"" + Num(m.y) +
                     "\" r=\"6\" fill=\"none\" stroke=\"#7030a0\" stroke-width=\"2\"/>\n";
+            // The label stays between the axes: its width is estimated at
+            // 7 px a character (12 px text), and it starts or ends where it fits.
+            const std::string label = "max PH = " + ThrustText(by) + " " + ForcePerM() +
+                                      " at ωo = " + FixedText(bx, 0) + "°";
+            const double width = 7.0 * static_cast<double>(ShownLength(label));
             const bool right = m.x < (kChartLeft + kChartRight) / 2;
-            Text(m.x + (right ? 10 : -10), m.y - 12,
-                 "max PH = " + FixedText(by, 2) + " " + ForcePerM() + " at ωo = " +
-                     FixedText(bx, 0) + "°",
-                 right ? "start" : "end", 12, "thrust-maximum-label", " fill=\"#7030a0\"");
+            double start = right ? m.x + 10 : m.x - 10 - width;
+            start = std::min(std::max(start, kChartLeft + 4), kChartRight - 4 - width);
+            start = std::max(start, kChartLeft + 4);
+            Text(start, m.y - 12, label, "start", 12, "thrust-maximum-label", " fill=\"#7030a0\"");
         }
         out_ += "</g>\n";
     }

@@ -9,6 +9,21 @@
 namespace morvel_wall {
 namespace {
 
+// A figure for a column of the given width: fixed-point when it fits with a
+// space to spare, otherwise exponent form, so that columns never run into
+// each other whatever the size of an accepted value.
+std::string Fit(double value, int decimals, std::size_t width) {
+    std::string text = FixedText(value, decimals);
+    if (text.size() + 1 <= width) return text;
+    for (int digits = 3; digits >= 0; --digits) {
+        char buffer[64];
+        std::snprintf(buffer, sizeof buffer, "%.*e", digits, value);
+        text = buffer;
+        if (text.size() + 1 <= width) break;
+    }
+    return text;
+}
+
 std::string Len(float metres) { return FixedText(static_cast<double>(metres), 3) + " m"; }
 
 std::string Angle(float radians) {
@@ -61,16 +76,18 @@ private:
              std::to_string(MORVEL_VERSION_MINOR) + "." + std::to_string(MORVEL_VERSION_PATCH) +
              ": " + (in_.title.empty() ? std::string("retaining wall") : in_.title));
         Line("Input: " + source);
-        Line("All forces per metre run of wall.");
+        Line("Forces in kN per metre run of wall, lengths in m.");
         Line();
         Line("Wall and soil");
         Item("Wall height H", Len(w.WallHeight));
-        Item("Stem height / base thickness", Len(w.StemHeight) + " / " + Len(w.StemBaseThickness));
+        Item("Stem height", Len(w.StemHeight));
+        Item("Stem base thickness", Len(w.StemBaseThickness));
         Item("Back face batter n", "1 : " + FixedText(static_cast<double>(w.BackBatter), 3));
         Item("Heel length / toe length", Len(w.HeelLength) + " / " + Len(w.ToeLength));
-        Item("Footing at toe end / at stem",
-             Len(w.ToeEndThickness) + " / " + Len(w.ToeEndThickness + w.ToeHaunch) +
-                 " (heel end " + Len(w.HeelEndThickness) + ")");
+        Item("Footing at toe end", Len(w.ToeEndThickness) + " (heel end " +
+                                       Len(w.HeelEndThickness) + ")");
+        Item("Footing at the stem T0", Len(w.ToeEndThickness + w.ToeHaunch) +
+                                           " (ToeEndThickness + ToeHaunch)");
         Item("Soil φ, c, γ", FixedText(static_cast<double>(w.FrictionAngle), 2) + "°, " +
                                   FixedText(static_cast<double>(w.Cohesion), 2) + " " +
                                   in_.forceUnit + "/m², " +
@@ -119,7 +136,12 @@ private:
         };
         Item("Outer family (behind v.b.f.)", range(a_.outerRange));
         Item("Inner family (towards stem)", range(a_.innerRange));
-        Item("Count", std::to_string(a_.count) + " wedges per family");
+        // One count serves both families; each scan stops at its own range.
+        Item("Wedges computed", std::to_string(a_.count) + " per family (" +
+                                    (in_.countGiven ? "as given by Count" : "the wider range") +
+                                    "); scanned: outer " +
+                                    std::to_string(a_.outerScanEnd - a_.outerScanFirst) +
+                                    ", inner " + std::to_string(a_.innerScanEnd));
         Item("Stem meeting angle", Angle(a_.stemCrackAngle) +
                                         " (flatter inner planes meet the stem)");
         Line();
@@ -138,10 +160,15 @@ private:
              Right("slip length", 14));
         const auto wedge = [&](const std::string& label, const WedgeRecord& r) {
             Line("  " + Pad(label, 20) + Right(FixedText(Degrees(r.Angle), 2) + "°", 9) +
-                 Right(Force(r.Weight), 16) + Right(Len(r.Run), 11) + Right(Len(r.SlipLength), 14));
+                 Right(Fit(static_cast<double>(r.Weight), 2, 11) + " " + force_, 16) +
+                 Right(Fit(static_cast<double>(r.Run), 3, 9) + " m", 11) +
+                 Right(Fit(static_cast<double>(r.SlipLength), 3, 12) + " m", 14));
         };
-        wedge("Outer wedge #" + std::to_string(a_.criticalOuter), outer);
-        wedge("Inner wedge #" + std::to_string(a_.criticalInner), inner);
+        // Counted from 1, the flattest plane of each family first; --json
+        // keeps the 0-based index.
+        wedge("Outer wedge #" + std::to_string(a_.criticalOuter + 1), outer);
+        wedge("Inner wedge #" + std::to_string(a_.criticalInner + 1), inner);
+        Line("  (wedges counted from 1, from the flattest trial plane of each family)");
         const PressureRecord& p = a_.critical;
         Item("Total weight", Force(p.TotalWeight));
         Item("Reaction F1 on outer plane", Force(p.OuterReaction));
@@ -162,24 +189,38 @@ private:
     void Members() {
         Line("Shear correction factors (taHose), section width b = " +
              std::to_string(in_.sectionWidth) + " mm");
-        Line("  " + Pad("member", 10) + Right("t (m)", 8) + Right("d (mm)", 9) + Right("n", 5) +
+        Line("  " + Pad("member", 10) + Right("t (m)", 8) + Right("d (mm)", 9) + Right("n", 6) +
              Right("As (mm²)", 10) + Right("pt (%)", 9) + Right("d0 (mm)", 9) + Right("a (mm)", 9) +
              Right("a/d0", 8) + Right("Ce", 8) + Right("Cpt", 8) + Right("Cdc", 8));
         for (int m = 0; m < kMemberCount; ++m) {
             const SectionValues& s = a_.sections[m];
             const MemberFactors& f = a_.factors[m];
-            const auto fixed = [](float v, int d) { return FixedText(static_cast<double>(v), d); };
-            Line("  " + Pad(MemberName(static_cast<Member>(m)), 10) + Right(fixed(s.thickness, 3), 8) +
-                 Right(fixed(s.depth, 1), 9) + Right(std::to_string(s.bars), 5) +
-                 Right(fixed(s.steelArea, 1), 10) + Right(fixed(s.steelRatio, 4), 9) +
-                 Right(s.slab ? fixed(s.stemFaceDepth, 1) : "-", 9) +
-                 Right(s.slab ? fixed(s.shearSpan, 1) : "-", 9) +
-                 Right(s.slab ? fixed(s.spanRatio, 3) : "-", 8) + Right(fixed(f.Ce, 4), 8) +
-                 Right(fixed(f.Cpt, 4), 8) + Right(fixed(f.Cdc, 4), 8));
+            // Each figure fits its column (exponent form when it is too wide).
+            const auto cell = [](float v, int decimals, std::size_t width) {
+                return Right(Fit(static_cast<double>(v), decimals, width), width);
+            };
+            Line("  " + Pad(MemberName(static_cast<Member>(m)), 10) + cell(s.thickness, 3, 8) +
+                 cell(s.depth, 1, 9) + Right(std::to_string(s.bars), 6) + cell(s.steelArea, 1, 10) +
+                 cell(s.steelRatio, 4, 9) + (s.slab ? cell(s.stemFaceDepth, 1, 9) : Right("-", 9)) +
+                 (s.slab ? cell(s.shearSpan, 1, 9) : Right("-", 9)) +
+                 (s.slab ? cell(s.spanRatio, 3, 8) : Right("-", 8)) + cell(f.Ce, 4, 8) +
+                 cell(f.Cpt, 4, 8) + cell(f.Cdc, 4, 8));
         }
-        Line("  t and d at the check section (stem base; slabs at T0/2 from the stem face);");
-        Line("  d0 at the stem face. The fixed factor is " + FixedText(static_cast<double>(a_.factors[0].FixedFactor), 1) +
-             " for every member.");
+        const WallRecord& w = in_.wall;
+        const SectionValues& heel = a_.sections[static_cast<int>(Member::HeelSlab)];
+        const float given = in_.shearSpans.HeelShearSpan * 1000.0f;
+        const float halfStem = w.StemBaseThickness * 1000.0f / 2.0f;
+        Line("  t and d at the check section: the stem base, and in each slab T0/2 from the");
+        Line("  stem face (T0 = " + Len(w.ToeEndThickness + w.ToeHaunch) +
+             ", the footing thickness at the stem); d0 at the stem face.");
+        Line("  Heel slab a: HeelShearSpan lengthened by min(d0, stem base thickness / 2),");
+        Line("  " + FixedText(static_cast<double>(given), 1) + " + min(" +
+             FixedText(static_cast<double>(heel.stemFaceDepth), 1) + ", " +
+             FixedText(static_cast<double>(halfStem), 1) + ") = " +
+             FixedText(static_cast<double>(heel.shearSpan), 1) + " mm.");
+        Line("  FixedFactor, the fourth factor taHose returns, is " +
+             FixedText(static_cast<double>(a_.factors[0].FixedFactor), 1) + " for every member");
+        Line("  whatever the input: it corrects nothing.");
     }
 
     void Warnings() {

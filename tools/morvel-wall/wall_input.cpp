@@ -13,15 +13,7 @@
 namespace morvel_wall {
 namespace {
 
-constexpr int kInt16Max = 32767;
 constexpr float kInfinity = std::numeric_limits<float>::infinity();
-
-#define MORVEL_WALL_REAL(name, unit, rule) {#name, unit, FieldRule::rule, &WallRecord::name, nullptr}
-#define MORVEL_WALL_WHOLE(name, rule) {#name, "", FieldRule::rule, nullptr, &WallRecord::name}
-
-// Fields of the description that are not WallRecord fields.
-const char* const kOtherFields[] = {"Title",        "ForceUnit",     "Slope",        "BarTable",
-                                    "ToeShearSpan", "HeelShearSpan", "SectionWidth", "Count"};
 
 // Rounds the decimal text of a JSON number once, directly to single
 // precision. Returns false when the nearest float is infinite. A magnitude
@@ -43,6 +35,16 @@ bool DecimalToFloat(const std::string& text, float& value) {
 
 std::string Quoted(const std::string& name) { return "field \"" + name + "\""; }
 
+std::string UnitNote(const char* unit) {
+    return unit[0] == '\0' ? std::string() : " (" + std::string(unit) + ")";
+}
+
+std::string Text(float value) {
+    char buffer[32];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, result.ptr);
+}
+
 class Reader {
 public:
     Reader(const JsonValue& document, WallInput& input, std::string& error)
@@ -53,30 +55,11 @@ public:
             return Fail("the wall description must be a JSON object, got " +
                         DescribeJsonValue(doc_));
         }
-        if (!CheckKnownFields()) return false;
-        if (!ReadOptionalString("Title", in_.title)) return false;
-        if (!ReadOptionalString("ForceUnit", in_.forceUnit)) return false;
-        if (!ReadBoolean("Slope", in_.slope)) return false;
-        if (!ReadBarTable()) return false;
-        for (const WallField& field : WallFields()) {
-            if (!ReadWallField(field)) return false;
+        if (!CheckKnownFields() || !ReadBarTable()) return false;
+        for (const InputField& field : InputFields()) {
+            if (!ReadField(field)) return false;
         }
-        float span = 0;
-        if (!ReadReal("ToeShearSpan", "m", FieldRule::Positive, span)) return false;
-        in_.shearSpans.ToeShearSpan = span;
-        if (!ReadReal("HeelShearSpan", "m", FieldRule::Positive, span)) return false;
-        in_.shearSpans.HeelShearSpan = span;
-        int32_t whole = 0;
-        if (!ReadWhole("SectionWidth", whole)) return false;
-        if (whole < 1) return OutOfRange("SectionWidth", "must be at least 1 mm");
-        in_.sectionWidth = static_cast<int16_t>(whole);
-        if (Find("Count") != nullptr) {
-            if (!ReadWhole("Count", whole)) return false;
-            if (whole < 1) return OutOfRange("Count", "must be at least 1");
-            in_.countGiven = true;
-            in_.count = static_cast<int16_t>(whole);
-        }
-        return CheckSections() && AddNotes();
+        return CheckFrictionAngle() && CheckStem() && CheckSlope() && CheckSections() && AddNotes();
     }
 
 private:
@@ -92,37 +75,78 @@ private:
         return false;
     }
 
-    bool OutOfRange(const std::string& name, const std::string& requirement) {
-        return Fail(Quoted(name) + " " + requirement + ", got " + DescribeJsonValue(*Find(name)));
-    }
-
     bool CheckKnownFields() {
         for (const auto& member : doc_.members) {
-            bool known = false;
-            for (const char* other : kOtherFields) known = known || member.first == other;
-            for (const WallField& field : WallFields()) known = known || member.first == field.name;
-            if (!known) return Fail("unknown " + Quoted(member.first));
+            if (FindInputField(member.first) == nullptr) return Fail("unknown " + Quoted(member.first));
         }
         return true;
     }
 
-    const JsonValue* Require(const std::string& name, const std::string& unit) {
-        const JsonValue* value = Find(name);
-        if (value == nullptr) {
-            Fail("missing " + Quoted(name) + (unit.empty() ? "" : " (" + unit + ")"));
-        }
+    const JsonValue* Require(const InputField& field) {
+        const JsonValue* value = Find(field.name);
+        if (value == nullptr) Fail("missing " + Quoted(field.name) + UnitNote(field.unit));
         return value;
     }
 
-    bool ReadOptionalString(const char* name, std::string& out) {
-        const JsonValue* value = Find(name);
-        if (value == nullptr) return true;
+    bool ReadField(const InputField& field) {
+        if (!field.required && Find(field.name) == nullptr) return true;
+        switch (field.kind) {
+            case FieldKind::Text: return ReadText(field, in_.title);
+            case FieldKind::UnitLabel: return ReadUnitLabel(field);
+            case FieldKind::Boolean: return ReadBoolean(field, in_.slope);
+            case FieldKind::Flag: {
+                bool yes = false;
+                if (!ReadBoolean(field, yes)) return false;
+                in_.wall.*field.whole = static_cast<int16_t>(FlagWord(yes));
+                return true;
+            }
+            case FieldKind::Real: {
+                float value = 0;
+                if (!ReadReal(field, value)) return false;
+                if (field.real != nullptr) {
+                    in_.wall.*field.real = value;
+                } else if (std::string(field.name) == "ToeShearSpan") {
+                    in_.shearSpans.ToeShearSpan = value;
+                } else {
+                    in_.shearSpans.HeelShearSpan = value;
+                }
+                return true;
+            }
+            case FieldKind::BarNumber: {
+                const int32_t rows = static_cast<int32_t>(in_.barTable.size());
+                int32_t row = 0;
+                if (!ReadWhole(field, FieldRange{0, false, static_cast<double>(rows - 1), false},
+                               " (a row of \"BarTable\")", row)) {
+                    return false;
+                }
+                in_.wall.*field.whole = static_cast<int16_t>(row);
+                return true;
+            }
+            case FieldKind::Whole: {
+                int32_t whole = 0;
+                if (!ReadWhole(field, field.range, UnitNote(field.unit), whole)) return false;
+                if (std::string(field.name) == "SectionWidth") {
+                    in_.sectionWidth = static_cast<int16_t>(whole);
+                } else {
+                    in_.countGiven = true;
+                    in_.count = static_cast<int16_t>(whole);
+                }
+                return true;
+            }
+            case FieldKind::BarAreas: return true;  // read first: the bar numbers need it
+        }
+        return true;
+    }
+
+    bool ReadText(const InputField& field, std::string& out) {
+        const JsonValue* value = Require(field);
+        if (value == nullptr) return false;
         if (value->kind != JsonValue::Kind::String) {
-            return Fail(Quoted(name) + " must be a string, got " + DescribeJsonValue(*value));
+            return Fail(Quoted(field.name) + " must be a string, got " + DescribeJsonValue(*value));
         }
         for (char c : value->text) {
             if (static_cast<unsigned char>(c) < 0x20) {
-                return Fail(Quoted(name) + " must not hold control characters, got " +
+                return Fail(Quoted(field.name) + " must not hold control characters, got " +
                             DescribeJsonValue(*value));
             }
         }
@@ -130,97 +154,92 @@ private:
         return true;
     }
 
-    bool ReadBoolean(const char* name, bool& out) {
-        const JsonValue* value = Require(name, "");
+    // The force unit is a label: every figure is in kN and m whatever it
+    // says, so any other unit would mislabel the results.
+    bool ReadUnitLabel(const InputField& field) {
+        const JsonValue* value = Require(field);
+        if (value == nullptr) return false;
+        if (value->kind != JsonValue::Kind::String || value->text != "kN") {
+            return Fail(Quoted(field.name) +
+                        " must be \"kN\": forces are in kN and lengths in m, and the field only "
+                        "labels them, got " +
+                        DescribeJsonValue(*value));
+        }
+        in_.forceUnit = value->text;
+        return true;
+    }
+
+    bool ReadBoolean(const InputField& field, bool& out) {
+        const JsonValue* value = Require(field);
         if (value == nullptr) return false;
         if (value->kind != JsonValue::Kind::Boolean) {
-            return Fail(Quoted(name) + " must be true or false, got " + DescribeJsonValue(*value));
+            return Fail(Quoted(field.name) + " must be true or false, got " + DescribeJsonValue(*value));
         }
         out = value->boolean;
         return true;
     }
 
-    // A number that must be finite in single precision and satisfy rule.
-    bool CheckReal(const std::string& name, const JsonValue& value, const std::string& unit,
-                   FieldRule rule, float& out) {
-        const std::string unitNote = unit.empty() ? "" : " (" + unit + ")";
+    // A number within range, rounded once to single precision. The range is
+    // checked on the rounded value, the one the library sees.
+    bool CheckReal(const std::string& name, const JsonValue& value, const char* unit,
+                   FieldRange range, bool positive, float& out) {
+        const auto expected = [&] {
+            return Quoted(name) + " must be a number " + RangeText(range) +
+                   (positive ? " (greater than 0 when \"Slope\" is true)" : "") + UnitNote(unit);
+        };
         if (value.kind != JsonValue::Kind::Number) {
-            return Fail(Quoted(name) + " must be a number" + unitNote + ", got " +
-                        DescribeJsonValue(value));
+            return Fail(expected() + ", got " + DescribeJsonValue(value));
         }
-        if (!DecimalToFloat(value.text, out)) {
-            return Fail(Quoted(name) + " must be a finite single-precision number" + unitNote +
-                        ", got " + value.text);
-        }
-        const char* requirement = nullptr;
-        switch (rule) {
-            case FieldRule::Positive:
-                if (!(out > 0.0f)) requirement = "must be greater than 0";
-                break;
-            case FieldRule::PositiveWithSlope:
-                if (in_.slope && !(out > 0.0f)) {
-                    requirement = "must be greater than 0 when \"Slope\" is true";
-                }
-                break;
-            case FieldRule::NonNegative:
-                if (!(out >= 0.0f)) requirement = "must not be negative";
-                break;
-            case FieldRule::FrictionAngle:
-                if (!(out > 0.0f && out < 90.0f)) {
-                    requirement = "must lie strictly between 0 and 90";
-                }
-                break;
-            case FieldRule::Any:
-            case FieldRule::BarNumber:
-            case FieldRule::Flag:
-                break;
-        }
-        if (requirement != nullptr) {
-            return Fail(Quoted(name) + " " + requirement + unitNote + ", got " + value.text);
+        if (!DecimalToFloat(value.text, out) || !InRange(range, static_cast<double>(out)) ||
+            (positive && !(out > 0.0f))) {
+            return Fail(expected() + ", got " + value.text);
         }
         return true;
     }
 
-    bool ReadReal(const char* name, const char* unit, FieldRule rule, float& out) {
-        const std::string unitText = UnitText(unit, in_.forceUnit);
-        const JsonValue* value = Require(name, unitText);
-        return value != nullptr && CheckReal(name, *value, unitText, rule, out);
+    bool ReadReal(const InputField& field, float& out) {
+        const JsonValue* value = Require(field);
+        if (value == nullptr) return false;
+        const std::string name = field.name;
+        const bool positiveWithSlope = in_.slope && (name == "SlopeHeight" || name == "SlopeGradient");
+        return CheckReal(name, *value, field.unit, field.range, positiveWithSlope, out);
     }
 
-    // A whole number for a 16-bit field; callers check their own ranges.
-    bool ReadWhole(const char* name, int32_t& out) {
-        const JsonValue* value = Require(name, "");
+    // A whole number within range (the value counts, not its spelling: 1000,
+    // 1000.0 and 1e3 are the same width).
+    bool ReadWhole(const InputField& field, const FieldRange& range, const std::string& note,
+                   int32_t& out) {
+        const JsonValue* value = Require(field);
         if (value == nullptr) return false;
-        if (value->kind != JsonValue::Kind::Number || !value->integer) {
-            return Fail(Quoted(name) + " must be a whole number, got " + DescribeJsonValue(*value));
+        const std::string expected = Quoted(field.name) + " must be a whole number " +
+                                     RangeText(range) + note + ", got ";
+        if (value->kind != JsonValue::Kind::Number) return Fail(expected + DescribeJsonValue(*value));
+        const double number = std::strtod(value->text.c_str(), nullptr);
+        if (!(std::floor(number) == number) || !InRange(range, number)) {
+            return Fail(expected + value->text);
         }
-        const std::string& text = value->text;
-        long long parsed = 0;
-        const auto result = std::from_chars(text.data(), text.data() + text.size(), parsed);
-        if (result.ec != std::errc() || parsed < -32768 || parsed > kInt16Max) {
-            return Fail(Quoted(name) + " does not fit in 16 bits (-32768 to 32767), got " + text);
-        }
-        out = static_cast<int32_t>(parsed);
+        out = static_cast<int32_t>(number);  // within a 16-bit range: exact
         return true;
     }
 
     bool ReadBarTable() {
-        const JsonValue* table = Require("BarTable", "mm²");
+        const InputField& field = *FindInputField("BarTable");
+        const JsonValue* table = Require(field);
         if (table == nullptr) return false;
         if (table->kind != JsonValue::Kind::Array || table->items.empty()) {
             return Fail(Quoted("BarTable") +
                         " must be a non-empty array of bar areas (mm², one bar per row), got " +
                         DescribeJsonValue(*table));
         }
-        if (table->items.size() > static_cast<std::size_t>(kInt16Max) + 1) {
+        if (table->items.size() > static_cast<std::size_t>(INT16_MAX) + 1) {
             return Fail(Quoted("BarTable") + " has " + std::to_string(table->items.size()) +
                         " rows; a 16-bit bar number reaches at most " +
-                        std::to_string(kInt16Max + 1));
+                        std::to_string(INT16_MAX + 1));
         }
         for (std::size_t row = 0; row < table->items.size(); ++row) {
             BarRow bar{};
-            if (!CheckReal("BarTable[" + std::to_string(row) + "]", table->items[row], "mm²",
-                           FieldRule::Positive, bar.BarArea)) {
+            if (!CheckReal("BarTable[" + std::to_string(row) + "]", table->items[row], field.unit,
+                           field.range, false, bar.BarArea)) {
                 return false;
             }
             in_.barTable.push_back(bar);
@@ -228,27 +247,52 @@ private:
         return true;
     }
 
-    bool ReadWallField(const WallField& field) {
-        if (field.rule == FieldRule::Flag) {
-            bool yes = false;
-            if (!ReadBoolean(field.name, yes)) return false;
-            in_.wall.*field.whole = static_cast<int16_t>(FlagWord(yes));
-            return true;
+    // In the ordinary case both trial ranges reach 45° + φ: at 45° and above
+    // the steepest planes would pass the vertical, where wedges get negative
+    // weights and the force balance can divide by zero.
+    bool CheckFrictionAngle() {
+        const WallRecord& w = in_.wall;
+        if (w.SeismicCoefficient == 0.0f && !(w.FrictionAngle < kOrdinaryFrictionAngleLimit)) {
+            return Fail(Quoted("FrictionAngle") +
+                        " must be less than 45 (degrees) when \"SeismicCoefficient\" is 0, so that "
+                        "the steepest trial slip plane, 45° + φ, stays below the vertical, got " +
+                        DescribeJsonValue(*Find("FrictionAngle")));
         }
-        if (field.rule == FieldRule::BarNumber) {
-            int32_t row = 0;
-            if (!ReadWhole(field.name, row)) return false;
-            const int32_t rows = static_cast<int32_t>(in_.barTable.size());
-            if (row < 0 || row >= rows) {
-                return OutOfRange(field.name, "is outside the bar table (rows 0 to " +
-                                                  std::to_string(rows - 1) + ")");
-            }
-            in_.wall.*field.whole = static_cast<int16_t>(row);
-            return true;
+        return true;
+    }
+
+    // The back face leans towards the toe by the batter, so the stem narrows
+    // from its base to its top; it must keep some thickness at the top.
+    bool CheckStem() {
+        const WallRecord& w = in_.wall;
+        const float top = w.StemBaseThickness - (w.BackBatter * w.StemHeight);
+        if (!(top > 0.0f)) {
+            return Fail("the stem has no thickness at its top: \"StemBaseThickness\" − "
+                        "\"BackBatter\" × \"StemHeight\" = " +
+                        Text(w.StemBaseThickness) + " − " + Text(w.BackBatter) + " × " +
+                        Text(w.StemHeight) + " = " + Text(top) +
+                        " m; expected a top thicker than 0, with \"BackBatter\" below " +
+                        Text(w.StemBaseThickness / w.StemHeight));
         }
-        float value = 0;
-        if (!ReadReal(field.name, field.unit, field.rule, value)) return false;
-        in_.wall.*field.real = value;
+        return true;
+    }
+
+    // The slope angle as the library forms it, atan(1 / SlopeGradient) in
+    // single precision: a gradient so small that it rounds to 90 degrees
+    // describes a vertical face, whose tangent comes out negative (an
+    // overhang) in the library's slope run.
+    bool CheckSlope() {
+        if (!in_.slope) return true;
+        const float gradient = in_.wall.SlopeGradient;
+        const float angle = static_cast<float>(std::atan(static_cast<double>(1.0f / gradient)));
+        const float rightAngle = static_cast<float>(4.0 * std::atan(1.0)) / 2.0f;
+        if (!(angle < rightAngle)) {
+            return Fail(Quoted("SlopeGradient") +
+                        " must be large enough for the backfill slope 1 : n to rise less steeply "
+                        "than the vertical (its angle atan(1 / n) rounds to 90° in single "
+                        "precision), got " +
+                        DescribeJsonValue(*Find("SlopeGradient")));
+        }
         return true;
     }
 
@@ -257,7 +301,6 @@ private:
     // section that does not exist.
     bool CheckSections() {
         static const char* const kCovers[] = {"StemCover", "ToeCover", "HeelCover"};
-        static const char* const kPitches[] = {"StemBarPitch", "ToeBarPitch", "HeelBarPitch"};
         for (int m = 0; m < kMemberCount; ++m) {
             const Member member = static_cast<Member>(m);
             const SectionValues s = ComputeSectionValues(in_, member);
@@ -277,12 +320,9 @@ private:
                             " mm), got " + DescribeJsonValue(*Find(kCovers[m])));
             }
             if (s.slab && !(s.stemFaceDepth > 0.0f)) {
-                return Fail(Quoted(kCovers[m]) + " must be less than the footing thickness at the stem, got " +
+                return Fail(Quoted(kCovers[m]) +
+                            " must be less than the footing thickness at the stem, got " +
                             DescribeJsonValue(*Find(kCovers[m])));
-            }
-            if (!s.barsCounted) {
-                return Fail(Quoted(kPitches[m]) + " is too small to count the bars in \"SectionWidth\", got " +
-                            DescribeJsonValue(*Find(kPitches[m])));
             }
         }
         return true;
@@ -299,64 +339,42 @@ private:
         return true;
     }
 
-    static std::string Text(float value) {
-        char buffer[32];
-        const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-        return std::string(buffer, result.ptr);
-    }
-
     const JsonValue& doc_;
     WallInput& in_;
     std::string& error_;
 };
 
+// A number the JSON reader could not hold: the message names the field and
+// what it accepts, as for any other value out of range.
+std::string OverflowMessage(const JsonNumberOverflow& overflow) {
+    std::string name = overflow.field;
+    const std::size_t bracket = name.find('[');
+    const InputField* field = FindInputField(name.substr(0, bracket));
+    if (field == nullptr) {
+        return Quoted(name) + " must be a finite number, got " + overflow.text;
+    }
+    const bool whole = field->kind == FieldKind::Whole || field->kind == FieldKind::BarNumber;
+    const std::string range = field->kind == FieldKind::BarNumber
+                                  ? std::string(" (a row of \"BarTable\")")
+                                  : " " + RangeText(field->range) + UnitNote(field->unit);
+    return Quoted(name) + " must be a " + (whole ? "whole " : "") + "number" + range + ", got " +
+           overflow.text;
+}
+
 }  // namespace
-
-const std::vector<WallField>& WallFields() {
-    static const std::vector<WallField> fields = {
-        MORVEL_WALL_REAL(WallHeight, "m", Positive),
-        MORVEL_WALL_REAL(ToeEndThickness, "m", Positive),
-        MORVEL_WALL_REAL(ToeHaunch, "m", NonNegative),
-        MORVEL_WALL_REAL(StemHeight, "m", Positive),
-        MORVEL_WALL_REAL(HeelEndThickness, "m", Positive),
-        MORVEL_WALL_REAL(StemBaseThickness, "m", Positive),
-        MORVEL_WALL_REAL(HeelLength, "m", Positive),
-        MORVEL_WALL_REAL(ToeLength, "m", Positive),
-        MORVEL_WALL_REAL(BackBatter, "", NonNegative),
-        MORVEL_WALL_REAL(SlopeHeight, "m", PositiveWithSlope),
-        MORVEL_WALL_REAL(SlopeGradient, "", PositiveWithSlope),
-        MORVEL_WALL_REAL(Surcharge, "F/m²", NonNegative),
-        MORVEL_WALL_REAL(FrictionAngle, "degrees", FrictionAngle),
-        MORVEL_WALL_REAL(Cohesion, "F/m²", NonNegative),
-        MORVEL_WALL_REAL(UnitWeight, "F/m³", Positive),
-        MORVEL_WALL_WHOLE(StemBarNo, BarNumber),
-        MORVEL_WALL_REAL(StemBarPitch, "mm", Positive),
-        MORVEL_WALL_REAL(StemCover, "mm", Positive),
-        MORVEL_WALL_WHOLE(ToeBarNo, BarNumber),
-        MORVEL_WALL_REAL(ToeBarPitch, "mm", Positive),
-        MORVEL_WALL_REAL(ToeCover, "mm", Positive),
-        MORVEL_WALL_WHOLE(HeelBarNo, BarNumber),
-        MORVEL_WALL_REAL(HeelBarPitch, "mm", Positive),
-        MORVEL_WALL_REAL(HeelCover, "mm", Positive),
-        MORVEL_WALL_REAL(SeismicCoefficient, "", NonNegative),
-        MORVEL_WALL_WHOLE(SurchargeOn, Flag),
-    };
-    return fields;
-}
-
-std::string UnitText(const char* unit, const std::string& forceUnit) {
-    std::string text = unit;
-    if (!text.empty() && text[0] == 'F') text.replace(0, 1, forceUnit);
-    return text;
-}
 
 bool ReadWallInputText(const std::string& text, const std::string& source, WallInput& input,
                        std::string& error) {
     input = WallInput{};
     JsonValue document;
+    JsonNumberOverflow overflow;
     std::string message;
-    if (!ParseJsonDocument(text, document, message) ||
-        !Reader(document, input, message).Run()) {
+    if (!ParseJsonDocument(text, document, message, &overflow)) {
+        if (!overflow.field.empty()) message = OverflowMessage(overflow);
+        error = source + ": " + message;
+        return false;
+    }
+    if (!Reader(document, input, message).Run()) {
         error = source + ": " + message;
         return false;
     }

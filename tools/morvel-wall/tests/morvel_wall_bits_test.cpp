@@ -117,7 +117,7 @@ void CheckWall(const std::string& wallFile) {
 
     // The input echoed exactly.
     const JsonValue& echoed = Member(out, "input");
-    for (const morvel_wall::WallField& field : morvel_wall::WallFields()) {
+    for (const morvel_wall::InputField& field : morvel_wall::WallFields()) {
         if (field.real != nullptr) ExpectSame(echoed, field.name, input.wall.*field.real, "input");
     }
 

@@ -37,6 +37,10 @@ class WallFile:
     def __init__(self, content):
         self.dir = tempfile.TemporaryDirectory()
         self.path = os.path.join(self.dir.name, "wall.json")
+        if isinstance(content, bytes):
+            with open(self.path, "wb") as f:
+                f.write(content)
+            return
         with open(self.path, "w", encoding="utf-8") as f:
             f.write(content if isinstance(content, str) else json.dumps(content))
 
@@ -45,6 +49,12 @@ class WallFile:
 
     def __exit__(self, *exc):
         self.dir.cleanup()
+
+
+def raw(wall, number):
+    """The wall as JSON text with the placeholder "@" replaced by a number
+    that Python's json module cannot write (1e999, 1e30 as written)."""
+    return json.dumps(wall).replace('"@"', number)
 
 
 def analyse(wall):
@@ -111,8 +121,9 @@ class EndToEndTest(unittest.TestCase):
         for line in ["Input: bundled example (examples/cantilever-wall.json)",
                      "Outer family (behind v.b.f.)  41° to 74°, 34 angles",
                      "Inner family (towards stem)   60° to 78°, 19 angles",
-                     "Outer wedge #14        55.00°     473.99 kN/m    2.836 m       8.596 m",
-                     "Inner wedge #8         68.00°     170.58 kN/m    0.000 m       5.379 m",
+                     "Outer wedge #15        55.00°     473.99 kN/m    2.836 m       8.596 m",
+                     "Inner wedge #9         68.00°     170.58 kN/m    0.000 m       5.379 m",
+                     "(wedges counted from 1, from the flattest trial plane of each family)",
                      "Horizontal PH                 129.40 kN/m (towards the wall)",
                      "Vertical PV                   55.57 kN/m (downward)",
                      "Resultant R                   140.83 kN/m",
@@ -122,6 +133,24 @@ class EndToEndTest(unittest.TestCase):
             self.assertIn(line, report)
         for member in ["stem", "toe slab", "heel slab"]:
             self.assertRegex(report, r"\n  " + member + r"\s+[0-9.]+\s+[0-9.]+\s+\d+ ")
+
+    def test_report_explains_its_terms(self):
+        report = run().stdout
+        for line in ["Forces in kN per metre run of wall, lengths in m.",
+                     "  Stem base thickness           0.600 m",
+                     "  Footing at the stem T0        0.700 m (ToeEndThickness + ToeHaunch)",
+                     "  Wedges computed               34 per family (the wider range); "
+                     "scanned: outer 34, inner 19",
+                     "  stem face (T0 = 0.700 m, the footing thickness at the stem); d0 at the stem face.",
+                     "  Heel slab a: HeelShearSpan lengthened by min(d0, stem base thickness / 2),\n"
+                     "  1800.0 + min(600.0, 300.0) = 2100.0 mm.",
+                     "  FixedFactor, the fourth factor taHose returns, is 1.0 for every member\n"
+                     "  whatever the input: it corrects nothing."]:
+            self.assertIn(line, report)
+        # A given Count is named as such.
+        with WallFile(mutate(Count=40)) as f:
+            self.assertIn("  Wedges computed               40 per family (as given by Count); "
+                          "scanned: outer 34, inner 19", run(f.path).stdout)
 
     def test_a_file_gives_the_same_analysis_as_the_bundled_example(self):
         bundled = run()
@@ -243,54 +272,85 @@ class ValidationTest(unittest.TestCase):
     message ending in "..." is the start of one whose rest comes from the JSON
     parser."""
 
+    M = "must be a number greater than 0 and at most 100 (m)"
     CASES = [
         # (what, input as a dict or raw text, the message that must appear)
         ("unknown field", mutate(WallHieght=6), 'unknown field "WallHieght"'),
         ("missing field", mutate(UnitWeight=DELETE), 'missing field "UnitWeight" (kN/m³)'),
         ("missing flag", mutate(SurchargeOn=DELETE), 'missing field "SurchargeOn"'),
-        ("string for a number", mutate(WallHeight="6"),
-         'field "WallHeight" must be a number (m), got "6"'),
-        ("null for a number", mutate(Cohesion=None), 'field "Cohesion" must be a number (kN/m²), got null'),
+        ("string for a number", mutate(WallHeight="6"), f'field "WallHeight" {M}, got "6"'),
+        ("null for a number", mutate(Cohesion=None),
+         'field "Cohesion" must be a number from 0 to 10000 (kN/m²), got null'),
         ("number for the slope flag", mutate(Slope=1), 'field "Slope" must be true or false, got 1'),
         ("-1 for SurchargeOn", mutate(SurchargeOn=-1),
          'field "SurchargeOn" must be true or false, got -1'),
-        ("number beyond single precision", json.dumps(mutate(WallHeight="@")).replace('"@"', "1e39"),
-         'field "WallHeight" must be a finite single-precision number (m), got 1e39'),
+        ("number beyond single precision", raw(mutate(WallHeight="@"), "1e39"),
+         f'field "WallHeight" {M}, got 1e39'),
+        ("number beyond double precision", raw(mutate(WallHeight="@"), "1e999"),
+         f'field "WallHeight" {M}, got 1e999'),
+        ("bar area beyond double precision", raw(mutate(BarTable=[126.7, "@"]), "-1e999"),
+         'field "BarTable[1]" must be a number greater than 0 and at most 100000 (mm²), got -1e999'),
+        ("wall height far beyond the range", mutate(WallHeight=600000), f'field "WallHeight" {M}, got 600000'),
         ("bar number beyond the table", mutate(StemBarNo=6),
-         'field "StemBarNo" is outside the bar table (rows 0 to 5), got 6'),
+         'field "StemBarNo" must be a whole number from 0 to 5 (a row of "BarTable"), got 6'),
         ("negative bar number", mutate(HeelBarNo=-1),
-         'field "HeelBarNo" is outside the bar table (rows 0 to 5), got -1'),
-        ("fractional bar number", mutate(ToeBarNo=1.5), 'field "ToeBarNo" must be a whole number, got 1.5'),
-        ("bar number beyond 16 bits", mutate(ToeBarNo=65538),
-         'field "ToeBarNo" does not fit in 16 bits (-32768 to 32767), got 65538'),
-        ("zero pitch", mutate(ToeBarPitch=0), 'field "ToeBarPitch" must be greater than 0 (mm), got 0'),
+         'field "HeelBarNo" must be a whole number from 0 to 5 (a row of "BarTable"), got -1'),
+        ("fractional bar number", mutate(ToeBarNo=1.5),
+         'field "ToeBarNo" must be a whole number from 0 to 5 (a row of "BarTable"), got 1.5'),
+        ("zero pitch", mutate(ToeBarPitch=0), 'field "ToeBarPitch" must be a number from 1 to 100000 (mm), got 0'),
         ("negative pitch", mutate(StemBarPitch=-125.0),
-         'field "StemBarPitch" must be greater than 0 (mm), got -125.0'),
-        ("zero section width", mutate(SectionWidth=0), 'field "SectionWidth" must be at least 1 mm, got 0'),
-        ("section width beyond 16 bits", mutate(SectionWidth=40000),
-         'field "SectionWidth" does not fit in 16 bits (-32768 to 32767), got 40000'),
+         'field "StemBarPitch" must be a number from 1 to 100000 (mm), got -125.0'),
+        ("zero section width", mutate(SectionWidth=0),
+         'field "SectionWidth" must be a whole number from 1 to 32767 (mm), got 0'),
+        ("section width beyond 16 bits, written as an exponent", raw(mutate(SectionWidth="@"), "1e30"),
+         'field "SectionWidth" must be a whole number from 1 to 32767 (mm), got 1e30'),
         ("zero unit weight", mutate(UnitWeight=0.0),
-         'field "UnitWeight" must be greater than 0 (kN/m³), got 0.0'),
-        ("zero heel length", mutate(HeelLength=0), 'field "HeelLength" must be greater than 0 (m), got 0'),
-        ("negative wall height", mutate(WallHeight=-6.0),
-         'field "WallHeight" must be greater than 0 (m), got -6.0'),
-        ("zero toe length", mutate(ToeLength=0.0), 'field "ToeLength" must be greater than 0 (m), got 0.0'),
+         'field "UnitWeight" must be a number greater than 0 and at most 100 (kN/m³), got 0.0'),
+        ("zero heel length", mutate(HeelLength=0), f'field "HeelLength" {M}, got 0'),
+        ("negative toe length", mutate(ToeLength=-1.2), f'field "ToeLength" {M}, got -1.2'),
+        ("negative footing thickness", mutate(ToeEndThickness=-0.5), f'field "ToeEndThickness" {M}, got -0.5'),
+        ("negative haunch", mutate(ToeHaunch=-0.2),
+         'field "ToeHaunch" must be a number from 0 to 100 (m), got -0.2'),
+        ("huge shear span", mutate(HeelShearSpan=3e38), f'field "HeelShearSpan" {M}, got 3e+38'),
+        ("huge cohesion", mutate(Cohesion=3e38),
+         'field "Cohesion" must be a number from 0 to 10000 (kN/m²), got 3e+38'),
+        ("huge surcharge", mutate(Surcharge=3e38),
+         'field "Surcharge" must be a number from 0 to 10000 (kN/m²), got 3e+38'),
+        ("huge slope gradient", mutate(SlopeGradient=3e38),
+         'field "SlopeGradient" must be a number from 0 to 1000 (greater than 0 when "Slope" is true), got 3e+38'),
+        ("huge bar area", mutate(BarTable=[3e38]),
+         'field "BarTable[0]" must be a number greater than 0 and at most 100000 (mm²), got 3e+38'),
         ("zero slope gradient with a slope", mutate(SlopeGradient=0.0),
-         'field "SlopeGradient" must be greater than 0 when "Slope" is true, got 0.0'),
+         'field "SlopeGradient" must be a number from 0 to 1000 (greater than 0 when "Slope" is true), got 0.0'),
+        ("vertical slope", mutate(SlopeGradient=1e-30),
+         'field "SlopeGradient" must be large enough for the backfill slope 1 : n to rise less steeply '
+         "than the vertical (its angle atan(1 / n) rounds to 90° in single precision), got 1e-30"),
+        ("stem thinner than nothing at its top", mutate(BackBatter=5),
+         'the stem has no thickness at its top: "StemBaseThickness" − "BackBatter" × "StemHeight" = '
+         '0.6 − 5 × 5.3 = -25.9 m; expected a top thicker than 0, with "BackBatter" below 0.11320755'),
         ("zero friction angle", mutate(FrictionAngle=0),
-         'field "FrictionAngle" must lie strictly between 0 and 90 (degrees), got 0'),
+         'field "FrictionAngle" must be a number greater than 0 and less than 90 (degrees), got 0'),
         ("friction angle of 90", mutate(FrictionAngle=90.0),
-         'field "FrictionAngle" must lie strictly between 0 and 90 (degrees), got 90.0'),
-        ("negative cohesion", mutate(Cohesion=-1.0), 'field "Cohesion" must not be negative (kN/m²), got -1.0'),
+         'field "FrictionAngle" must be a number greater than 0 and less than 90 (degrees), got 90.0'),
+        ("ordinary case, trial planes past the vertical", mutate(Slope=False, FrictionAngle=75),
+         'field "FrictionAngle" must be less than 45 (degrees) when "SeismicCoefficient" is 0, so that '
+         "the steepest trial slip plane, 45° + φ, stays below the vertical, got 75"),
+        ("negative cohesion", mutate(Cohesion=-1.0),
+         'field "Cohesion" must be a number from 0 to 10000 (kN/m²), got -1.0'),
         ("negative seismic coefficient", mutate(SeismicCoefficient=-0.1),
-         'field "SeismicCoefficient" must not be negative, got -0.1'),
+         'field "SeismicCoefficient" must be a number from 0 to 1, got -0.1'),
+        ("seismic coefficient beyond 1", mutate(SeismicCoefficient=1.5),
+         'field "SeismicCoefficient" must be a number from 0 to 1, got 1.5'),
         ("count beyond 16 bits", mutate(Count=32768),
-         'field "Count" does not fit in 16 bits (-32768 to 32767), got 32768'),
-        ("zero count", mutate(Count=0), 'field "Count" must be at least 1, got 0'),
+         'field "Count" must be a whole number from 1 to 32767, got 32768'),
+        ("zero count", mutate(Count=0), 'field "Count" must be a whole number from 1 to 32767, got 0'),
+        ("force unit other than kN", mutate(ForceUnit="lbf"),
+         'field "ForceUnit" must be "kN": forces are in kN and lengths in m, and the field only labels '
+         'them, got "lbf"'),
         ("empty bar table", mutate(BarTable=[]),
          'field "BarTable" must be a non-empty array of bar areas (mm², one bar per row), got an array'),
         ("negative bar area", mutate(BarTable=[126.7, 198.6, -5]),
-         'field "BarTable[2]" must be greater than 0 (mm²), got -5'),
+         'field "BarTable[2]" must be a number greater than 0 and at most 100000 (mm²), got -5'),
         ("cover as thick as the stem", mutate(StemCover=600.0),
          'field "StemCover" must be less than the thickness of the stem at its check section (600 mm), got 600.0'),
         ("heel too short for its taper", mutate(HeelLength=1e-40),
@@ -302,6 +362,14 @@ class ValidationTest(unittest.TestCase):
          "line 3, column 21: syntax error while parsing object key..."),
         ("NaN is not JSON", '{"WallHeight": NaN}', "line 1, column 16: syntax error..."),
         ("empty file", "", "line 1, column 1: syntax error while parsing value..."),
+        ("a second value after the first", json.dumps(example()) + " {}",
+         "line 1, column ..."),
+        # The parser took a NUL for the end of the input and ignored the rest.
+        ("NUL after a valid object", json.dumps(example()) + "\0{}",
+         f"line 1, column {len(json.dumps(example())) + 1}: a NUL byte, which JSON text cannot hold"),
+        ("NUL before anything", "\0", "line 1, column 1: a NUL byte, which JSON text cannot hold"),
+        ("invalid UTF-8 after the object", json.dumps(example()).encode() + b"\n\xff",
+         "line 2, column 1: syntax error..."),
     ]
 
     def test_bad_inputs_are_rejected(self):
