@@ -1,0 +1,91 @@
+#include "oracle_spot_check.hpp"
+
+#include "fast_reference.hpp"
+#include "mpfr_reference.hpp"
+#include "reference_oracle.hpp"
+
+#include <cmath>
+#include <cstring>
+#include <mutex>
+#include <random>
+#include <thread>
+#include <vector>
+
+namespace morvel_exhaustive {
+namespace {
+
+constexpr std::uint32_t kSignBit = 0x80000000u;
+
+std::uint32_t Bits(float f) {
+    std::uint32_t u;
+    std::memcpy(&u, &f, sizeof u);
+    return u;
+}
+
+float FromBits(std::uint32_t u) {
+    float f;
+    std::memcpy(&f, &u, sizeof f);
+    return f;
+}
+
+bool OutsideFastReference(Function f, std::uint32_t abs_bits) {
+    if (abs_bits == 0 || abs_bits >= 0x7f800000u) return true;
+    return f == Function::kAsin && abs_bits > 0x3f800000u;
+}
+
+void CheckInput(Function f, std::uint32_t bits, SpotCheckReport& r) {
+    const std::uint32_t abs_bits = bits & ~kSignBit;
+    ++r.inputs;
+    if (OutsideFastReference(f, abs_bits)) return;  // fixed by rule, no MPFR value
+    const float x = FromBits(bits);
+    const std::uint32_t mpfr = Bits(MpfrRounded(f, x));
+
+    const ExpectedPair e = Expected(f, abs_bits);
+    if (((bits & kSignBit) != 0 ? e.negative : e.positive) != mpfr) ++r.mismatches;
+
+    const ExpectedPair loose = Expected(f, abs_bits, kLooseDecisionBound);
+    if (loose.path == OraclePath::kMpfr) ++r.loose_undecided;
+    if (((bits & kSignBit) != 0 ? loose.negative : loose.positive) != mpfr) ++r.loose_mismatches;
+
+    const double error = std::fabs(MpfrRelativeError(f, FromBits(abs_bits), FastReference(f, abs_bits)));
+    if (error > r.worst_error) {
+        r.worst_error = error;
+        r.worst_input = abs_bits;
+    }
+}
+
+}  // namespace
+
+SpotCheckReport SpotCheckOracle(Function f, std::uint64_t count, std::uint64_t seed,
+                                unsigned threads) {
+    const std::uint32_t focus_top = f == Function::kAsin ? 0x3f800000u : 0x42000000u;  // 1 or 32
+    const std::uint32_t focus_bottom = 0x30000000u;                                  // 2^-31
+    SpotCheckReport total;
+    std::mutex mutex;
+    auto work = [&](unsigned t) {
+        std::mt19937_64 random(seed * 1000003u + static_cast<unsigned>(f) * 101u + t);
+        std::uniform_int_distribution<std::uint32_t> any;
+        std::uniform_int_distribution<std::uint32_t> focus(focus_bottom, focus_top);
+        SpotCheckReport r;
+        for (std::uint64_t i = t; i < count; i += threads) {
+            std::uint32_t bits = any(random);
+            if (i % 2 != 0) bits = focus(random) | (bits & kSignBit);
+            CheckInput(f, bits, r);
+        }
+        std::lock_guard<std::mutex> lock(mutex);
+        total.inputs += r.inputs;
+        total.mismatches += r.mismatches;
+        total.loose_undecided += r.loose_undecided;
+        total.loose_mismatches += r.loose_mismatches;
+        if (r.worst_error > total.worst_error) {
+            total.worst_error = r.worst_error;
+            total.worst_input = r.worst_input;
+        }
+    };
+    std::vector<std::thread> pool;
+    for (unsigned t = 0; t < threads; ++t) pool.emplace_back(work, t);
+    for (std::thread& t : pool) t.join();
+    return total;
+}
+
+}  // namespace morvel_exhaustive
