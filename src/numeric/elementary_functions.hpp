@@ -11,24 +11,37 @@
 
 #include <cstdint>
 
-namespace morvel {
+#include "numeric/quick_trig.hpp"
 
-float Sin(float x);
-float Cos(float x);
-float Tan(float x);
-float Asin(float x);
-float Atan(float x);
+#if defined(MORVEL_NUMERIC_PLATFORM_MATH)
+#include <cmath>
+#endif
+
+namespace morvel {
 
 namespace elementary {
 
+// The full evaluations, with their tables of hard cases: correctly rounded
+// for every input. sin, cos and tan try the quick path first.
+float SinFull(float x);
+float CosFull(float x);
+float TanFull(float x);
+float AsinFull(float x);
+float AtanFull(float x);
+
 // A fast evaluation: the float when the evaluation's error bound decides the
 // double-then-float rounding, or decided == false when the bound straddles a
-// rounding boundary. The undecided inputs are the ones listed in the table of
-// hard cases (elementary_hard_cases.inc), which the exhaustive verification
-// program writes.
+// rounding boundary (value is then one of the two candidates). The undecided
+// inputs are the ones listed in the table of hard cases
+// (elementary_hard_cases.inc), which the exhaustive verification program
+// writes. approximation and bound are the double evaluation and its error
+// bound, |f(x) - approximation| <= bound, for the verification to check;
+// special inputs and tiny arguments give their exact float with bound 0.
 struct FastResult {
     float value;
     bool decided;
+    double approximation;
+    double bound;
 };
 
 FastResult SinFast(float x);
@@ -44,6 +57,33 @@ struct HardCase {
 };
 
 }  // namespace elementary
+
+#if defined(MORVEL_NUMERIC_PLATFORM_MATH)
+// For benchmarks only: the platform's double functions rounded to float,
+// which is what the library computed before it had its own. The shipped
+// library never defines this.
+inline float Sin(float x) { return static_cast<float>(std::sin(static_cast<double>(x))); }
+inline float Cos(float x) { return static_cast<float>(std::cos(static_cast<double>(x))); }
+inline float Tan(float x) { return static_cast<float>(std::tan(static_cast<double>(x))); }
+inline float Asin(float x) { return static_cast<float>(std::asin(static_cast<double>(x))); }
+inline float Atan(float x) { return static_cast<float>(std::atan(static_cast<double>(x))); }
+#else
+inline float Sin(float x) {
+    float result;
+    return elementary::QuickSin(x, result) ? result : elementary::SinFull(x);
+}
+inline float Cos(float x) {
+    float result;
+    return elementary::QuickCos(x, result) ? result : elementary::CosFull(x);
+}
+inline float Tan(float x) {
+    float result;
+    return elementary::QuickTan(x, result) ? result : elementary::TanFull(x);
+}
+inline float Asin(float x) { return elementary::AsinFull(x); }
+inline float Atan(float x) { return elementary::AtanFull(x); }
+#endif
+
 }  // namespace morvel
 
 #endif  // MORVEL_NUMERIC_ELEMENTARY_FUNCTIONS_HPP

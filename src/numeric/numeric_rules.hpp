@@ -9,9 +9,9 @@
 #ifndef MORVEL_NUMERIC_NUMERIC_RULES_HPP
 #define MORVEL_NUMERIC_NUMERIC_RULES_HPP
 
-#include "numeric/elementary_functions.hpp"
-
 #include <cstdint>
+
+#include "numeric/elementary_functions.hpp"
 
 namespace morvel {
 
