@@ -100,14 +100,27 @@ bool CheckResultsAreFinite(const WallInput& input, const WallAnalysis& a, std::s
     }
     if (!a.found) {
         error = "no trial-wedge pair gave a horizontal thrust that is a finite number";
+        if (a.innerScanEnd > 0 && a.outerScanEnd > a.outerScanFirst) {
+            // The first pair of the scan, worked again, shows why.
+            const WedgeRecord& outer = a.outerWedges[static_cast<std::size_t>(a.outerScanFirst)];
+            const WedgeRecord& inner = a.innerWedges[0];
+            PressureRecord p{};
+            InnerWedgeInfo info{};
+            info.StemThrust = a.innerStemThrust[0];
+            Kaidoatu(&input.wall, &outer, &inner, 1, 0.0f, &p, &info);
+            error += "; the first, " + WedgeName("outer", a.outerScanFirst, outer) + " with " +
+                     WedgeName("inner", 0, inner) + ", gives " + ShortestText(p.HorizontalThrust) +
+                     ": " + NonFiniteCause(input.wall, a.oneDegree, outer, inner, p);
+        }
         return false;
     }
     const WedgeRecord& outer = a.outerWedges[static_cast<std::size_t>(a.criticalOuter)];
     const WedgeRecord& inner = a.innerWedges[static_cast<std::size_t>(a.criticalInner)];
     const PressureRecord& p = a.critical;
     if (const NamedValue* bad = FirstNonFinite(
-            {{"Weight", outer.Weight}, {"Run", outer.Run}, {"SlipLength", outer.SlipLength},
-             {"Weight", inner.Weight}, {"Run", inner.Run}, {"SlipLength", inner.SlipLength},
+            {{"outer Weight", outer.Weight}, {"outer Run", outer.Run},
+             {"outer SlipLength", outer.SlipLength}, {"inner Weight", inner.Weight},
+             {"inner Run", inner.Run}, {"inner SlipLength", inner.SlipLength},
              {"StemThrust", a.criticalInfo.StemThrust}, {"TotalWeight", p.TotalWeight},
              {"OuterReaction F1", p.OuterReaction}, {"InnerReaction F2", p.InnerReaction},
              {"HorizontalThrust PH", p.HorizontalThrust}, {"VerticalThrust PV", p.VerticalThrust},

@@ -9,9 +9,11 @@ import copy
 import json
 import math
 import os
+import stat
 import subprocess
 import sys
 import tempfile
+import threading
 import unittest
 import xml.etree.ElementTree as ET
 
@@ -159,7 +161,12 @@ class EndToEndTest(unittest.TestCase):
         strip = lambda text: [l for l in text.splitlines() if not l.startswith("Input: ")]
         self.assertEqual(strip(bundled.stdout), strip(from_file.stdout))
         with open(os.path.join(EXAMPLES, "cantilever-wall.json"), encoding="utf-8") as f:
-            self.assertEqual(run("--print-example").stdout, f.read())
+            text = f.read()
+        self.assertEqual(run("--print-example").stdout, text)
+        from_stdin = run("-", stdin=text)
+        self.assertEqual(from_stdin.returncode, 0, from_stdin.stderr)
+        self.assertIn("\nInput: standard input\n", from_stdin.stdout)
+        self.assertEqual(strip(bundled.stdout), strip(from_stdin.stdout))
 
 
 class CountTest(unittest.TestCase):
@@ -389,7 +396,10 @@ class ValidationTest(unittest.TestCase):
 
     def test_unreadable_file_and_bad_command_lines(self):
         missing = os.path.join(tempfile.gettempdir(), "no-such-dir-morvel", "wall.json")
+        folder = tempfile.gettempdir()
         for args, message in [((missing,), "cannot read " + missing + ": No such file or directory"),
+                              ((folder,), "input " + folder + " is a directory; expected a wall "
+                                          "description file (JSON), or - for standard input"),
                               (("--frobnicate",), "unknown option --frobnicate"),
                               (("--svg",), "--svg needs a file name"),
                               (("a.json", "b.json"), "more than one input file: a.json, b.json")]:
@@ -400,22 +410,232 @@ class ValidationTest(unittest.TestCase):
                 self.assertEqual(result.stdout, "")
 
 
-class OutputErrorsTest(unittest.TestCase):
-    """An output that cannot be written: a message, exit status 1, and no
-    partial or temporary file left behind."""
+_REPORT = None
 
-    def test_unwritable_outputs(self):
+
+def report_text():
+    """The text report of the bundled example, as morvel-wall prints it."""
+    global _REPORT
+    if _REPORT is None:
+        _REPORT = run().stdout
+    return _REPORT
+
+
+def read(path):
+    with open(path, encoding="utf-8") as f:
+        return f.read()
+
+
+def write(path, text, mode=None):
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(text)
+    if mode is not None:
+        os.chmod(path, mode)
+
+
+class FifoReader(threading.Thread):
+    """Reads a FIFO to its end, as the other side of a pipe would."""
+
+    def __init__(self, path):
+        super().__init__(daemon=True)
+        self.path, self.data = path, None
+        self.start()
+
+    def run(self):
+        with open(self.path, encoding="utf-8") as f:
+            self.data = f.read()
+
+
+class WarningTest(unittest.TestCase):
+    """Values outside design practice are analysed, with a warning that says
+    why, the same in the text report and in --json."""
+
+    CASES = [
+        # (what, wall, expected warning codes in order)
+        ("the bundled example", example(), []),
+        ("strong earthquake", mutate(SeismicCoefficient=0.6), ["high-seismic-coefficient"]),
+        ("loose soil under a slope", mutate(FrictionAngle=12),
+         ["unusual-friction-angle", "slope-steeper-than-friction"]),
+        ("tall wall", mutate(WallHeight=36.0, StemHeight=35.3, BackBatter=0.0), ["tall-wall"]),
+        ("slope steeper than the friction angle", mutate(SlopeGradient=1.0),
+         ["slope-steeper-than-friction"]),
+        ("seismic case with a dense gravel", dict(example("cantilever-wall-seismic"), FrictionAngle=80),
+         ["unusual-friction-angle", "negative-reaction"]),
+    ]
+
+    def test_warnings_in_both_report_forms(self):
+        for what, wall, codes in self.CASES:
+            with self.subTest(what), WallFile(wall) as f:
+                text = run(f.path)
+                self.assertEqual(text.returncode, 0, text.stderr)
+                warnings = analyse(wall)["warnings"]
+                self.assertEqual([w["code"] for w in warnings], codes)
+                if not codes:
+                    self.assertNotIn("Warnings", text.stdout)
+                    continue
+                section = text.stdout.split("\nWarnings (values outside design practice; "
+                                            "the results stand, but check them)\n")[1]
+                for w in warnings:
+                    self.assertIn("  - " + w["message"] + " [" + w["code"] + "]\n", section)
+
+    def test_messages_name_the_values(self):
+        by_code = {w["code"]: w["message"] for w in analyse(mutate(FrictionAngle=12, SeismicCoefficient=0.6))
+                   ["warnings"]}
+        self.assertEqual(by_code["unusual-friction-angle"],
+                         "FrictionAngle 12° lies outside 15° to 50°, the friction angles of backfill "
+                         "soils in design practice")
+        self.assertEqual(by_code["high-seismic-coefficient"],
+                         "SeismicCoefficient 0.6 is above 0.5, beyond the horizontal seismic "
+                         "coefficients used in the design of retaining walls")
+        self.assertTrue(by_code["slope-steeper-than-friction"].startswith(
+            "the backfill slope 1 : 2 (26.57°) is steeper than FrictionAngle 12°"))
+        output = analyse(dict(example("cantilever-wall-seismic"), FrictionAngle=80))
+        f2 = output["critical"]["pressure"]["InnerReaction"]
+        self.assertLess(f2, 0)
+        self.assertEqual(output["warnings"][1]["message"],
+                         "the reaction F2 on the inner slip plane of the critical pair is negative "
+                         "(%.2f kN/m): the soil would have to pull on the wedge, so the two-wedge "
+                         "balance does not describe this wall" % f2)
+
+
+class OutputFilesTest(unittest.TestCase):
+    """How each kind of target is written, in a fresh folder per case: files
+    are replaced whole and keep their permissions, links are followed,
+    devices and FIFOs are written in place, and a run that fails changes no
+    file and leaves nothing behind."""
+
+    def check_case(self, setup, args, status, files, message=None):
+        """setup(d) prepares the folder; args name files in it with "{d}";
+        files maps names to their expected content (REPORT for the report)
+        after the run, which must leave no other file."""
         with tempfile.TemporaryDirectory() as d:
-            target = os.path.join(d, "missing", "wall.svg")
-            result = run("--svg", target)
-            self.assertEqual(result.returncode, 1)
-            self.assertTrue(result.stderr.startswith("morvel-wall: cannot write " + target + ": "))
-            self.assertEqual(result.stdout, "")
+            before = setup(d) or {}
+            result = run(*[a.replace("{d}", d) for a in args])
+            self.assertEqual(result.returncode, status, result.stderr)
+            if message is not None:
+                self.assertEqual(result.stderr, "morvel-wall: " + message.replace("{d}", d) + "\n")
+            self.assertEqual(sorted(os.listdir(d)), sorted(files))
+            for name, content in files.items():
+                path = os.path.join(d, name)
+                if content is REPORT_MARK:
+                    self.assertEqual(read(path), report_text(), name)
+                elif content is not None:
+                    self.assertEqual(read(path), content, name)
+            return d, before, result
 
-            result = run("--output", d)  # a directory
+    def test_targets(self):
+        def existing(d):
+            write(os.path.join(d, "report.txt"), "old", 0o640)
+            write(os.path.join(d, "good.svg"), "old drawing")
+
+        def linked(d):
+            write(os.path.join(d, "real.txt"), "old")
+            os.symlink("real.txt", os.path.join(d, "link.txt"))
+            os.symlink("link.txt", os.path.join(d, "link2.txt"))
+
+        def dangling(d):
+            os.symlink("made-by-the-run.txt", os.path.join(d, "link.txt"))
+
+        def folder(d):
+            os.mkdir(os.path.join(d, "sub"))
+
+        cases = [
+            # (what, setup, arguments, exit status, files afterwards, message)
+            ("a new file", lambda d: None, ["--output", "{d}/new.txt"], 0, {"new.txt": REPORT_MARK}, None),
+            ("an existing file", existing, ["--output", "{d}/report.txt"], 0,
+             {"report.txt": REPORT_MARK, "good.svg": "old drawing"}, None),
+            ("a chain of links to a file", linked, ["--output", "{d}/link2.txt"], 0,
+             {"real.txt": REPORT_MARK, "link.txt": None, "link2.txt": None}, None),
+            ("a link to a file not there yet", dangling, ["--output", "{d}/link.txt"], 0,
+             {"link.txt": None, "made-by-the-run.txt": REPORT_MARK}, None),
+            ("a folder", folder, ["--output", "{d}/sub"], 1, {"sub": None},
+             "cannot write {d}/sub: it is a directory"),
+            ("a file in a folder that does not exist", existing,
+             ["--svg", "{d}/good.svg", "--output", "{d}/missing/x.txt"], 1,
+             {"report.txt": "old", "good.svg": "old drawing"},
+             "cannot write {d}/missing/x.txt: No such file or directory"),
+            ("the same file twice", lambda d: None, ["--output", "{d}/x", "--svg", "{d}/x"], 2, {},
+             "cannot write {d}/x and {d}/x: they name the same file; give each output a file of its own"),
+            ("the same file through a link", linked, ["--svg", "{d}/real.txt", "--output", "{d}/link2.txt"],
+             2, {"real.txt": "old", "link.txt": None, "link2.txt": None},
+             "cannot write {d}/real.txt and {d}/link2.txt: they name the same file; "
+             "give each output a file of its own"),
+        ]
+        for what, setup, args, status, files, message in cases:
+            with self.subTest(what):
+                d, _, result = self.check_case(setup, args, status, files, message)
+                self.assertEqual(result.stdout, "")
+        # The replaced file kept its permission bits, and a link stays a link.
+        with tempfile.TemporaryDirectory() as d:
+            existing(d)
+            linked(d)
+            self.assertEqual(run("--output", os.path.join(d, "report.txt")).returncode, 0)
+            self.assertEqual(os.stat(os.path.join(d, "report.txt")).st_mode & 0o777, 0o640)
+            self.assertEqual(run("--svg", os.path.join(d, "link.txt")).returncode, 0)
+            self.assertTrue(os.path.islink(os.path.join(d, "link.txt")))
+            self.assertTrue(read(os.path.join(d, "real.txt")).startswith("<?xml"))
+            self.assertEqual(run("--output", os.path.join(d, "new.txt")).returncode, 0)
+            self.assertEqual(os.stat(os.path.join(d, "new.txt")).st_mode & 0o777, 0o666 & ~current_umask())
+
+    def test_fifo_is_written_in_place(self):
+        # A FIFO stands in for a device: written as a shell redirection
+        # would, never replaced by a regular file.
+        with tempfile.TemporaryDirectory() as d:
+            fifo = os.path.join(d, "pipe")
+            os.mkfifo(fifo)
+            reader = FifoReader(fifo)
+            result = run("--output", fifo)
+            reader.join(timeout=60)
+            self.assertEqual(result.returncode, 0, result.stderr)
+            self.assertEqual(reader.data, report_text())
+            self.assertTrue(stat.S_ISFIFO(os.stat(fifo).st_mode))
+            self.assertEqual(os.listdir(d), ["pipe"])
+
+    def test_failing_device_changes_no_file(self):
+        if not os.path.exists("/dev/full"):
+            self.skipTest("no /dev/full")
+        with tempfile.TemporaryDirectory() as d:
+            svg = os.path.join(d, "good.svg")
+            write(svg, "old drawing")
+            result = run("--svg", svg, "--output", "/dev/full")
             self.assertEqual(result.returncode, 1)
-            self.assertEqual(result.stderr, "morvel-wall: cannot write " + d + ": it is a directory\n")
-            self.assertEqual(os.listdir(d), [])
+            self.assertEqual(result.stderr, "morvel-wall: cannot write /dev/full: No space left on device\n")
+            self.assertEqual(read(svg), "old drawing")
+            self.assertEqual(os.listdir(d), ["good.svg"])
+            self.assertTrue(stat.S_ISCHR(os.stat("/dev/full").st_mode))
+
+    def test_pseudo_file_is_refused_plainly(self):
+        if not os.path.exists("/proc/version"):
+            self.skipTest("no /proc/version")
+        result = run("--output", "/proc/version")
+        self.assertEqual(result.returncode, 1)
+        # Refused by the kernel for a user, or, for root, for want of a place
+        # to prepare the replacement: never "No such file or directory".
+        self.assertIn(result.stderr, [
+            "morvel-wall: cannot write /proc/version: Permission denied\n",
+            "morvel-wall: cannot write /proc/version: cannot create the file that replaces it in "
+            "/proc: No such file or directory\n"])
+
+    def test_file_the_user_may_not_write_is_refused(self):
+        # As cp refuses it, even when the folder is writable. Root may write
+        # anything, so under root the program runs as "nobody" against a
+        # file root owns.
+        with tempfile.TemporaryDirectory() as d:
+            os.chmod(d, 0o777)
+            target = os.path.join(d, "report.txt")
+            write(target, "old", 0o644 if os.geteuid() == 0 else 0o444)
+            try:
+                user = {"user": "nobody"} if os.geteuid() == 0 else {}
+                result = subprocess.run([PROGRAM, "--output", target], capture_output=True, text=True,
+                                        **user)
+            except (PermissionError, KeyError) as e:
+                self.skipTest(f"cannot run as another user: {e}")
+            if result.returncode == 127 or "error while loading shared libraries" in result.stderr:
+                self.skipTest("the build is not readable by another user")
+            self.assertEqual(result.returncode, 1, result.stderr)
+            self.assertEqual(result.stderr, f"morvel-wall: cannot write {target}: Permission denied\n")
+            self.assertEqual(read(target), "old")
+            self.assertEqual(os.listdir(d), ["report.txt"])
 
     def test_full_standard_output(self):
         if not os.path.exists("/dev/full"):
@@ -425,19 +645,19 @@ class OutputErrorsTest(unittest.TestCase):
         self.assertEqual(result.returncode, 1)
         self.assertEqual(result.stderr, "morvel-wall: cannot write to standard output\n")
 
-    def test_files_are_replaced_whole(self):
+    def test_both_outputs_together(self):
         with tempfile.TemporaryDirectory() as d:
             out = os.path.join(d, "report.json")
             svg = os.path.join(d, "wall.svg")
-            with open(out, "w") as f:
-                f.write("old")
+            write(out, "old")
             result = run("--json", "--output", out, "--svg", svg)
             self.assertEqual(result.returncode, 0, result.stderr)
             self.assertEqual(result.stdout, "")
-            with open(out, encoding="utf-8") as f:
-                self.assertEqual(f.read(), run("--json").stdout)
+            self.assertEqual(read(out), run("--json").stdout)
             self.assertEqual(sorted(os.listdir(d)), ["report.json", "wall.svg"])
-            self.assertEqual(os.stat(svg).st_mode & 0o777, 0o666 & ~current_umask())
+
+
+REPORT_MARK = object()  # in OutputFilesTest's tables: "the report of the bundled example"
 
 
 def current_umask():
@@ -447,6 +667,46 @@ def current_umask():
 
 
 SVG = "{http://www.w3.org/2000/svg}"
+
+
+SCHEMA_FILE = os.path.join(EXAMPLES, "..", "wall-description.schema.json")
+
+
+class SchemaTest(unittest.TestCase):
+    """--print-schema prints the published schema, and the schema agrees with
+    the program on the bundled examples and on values out of range."""
+
+    def test_printed_schema_is_the_published_file(self):
+        result = run("--print-schema")
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertEqual(result.stdout, read(SCHEMA_FILE))
+        schema = json.loads(result.stdout)
+        self.assertEqual(schema["$schema"], "https://json-schema.org/draft/2020-12/schema")
+        self.assertEqual(schema["properties"]["WallHeight"]["maximum"], 100)
+
+    def test_schema_agrees_with_the_program(self):
+        try:
+            import jsonschema
+        except ImportError:
+            self.skipTest("python3-jsonschema is not installed")
+        schema = json.loads(read(SCHEMA_FILE))
+        jsonschema.Draft202012Validator.check_schema(schema)
+        validator = jsonschema.Draft202012Validator(schema)
+        accepted = [example(), example("cantilever-wall-seismic"),
+                    dict(example("cantilever-wall-seismic"), FrictionAngle=80),
+                    mutate(Slope=False, SlopeGradient=0.0, SlopeHeight=0.0), mutate(SectionWidth=1000.0)]
+        rejected = [mutate(WallHeight=600000), mutate(SeismicCoefficient=1.5), mutate(ForceUnit="lbf"),
+                    mutate(Slope=False, FrictionAngle=75), mutate(SlopeGradient=0.0), mutate(Count=0),
+                    mutate(BarTable=[]), mutate(BarTable=[3e38]), mutate(WallHieght=6),
+                    mutate(UnitWeight=DELETE), mutate(Title="a\tb"), mutate(SectionWidth=1.5)]
+        for wall in accepted:
+            with self.subTest(accepted=wall), WallFile(wall) as f:
+                self.assertEqual(list(validator.iter_errors(wall)), [])
+                self.assertEqual(run(f.path).returncode, 0)
+        for wall in rejected:
+            with self.subTest(rejected=wall), WallFile(wall) as f:
+                self.assertNotEqual(list(validator.iter_errors(wall)), [])
+                self.assertEqual(run(f.path).returncode, 2)
 
 
 class DrawingTest(unittest.TestCase):
@@ -486,6 +746,24 @@ class DrawingTest(unittest.TestCase):
                 # One point per scanned outer wedge.
                 points = self.element(root, "thrust-curve").get("points").split()
                 self.assertEqual(len(points), len(output["criticalPressures"]))
+
+    def test_labels_stay_clear(self):
+        root, output = self.draw()
+        # The inner angle's label sits above the heel slab, whose top is at
+        # most the footing thickness at the stem.
+        footing = self.element(root, "footing").get("points").split()
+        slab_top = min(float(p.split(",")[1]) for p in footing)
+        self.assertLess(float(self.element(root, "inner-angle-label").get("y")), slab_top)
+        # The maximum's label starts inside the chart and, at 7 px a
+        # character, ends inside it too.
+        label = self.element(root, "thrust-maximum-label")
+        axes = [l for l in self.element(root, "chart-axes").iter(SVG + "line")]
+        left = min(float(l.get("x1")) for l in axes)
+        right = max(float(l.get("x2")) for l in axes)
+        start = float(label.get("x"))
+        self.assertEqual(label.get("text-anchor"), "start")
+        self.assertGreater(start, left)
+        self.assertLess(start + 7 * len(label.text), right)
 
     def test_section_is_to_scale(self):
         root, output = self.draw()
