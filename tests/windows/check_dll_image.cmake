@@ -1,6 +1,7 @@
 # Checks a built MorvelDLL.dll without running it, from objdump -p and -d:
 #  - it imports only from DLLs that every Windows provides (ALLOWED_IMPORTS),
 #    so the compiler's runtime is linked in;
+#  - it imports none of sin, cos, tan, asin, atan, sincos (or float forms);
 #  - its export table holds exactly the names and ordinals of the
 #    module-definition file DEF, under plain names, and nothing else;
 #  - with ARGUMENT_BYTES ("taHose=20;..."), every return instruction of each
@@ -29,6 +30,22 @@ foreach(line IN LISTS import_lines)
     string(TOLOWER "${dll}" lower)
     if(NOT lower IN_LIST allowed)
         list(APPEND failures "imports from ${dll}, which is not a system DLL")
+    endif()
+endforeach()
+
+# --- No elementary function comes from the platform: the library has its
+# own, so that its bits do not depend on the C runtime's maths. objdump lists
+# each imported function as "\t<vma>\t  <hint>  <name>".
+set(platform_functions sin cos tan asin atan sincos sinf cosf tanf asinf atanf sincosf)
+string(REGEX MATCHALL "\n\t[0-9a-fA-F]+\t +[0-9]+ +[A-Za-z_][A-Za-z0-9_]*" import_entries "${headers}")
+list(LENGTH import_entries import_entry_count)
+if(import_entry_count EQUAL 0)
+    list(APPEND failures "no imported function found in the listing; has objdump's format changed?")
+endif()
+foreach(entry IN LISTS import_entries)
+    string(REGEX REPLACE "^.* " "" function "${entry}")
+    if(function IN_LIST platform_functions)
+        list(APPEND failures "imports ${function}, which the library must compute itself")
     endif()
 endforeach()
 
