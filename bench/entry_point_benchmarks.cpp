@@ -3,10 +3,11 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <cstring>
 #include <functional>
 #include <limits>
 #include <memory>
+#include <new>
+#include <string>
 
 namespace morvel_bench {
 namespace {
