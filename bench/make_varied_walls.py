@@ -82,12 +82,17 @@ def make_wall(index, draw):
     # The stem reaches the wall top, so the heights agree.
     wall["StemHeight"] = round(height - toe_end - haunch, 6)
     wall["HeelEndThickness"] = toe_end
-    wall["StemBaseThickness"] = draw.steps(0.35, 0.25 + 0.07 * height, 0.05)
+    # The stem is drawn from its top thickness and its batter, so that the top
+    # keeps a usable thickness whatever the batter.
+    stem_top = draw.steps(0.25, 0.5, 0.05)
+    batter = draw.pick([0.0, 0.0, 0.02, 0.02, 0.05, 0.1, 0.2])
+    wall["BackBatter"] = batter
+    batter_run = 0.05 * math.ceil(batter * wall["StemHeight"] / 0.05 - 1e-9)
+    wall["StemBaseThickness"] = round(stem_top + batter_run, 6)
     heel = draw.steps(0.3 * height, 0.6 * height, 0.1)
     wall["HeelLength"] = heel
     toe = draw.steps(0.1 * height, 0.3 * height, 0.1)
     wall["ToeLength"] = toe
-    wall["BackBatter"] = draw.pick([0.0, 0.0, 0.02, 0.02, 0.05, 0.1, 0.2])
 
     phi = draw.steps(25.0, 40.0, 1.0)
     slope = draw.chance(0.5)
