@@ -11,7 +11,7 @@
 
 #include <cstdint>
 
-#include "numeric/quick_trig.hpp"
+#include "numeric/quick_paths.hpp"
 
 #if defined(MORVEL_NUMERIC_PLATFORM_MATH)
 #include <cmath>
@@ -22,7 +22,7 @@ namespace morvel {
 namespace elementary {
 
 // The full evaluations, with their tables of hard cases: correctly rounded
-// for every input. sin, cos and tan try the quick path first.
+// for every input. sin, cos, tan and atan try a quick path first.
 float SinFull(float x);
 float CosFull(float x);
 float TanFull(float x);
@@ -81,7 +81,10 @@ inline float Tan(float x) {
     return elementary::QuickTan(x, result) ? result : elementary::TanFull(x);
 }
 inline float Asin(float x) { return elementary::AsinFull(x); }
-inline float Atan(float x) { return elementary::AtanFull(x); }
+inline float Atan(float x) {
+    float result;
+    return elementary::QuickAtan(x, result) ? result : elementary::AtanFull(x);
+}
 #endif
 
 }  // namespace morvel

@@ -45,7 +45,10 @@ KERNELS = {
              mp.mpf(1) / 4, 11),
     "atan": (series_or(lambda z: (mp.atan(mp.sqrt(z)) - mp.sqrt(z)) / (z * mp.sqrt(z)), mp.mpf(-1) / 3),
              lambda z: (z * mp.sqrt(z)) / mp.atan(mp.sqrt(z)) if z else mp.mpf(0),
-             (mp.mpf(1) / 16 * (1 + mp.mpf(2) ** -20)) ** 2, 4),
+             mp.mpf("0.066") ** 2, 4),
+    "atan-quick": (series_or(lambda z: (mp.atan(mp.sqrt(z)) - mp.sqrt(z)) / (z * mp.sqrt(z)), mp.mpf(-1) / 3),
+                   lambda z: (z * mp.sqrt(z)) / mp.atan(mp.sqrt(z)) if z else mp.mpf(0),
+                   mp.mpf("0.066") ** 2, 2),
 }
 
 

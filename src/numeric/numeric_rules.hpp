@@ -15,12 +15,15 @@
 
 namespace morvel {
 
-// pi as the float nearest to pi (3.14159274), formed as four times the arc
-// tangent of 1. Taken in double and rounded once, or rounded to float first
-// and then scaled: multiplying by 4 is exact in both formats, so both ways
-// give the same float, Atan(1) * 4.
-inline float PiFromDoubleAtan() { return Atan(1.0f) * 4.0f; }
-inline float PiFromSingleAtan() { return Atan(1.0f) * 4.0f; }
+// pi as the float nearest to pi (3.14159274), four times the arc tangent of
+// 1: taken in double and rounded once, or rounded to float first and then
+// scaled (multiplying by 4 is exact in both formats), both give
+// Atan(1) * 4. Since Atan is the library's own and exact, that value is a
+// constant; it is written out here so that no call evaluates atan(1) again,
+// and a test checks it against Atan(1.0f) * 4.
+inline constexpr float kPi = 0x1.921fb6p+1f;
+inline float PiFromDoubleAtan() { return kPi; }
+inline float PiFromSingleAtan() { return kPi; }
 
 // Degree and radian factors are formed as one quotient first, then applied by a
 // single multiplication: pi / 180 = 0.0174532924, 180 / pi = 57.2957764.

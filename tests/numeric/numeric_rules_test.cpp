@@ -15,6 +15,8 @@ using morvel_test::FromBits;
 TEST(NumericRules, PiIsTheSameFloatFormedEitherWay) {
     EXPECT_FLOAT_BITS(FromBits(0x40490fdb), morvel::PiFromDoubleAtan());  // 3.14159274
     EXPECT_FLOAT_BITS(FromBits(0x40490fdb), morvel::PiFromSingleAtan());
+    EXPECT_FLOAT_BITS(morvel::Atan(1.0f) * 4.0f, morvel::PiFromDoubleAtan());
+    EXPECT_FLOAT_BITS(static_cast<float>(4.0 * 0x1.921fb54442d18p-1), morvel::PiFromDoubleAtan());
 }
 
 TEST(NumericRules, DegreeFactorsAreSingleQuotients) {

@@ -1,5 +1,5 @@
-// The quick path of sin, cos and tan: short polynomials with a coarse error
-// bound, inlined into the callers.
+// The quick paths of sin, cos, tan and atan: short polynomials with a coarse
+// error bound, inlined into the callers.
 //
 // A float result needs far less than the 2^-50 accuracy the full evaluation
 // carries: it only has to be known which float the exact value rounds to. A
@@ -8,11 +8,12 @@
 // [2^-12, 2^20), take the full evaluation, which decides all but a handful
 // and has a table for the rest. Since every path returns the correctly
 // rounded result, which one decides makes no difference to the bits.
-#ifndef MORVEL_NUMERIC_QUICK_TRIG_HPP
-#define MORVEL_NUMERIC_QUICK_TRIG_HPP
+#ifndef MORVEL_NUMERIC_QUICK_PATHS_HPP
+#define MORVEL_NUMERIC_QUICK_PATHS_HPP
 
 #include <cstdint>
 
+#include "numeric/atan_reduction.hpp"
 #include "numeric/float_bits.hpp"
 
 namespace morvel {
@@ -114,7 +115,28 @@ inline bool QuickTan(float x, float& result) {
     return QuickDecide(y, result);
 }
 
+// atan through the reduction it shares with the full evaluation, with a
+// quadratic in z = t^2 (minimax on |t| <= 0.066, fit_polynomials.py
+// atan-quick): 2^-41.3, plus a few ulps of evaluation, for |x| in
+// [2^-12, infinity).
+inline bool QuickAtan(float x, float& result) {
+    const std::uint32_t magnitude = MagnitudeBits(x);
+    if (magnitude - kQuickLowBits >= kExponentBits - kQuickLowBits) {
+        return false;  // tiny, infinite or NaN
+    }
+    const AtanReduction reduced = ReduceForAtan(magnitude);
+    const double t = reduced.t;
+    const double z = t * t;
+    const double atanT = t + (t * z) * (-0x1.5555553898fafp-2 +
+                                        z * (0x1.999860932c783p-3 + z * -0x1.22ad3c5f0ec4ep-3));
+    double y = reduced.inverted ? reduced.base.high - atanT : reduced.base.high + atanT;
+    if (SignBitSet(x)) {
+        y = -y;
+    }
+    return QuickDecide(y, result);
+}
+
 }  // namespace elementary
 }  // namespace morvel
 
-#endif  // MORVEL_NUMERIC_QUICK_TRIG_HPP
+#endif  // MORVEL_NUMERIC_QUICK_PATHS_HPP
