@@ -7,6 +7,7 @@
 #include <cmath>
 #include <initializer_list>
 #include <limits>
+#include <optional>
 
 namespace morvel_wall {
 namespace {
@@ -50,12 +51,13 @@ struct NamedValue {
     float value;
 };
 
-// The first of the values that is not finite, or nullptr.
-const NamedValue* FirstNonFinite(std::initializer_list<NamedValue> values) {
+// The first of the values that is not finite, if any. Returned by value: the
+// list's array lives only until the end of the caller's full expression.
+std::optional<NamedValue> FirstNonFinite(std::initializer_list<NamedValue> values) {
     for (const NamedValue& v : values) {
-        if (!std::isfinite(v.value)) return &v;
+        if (!std::isfinite(v.value)) return v;
     }
-    return nullptr;
+    return std::nullopt;
 }
 
 std::string WedgeName(const char* family, int32_t index, const WedgeRecord& wedge) {
@@ -74,7 +76,7 @@ std::string NonFiniteCause(const WallRecord& wall, float oneDegree, const WedgeR
         return "the divisor sin(ωo + ωi − 2φ) of the two-wedge force balance is 0";
     }
     if (FirstNonFinite({{"", outer.Weight}, {"", outer.SlipLength}, {"", inner.Weight},
-                        {"", inner.SlipLength}}) != nullptr) {
+                        {"", inner.SlipLength}})) {
         return "the weight or slip length of a wedge is not finite";
     }
     if (p.HorizontalThrust == 0.0f) {
@@ -88,7 +90,7 @@ std::string NonFiniteCause(const WallRecord& wall, float oneDegree, const WedgeR
 // names where it arose and why.
 bool CheckResultsAreFinite(const WallInput& input, const WallAnalysis& a, std::string& error) {
     const BackShape& s = a.shape;
-    if (const NamedValue* bad = FirstNonFinite(
+    if (const std::optional<NamedValue> bad = FirstNonFinite(
             {{"OuterFrom", s.OuterFrom}, {"OuterTo", s.OuterTo}, {"InnerFrom", s.InnerFrom},
              {"InnerTo", s.InnerTo}, {"CrackDepth", s.CrackDepth}, {"CrestDistance", s.CrestDistance},
              {"CrestAngle", s.CrestAngle}, {"SlopeRun", s.SlopeRun}, {"SeismicAngle", s.SeismicAngle},
@@ -117,7 +119,7 @@ bool CheckResultsAreFinite(const WallInput& input, const WallAnalysis& a, std::s
     const WedgeRecord& outer = a.outerWedges[static_cast<std::size_t>(a.criticalOuter)];
     const WedgeRecord& inner = a.innerWedges[static_cast<std::size_t>(a.criticalInner)];
     const PressureRecord& p = a.critical;
-    if (const NamedValue* bad = FirstNonFinite(
+    if (const std::optional<NamedValue> bad = FirstNonFinite(
             {{"outer Weight", outer.Weight}, {"outer Run", outer.Run},
              {"outer SlipLength", outer.SlipLength}, {"inner Weight", inner.Weight},
              {"inner Run", inner.Run}, {"inner SlipLength", inner.SlipLength},
@@ -134,7 +136,7 @@ bool CheckResultsAreFinite(const WallInput& input, const WallAnalysis& a, std::s
     for (int m = 0; m < kMemberCount; ++m) {
         const SectionValues& v = a.sections[m];
         const MemberFactors& f = a.factors[m];
-        if (const NamedValue* bad = FirstNonFinite(
+        if (const std::optional<NamedValue> bad = FirstNonFinite(
                 {{"thickness", v.thickness}, {"effective depth d", v.depth}, {"steel area As", v.steelArea},
                  {"steel ratio pt", v.steelRatio}, {"depth at the stem face d0", v.stemFaceDepth},
                  {"shear span a", v.shearSpan}, {"span ratio a/d0", v.spanRatio}, {"factor Ce", f.Ce},
