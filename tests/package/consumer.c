@@ -17,7 +17,7 @@ int main(void) {
     wall.FrictionAngle = 30.0f;
     wall.UnitWeight = 19.0f;
     result = HaimenKeijo(&wall, 0, &shape);
-    printf("MorvelDLL %d: HaimenKeijo -> %d, OuterFrom %.9g rad\n", MORVEL_VERSION_NUMBER,
-           (int)result, (double)shape.OuterFrom);
+    printf("MorvelDLL %d.%d.%d: HaimenKeijo -> %d, OuterFrom %.9g rad\n", MORVEL_VERSION_MAJOR,
+           MORVEL_VERSION_MINOR, MORVEL_VERSION_PATCH, (int)result, (double)shape.OuterFrom);
     return (result == -1 && shape.OuterFrom == 0.785398185f) ? 0 : 1;
 }

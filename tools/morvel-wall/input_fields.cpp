@@ -23,6 +23,10 @@ constexpr FieldRange kNone{};
 
 std::vector<InputField> MakeInputFields() {
     return {
+        {"$schema", FieldKind::SchemaLink, false, "", kNone,
+         "The JSON Schema this file follows (a path or URL), for editors that check the file "
+         "as it is typed; morvel-wall ignores it.",
+         nullptr, nullptr},
         {"Title", FieldKind::Text, false, "", kNone,
          "A name for the wall, shown in the report and the drawing.", nullptr, nullptr},
         {"ForceUnit", FieldKind::UnitLabel, false, "", kNone,

@@ -21,6 +21,7 @@
 namespace morvel_wall {
 
 enum class FieldKind {
+    SchemaLink, // "$schema": the schema an editor checks the file with; ignored
     Text,       // a string without control characters ("Title")
     UnitLabel,  // the force unit's label: only "kN" ("ForceUnit")
     Boolean,    // true or false, not a WallRecord field ("Slope")
@@ -56,7 +57,7 @@ struct InputField {
 // 0), where the steepest trial slip plane of both families is 45° + φ.
 constexpr float kOrdinaryFrictionAngleLimit = 45.0f;
 
-// Every field in the documented order: Title, ForceUnit, Slope, the
+// Every field in the documented order: $schema, Title, ForceUnit, Slope, the
 // WallRecord fields in record order, then BarTable, the shear spans,
 // SectionWidth and Count.
 const std::vector<InputField>& InputFields();

@@ -91,6 +91,10 @@ private:
     bool ReadField(const InputField& field) {
         if (!field.required && Find(field.name) == nullptr) return true;
         switch (field.kind) {
+            case FieldKind::SchemaLink: {
+                std::string ignored;
+                return ReadText(field, ignored);
+            }
             case FieldKind::Text: return ReadText(field, in_.title);
             case FieldKind::UnitLabel: return ReadUnitLabel(field);
             case FieldKind::Boolean: return ReadBoolean(field, in_.slope);

@@ -58,6 +58,7 @@ std::string PropertySchema(const InputField& field, int depth) {
     ObjectText schema(depth);
     schema.Add("description", Describe(field));
     switch (field.kind) {
+        case FieldKind::SchemaLink: schema.Add("type", "\"string\""); break;
         case FieldKind::Text:
             schema.Add("type", "\"string\"");
             schema.Add("pattern", Quote("^[^\\u0000-\\u001f]*$"));

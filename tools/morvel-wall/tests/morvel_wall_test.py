@@ -694,7 +694,8 @@ class SchemaTest(unittest.TestCase):
         validator = jsonschema.Draft202012Validator(schema)
         accepted = [example(), example("cantilever-wall-seismic"),
                     dict(example("cantilever-wall-seismic"), FrictionAngle=80),
-                    mutate(Slope=False, SlopeGradient=0.0, SlopeHeight=0.0), mutate(SectionWidth=1000.0)]
+                    mutate(Slope=False, SlopeGradient=0.0, SlopeHeight=0.0), mutate(SectionWidth=1000.0),
+                    mutate(**{"$schema": "wall-description.schema.json"})]
         rejected = [mutate(WallHeight=600000), mutate(SeismicCoefficient=1.5), mutate(ForceUnit="lbf"),
                     mutate(Slope=False, FrictionAngle=75), mutate(SlopeGradient=0.0), mutate(Count=0),
                     mutate(BarTable=[]), mutate(BarTable=[3e38]), mutate(WallHieght=6),

@@ -1,0 +1,89 @@
+#!/bin/sh
+# Installs the Debian packages that MorvelDLL needs, and only those that are
+# missing: run it as often as you like. It says what it installs, and uses
+# sudo when not run as root.
+#
+#   tools/install-prerequisites.sh           everything the test command needs
+#   tools/install-prerequisites.sh example   what building and running the
+#                                            example wall (morvel-wall) needs
+#
+# The README's two commands and CI (.ci/run) call it. To add a package, put it
+# on its own line in the list of the group that needs it.
+set -eu
+
+# Building the library and morvel-wall.
+example_packages="
+cmake
+ninja-build
+g++
+nlohmann-json3-dev
+"
+
+# Building and running every test, the benchmarks, the verification program,
+# the Python package and the fuzz target; CI's checks of the installed package.
+test_packages="
+$example_packages
+clang
+libclang-rt-dev
+pkg-config
+binutils
+libgtest-dev
+libbenchmark-dev
+libmpfr-dev
+python3
+python3-jsonschema
+pybind11-dev
+python3-dev
+python3-numpy
+python3-pandas
+python3-matplotlib
+python3-pytest
+python3-dask
+python3-distributed
+python3-tqdm
+"
+
+say() { printf 'install-prerequisites: %s\n' "$*" >&2; }
+
+case "${1:-test}" in
+    example) wanted=$example_packages ;;
+    test) wanted=$test_packages ;;
+    *) say "unknown group '$1' (expected example or test)"; exit 2 ;;
+esac
+
+if ! command -v dpkg-query >/dev/null 2>&1 || ! command -v apt-get >/dev/null 2>&1; then
+    # shellcheck disable=SC2086 # one word per package
+    say "not a Debian system: make sure these (or their equivalents) are installed:" $wanted
+    exit 0
+fi
+
+missing=""
+for package in $wanted; do
+    status=$(dpkg-query -W -f='${db:Status-Status}' "$package" 2>/dev/null || true)
+    if [ "$status" != "installed" ]; then
+        case " $missing " in
+            *" $package "*) ;;
+            *) missing="$missing $package" ;;
+        esac
+    fi
+done
+[ -z "$missing" ] && exit 0
+
+if [ "$(id -u)" = 0 ]; then
+    as_root=""
+elif command -v sudo >/dev/null 2>&1; then
+    as_root="sudo"
+else
+    say "missing:$missing"
+    say "installing them needs root or sudo; run this script as root, or install them yourself"
+    exit 1
+fi
+
+say "installing:$missing"
+# env passes the setting through sudo, which clears the environment; the
+# lock timeout waits for another installation on the same machine to end.
+$as_root env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 update -qq
+# shellcheck disable=SC2086 # one word per package
+$as_root env DEBIAN_FRONTEND=noninteractive \
+    apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends $missing >/dev/null
+say "installed:$missing"
