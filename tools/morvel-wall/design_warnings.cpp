@@ -1,9 +1,9 @@
 #include "design_warnings.hpp"
 
-#include "float_text.hpp"
-
 #include <cmath>
 #include <string>
+
+#include "float_text.hpp"
 
 namespace morvel_wall {
 

@@ -5,10 +5,10 @@
 #ifndef MORVEL_WALL_DESIGN_WARNINGS_HPP
 #define MORVEL_WALL_DESIGN_WARNINGS_HPP
 
+#include <vector>
+
 #include "wall_analysis.hpp"
 #include "wall_input.hpp"
-
-#include <vector>
 
 namespace morvel_wall {
 

@@ -8,18 +8,18 @@ namespace morvel_wall {
 namespace {
 
 // Ranges shared by many fields.
-constexpr FieldRange kLength{0, true, 100, false};        // m
+constexpr FieldRange kLength{0, true, 100, false};         // m
 constexpr FieldRange kLengthOrZero{0, false, 100, false};  // m
 constexpr FieldRange kMillimetres{0, true, 100000, false};
-constexpr FieldRange kPitch{1, false, 100000, false};      // mm
-constexpr FieldRange kPressure{0, false, 10000, false};    // kN/m²
+constexpr FieldRange kPitch{1, false, 100000, false};    // mm
+constexpr FieldRange kPressure{0, false, 10000, false};  // kN/m²
 constexpr FieldRange kSixteenBits{1, false, 32767, false};
 constexpr FieldRange kNone{};
 
 #define MORVEL_REAL(name, unit, range, meaning) \
-    {#name, FieldKind::Real, true, unit, range, meaning, &WallRecord::name, nullptr}
+    { #name, FieldKind::Real, true, unit, range, meaning, &WallRecord::name, nullptr }
 #define MORVEL_WHOLE(name, kind, meaning) \
-    {#name, FieldKind::kind, true, "", kNone, meaning, nullptr, &WallRecord::name}
+    { #name, FieldKind::kind, true, "", kNone, meaning, nullptr, &WallRecord::name }
 
 std::vector<InputField> MakeInputFields() {
     return {
@@ -37,7 +37,8 @@ std::vector<InputField> MakeInputFields() {
          "true: the backfill rises from the wall top in a slope (SlopeHeight, SlopeGradient) "
          "and is level beyond its crest; false: the backfill is level at the wall top.",
          nullptr, nullptr},
-        MORVEL_REAL(WallHeight, "m", kLength, "Height of the wall top above the footing underside."),
+        MORVEL_REAL(WallHeight, "m", kLength,
+                    "Height of the wall top above the footing underside."),
         MORVEL_REAL(ToeEndThickness, "m", kLength, "Thickness of the footing at the toe end."),
         MORVEL_REAL(ToeHaunch, "m", kLengthOrZero,
                     "Rise of the footing top from the toe end to the stem; the footing is "
@@ -45,8 +46,9 @@ std::vector<InputField> MakeInputFields() {
         MORVEL_REAL(StemHeight, "m", kLength, "Height of the stem above the footing top."),
         MORVEL_REAL(HeelEndThickness, "m", kLength, "Thickness of the footing at the heel end."),
         MORVEL_REAL(StemBaseThickness, "m", kLength, "Thickness of the stem at its base."),
-        MORVEL_REAL(HeelLength, "m", kLength,
-                    "Length of the heel slab, from the stem back face at its base to the heel end."),
+        MORVEL_REAL(
+            HeelLength, "m", kLength,
+            "Length of the heel slab, from the stem back face at its base to the heel end."),
         MORVEL_REAL(ToeLength, "m", kLength,
                     "Length of the toe slab, from the toe end to the stem front face."),
         MORVEL_REAL(BackBatter, "", (FieldRange{0, false, 10, false}),
@@ -72,20 +74,23 @@ std::vector<InputField> MakeInputFields() {
                     "Cohesion of the backfill; a cohesive backfill has a tension crack."),
         MORVEL_REAL(UnitWeight, "kN/m³", (FieldRange{0, true, 100, false}),
                     "Unit weight of the backfill."),
-        MORVEL_WHOLE(StemBarNo, BarNumber,
-                     "Row of BarTable (counted from 0) with the area of one tension bar of the stem."),
+        MORVEL_WHOLE(
+            StemBarNo, BarNumber,
+            "Row of BarTable (counted from 0) with the area of one tension bar of the stem."),
         MORVEL_REAL(StemBarPitch, "mm", kPitch, "Spacing of the stem's tension bars."),
         MORVEL_REAL(StemCover, "mm", kMillimetres,
                     "Distance from the stem's tension face to the centre of its bars; less than "
                     "the stem base thickness."),
-        MORVEL_WHOLE(ToeBarNo, BarNumber,
-                     "Row of BarTable (counted from 0) with the area of one tension bar of the toe slab."),
+        MORVEL_WHOLE(
+            ToeBarNo, BarNumber,
+            "Row of BarTable (counted from 0) with the area of one tension bar of the toe slab."),
         MORVEL_REAL(ToeBarPitch, "mm", kPitch, "Spacing of the toe slab's tension bars."),
         MORVEL_REAL(ToeCover, "mm", kMillimetres,
                     "Distance from the toe slab's tension face to the centre of its bars; less "
                     "than the slab's thickness."),
-        MORVEL_WHOLE(HeelBarNo, BarNumber,
-                     "Row of BarTable (counted from 0) with the area of one tension bar of the heel slab."),
+        MORVEL_WHOLE(
+            HeelBarNo, BarNumber,
+            "Row of BarTable (counted from 0) with the area of one tension bar of the heel slab."),
         MORVEL_REAL(HeelBarPitch, "mm", kPitch, "Spacing of the heel slab's tension bars."),
         MORVEL_REAL(HeelCover, "mm", kMillimetres,
                     "Distance from the heel slab's tension face to the centre of its bars; less "

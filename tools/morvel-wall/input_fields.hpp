@@ -12,24 +12,24 @@
 #ifndef MORVEL_WALL_INPUT_FIELDS_HPP
 #define MORVEL_WALL_INPUT_FIELDS_HPP
 
-#include "MorvelDLL.h"
-
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "MorvelDLL.h"
+
 namespace morvel_wall {
 
 enum class FieldKind {
-    SchemaLink, // "$schema": the schema an editor checks the file with; ignored
-    Text,       // a string without control characters ("Title")
-    UnitLabel,  // the force unit's label: only "kN" ("ForceUnit")
-    Boolean,    // true or false, not a WallRecord field ("Slope")
-    Real,       // a number within its range, rounded once to single precision
-    Flag,       // a WallRecord flag given as true or false
-    BarNumber,  // a whole number naming a row of "BarTable", counted from 0
-    BarAreas,   // "BarTable": a non-empty array of bar areas within the range
-    Whole,      // a whole number within its range (16-bit fields)
+    SchemaLink,  // "$schema": the schema an editor checks the file with; ignored
+    Text,        // a string without control characters ("Title")
+    UnitLabel,   // the force unit's label: only "kN" ("ForceUnit")
+    Boolean,     // true or false, not a WallRecord field ("Slope")
+    Real,        // a number within its range, rounded once to single precision
+    Flag,        // a WallRecord flag given as true or false
+    BarNumber,   // a whole number naming a row of "BarTable", counted from 0
+    BarAreas,    // "BarTable": a non-empty array of bar areas within the range
+    Whole,       // a whole number within its range (16-bit fields)
 };
 
 // The accepted values: from minimum to maximum, either end excluded when it

@@ -30,8 +30,8 @@ bool Refuse(const std::string& path, const std::string& reason, std::string& err
 // process, the clock and the call's own stack address (which differs between
 // threads), plus a retry counter. Uniqueness is finally settled by O_EXCL.
 std::string UniqueSuffix(unsigned attempt) {
-    const auto clock = static_cast<std::uint64_t>(
-        std::chrono::steady_clock::now().time_since_epoch().count());
+    const auto clock =
+        static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     const auto stack = reinterpret_cast<std::uintptr_t>(&attempt);
     std::uint64_t mix = clock ^ (static_cast<std::uint64_t>(stack) << 7) ^ attempt;
 #if !defined(_WIN32)
@@ -183,7 +183,8 @@ bool Resolve(Target& t, std::string& error) {
         }
         if (S_ISLNK(st.st_mode)) {
             if (links >= kMaxLinks) return Refuse(given, std::strerror(ELOOP), error);
-            std::vector<char> buffer(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 255) + 1);
+            std::vector<char> buffer(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 255) +
+                                     1);
             const ssize_t n = ::readlink(path.c_str(), buffer.data(), buffer.size());
             if (n < 0) return Refuse(given, std::strerror(errno), error);
             if (static_cast<std::size_t>(n) >= buffer.size()) {
@@ -229,9 +230,9 @@ bool Prepare(Target& t, std::string& error) {
         const std::string reason = std::strerror(errno);
         t.temp.clear();
         if (!t.exists) return Refuse(given, reason, error);
-        return Refuse(given,
-                      "cannot create the file that replaces it in " + Folder(t.path) + ": " + reason,
-                      error);
+        return Refuse(
+            given, "cannot create the file that replaces it in " + Folder(t.path) + ": " + reason,
+            error);
     }
     bool ok = true;
     if (t.exists) {
@@ -252,7 +253,8 @@ bool WriteInPlace(const Target& t, std::string& error) {
     const int fd = ::open(t.path.c_str(), O_WRONLY | O_TRUNC | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) return Refuse(t.output->path, std::strerror(errno), error);
     const bool ok = WriteAll(fd, t.output->text);
-    if (CloseKeepingErrno(fd) != 0 || !ok) return Refuse(t.output->path, std::strerror(errno), error);
+    if (CloseKeepingErrno(fd) != 0 || !ok)
+        return Refuse(t.output->path, std::strerror(errno), error);
     return true;
 }
 
@@ -336,7 +338,8 @@ OutputStatus WriteAllOutputs(const std::vector<OutputFile>& outputs, std::string
         if (fd < 0 || (::fsync(fd) != 0 && errno != EINVAL)) {
             const std::string reason = std::strerror(errno);
             if (fd >= 0) ::close(fd);
-            Refuse(t.output->path, "written, but its folder could not be flushed to disk: " + reason, error);
+            Refuse(t.output->path,
+                   "written, but its folder could not be flushed to disk: " + reason, error);
             return OutputStatus::Failed;
         }
         ::close(fd);

@@ -30,9 +30,9 @@ struct OutputFile {
 };
 
 enum class OutputStatus {
-    Written,    // every output is in place
-    SameFile,   // two outputs name the same file (after following links); nothing written
-    Failed,     // an output could not be written; every target is as it was
+    Written,   // every output is in place
+    SameFile,  // two outputs name the same file (after following links); nothing written
+    Failed,    // an output could not be written; every target is as it was
 };
 
 // Writes every output, or none. On SameFile and Failed, error holds a message

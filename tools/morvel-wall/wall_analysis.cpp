@@ -7,7 +7,6 @@
 #include <cmath>
 #include <initializer_list>
 #include <limits>
-#include <optional>
 
 namespace morvel_wall {
 namespace {
@@ -51,13 +50,14 @@ struct NamedValue {
     float value;
 };
 
-// The first of the values that is not finite, if any. Returned by value: the
-// list's array lives only until the end of the caller's full expression.
-std::optional<NamedValue> FirstNonFinite(std::initializer_list<NamedValue> values) {
+// The first of the values that is not finite, copied out (the list's own
+// array ends with the call's full expression); its name is nullptr when
+// every value is finite.
+NamedValue FirstNonFinite(std::initializer_list<NamedValue> values) {
     for (const NamedValue& v : values) {
         if (!std::isfinite(v.value)) return v;
     }
-    return std::nullopt;
+    return {nullptr, 0.0f};
 }
 
 std::string WedgeName(const char* family, int32_t index, const WedgeRecord& wedge) {
@@ -75,8 +75,9 @@ std::string NonFiniteCause(const WallRecord& wall, float oneDegree, const WedgeR
     if (divisor == 0.0f) {
         return "the divisor sin(ωo + ωi − 2φ) of the two-wedge force balance is 0";
     }
-    if (FirstNonFinite({{"", outer.Weight}, {"", outer.SlipLength}, {"", inner.Weight},
-                        {"", inner.SlipLength}})) {
+    const NamedValue wedge = FirstNonFinite({{"", outer.Weight}, {"", outer.SlipLength},
+                                             {"", inner.Weight}, {"", inner.SlipLength}});
+    if (wedge.name != nullptr) {
         return "the weight or slip length of a wedge is not finite";
     }
     if (p.HorizontalThrust == 0.0f) {
@@ -90,14 +91,16 @@ std::string NonFiniteCause(const WallRecord& wall, float oneDegree, const WedgeR
 // names where it arose and why.
 bool CheckResultsAreFinite(const WallInput& input, const WallAnalysis& a, std::string& error) {
     const BackShape& s = a.shape;
-    if (const std::optional<NamedValue> bad = FirstNonFinite(
-            {{"OuterFrom", s.OuterFrom}, {"OuterTo", s.OuterTo}, {"InnerFrom", s.InnerFrom},
-             {"InnerTo", s.InnerTo}, {"CrackDepth", s.CrackDepth}, {"CrestDistance", s.CrestDistance},
-             {"CrestAngle", s.CrestAngle}, {"SlopeRun", s.SlopeRun}, {"SeismicAngle", s.SeismicAngle},
-             {"BackDistance", s.BackDistance}, {"GroundHeight", s.GroundHeight},
-             {"SlopeRemainder", s.SlopeRemainder}, {"the stem meeting angle", a.stemCrackAngle}})) {
-        error = std::string("the backfill geometry has no finite ") + bad->name + " (" +
-                ShortestText(bad->value) + ")";
+    const NamedValue geometry = FirstNonFinite(
+        {{"OuterFrom", s.OuterFrom}, {"OuterTo", s.OuterTo}, {"InnerFrom", s.InnerFrom},
+         {"InnerTo", s.InnerTo}, {"CrackDepth", s.CrackDepth},
+         {"CrestDistance", s.CrestDistance}, {"CrestAngle", s.CrestAngle},
+         {"SlopeRun", s.SlopeRun}, {"SeismicAngle", s.SeismicAngle},
+         {"BackDistance", s.BackDistance}, {"GroundHeight", s.GroundHeight},
+         {"SlopeRemainder", s.SlopeRemainder}, {"the stem meeting angle", a.stemCrackAngle}});
+    if (geometry.name != nullptr) {
+        error = std::string("the backfill geometry has no finite ") + geometry.name + " (" +
+                ShortestText(geometry.value) + ")";
         return false;
     }
     if (!a.found) {
@@ -119,30 +122,34 @@ bool CheckResultsAreFinite(const WallInput& input, const WallAnalysis& a, std::s
     const WedgeRecord& outer = a.outerWedges[static_cast<std::size_t>(a.criticalOuter)];
     const WedgeRecord& inner = a.innerWedges[static_cast<std::size_t>(a.criticalInner)];
     const PressureRecord& p = a.critical;
-    if (const std::optional<NamedValue> bad = FirstNonFinite(
-            {{"outer Weight", outer.Weight}, {"outer Run", outer.Run},
-             {"outer SlipLength", outer.SlipLength}, {"inner Weight", inner.Weight},
-             {"inner Run", inner.Run}, {"inner SlipLength", inner.SlipLength},
-             {"StemThrust", a.criticalInfo.StemThrust}, {"TotalWeight", p.TotalWeight},
-             {"OuterReaction F1", p.OuterReaction}, {"InnerReaction F2", p.InnerReaction},
-             {"HorizontalThrust PH", p.HorizontalThrust}, {"VerticalThrust PV", p.VerticalThrust},
-             {"ResultantThrust R", p.ResultantThrust}, {"ThrustAngle ψ", p.ThrustAngle}})) {
+    const NamedValue pair = FirstNonFinite(
+        {{"outer Weight", outer.Weight}, {"outer Run", outer.Run},
+         {"outer SlipLength", outer.SlipLength}, {"inner Weight", inner.Weight},
+         {"inner Run", inner.Run}, {"inner SlipLength", inner.SlipLength},
+         {"StemThrust", a.criticalInfo.StemThrust}, {"TotalWeight", p.TotalWeight},
+         {"OuterReaction F1", p.OuterReaction}, {"InnerReaction F2", p.InnerReaction},
+         {"HorizontalThrust PH", p.HorizontalThrust}, {"VerticalThrust PV", p.VerticalThrust},
+         {"ResultantThrust R", p.ResultantThrust}, {"ThrustAngle ψ", p.ThrustAngle}});
+    if (pair.name != nullptr) {
         error = "the critical pair, " + WedgeName("outer", a.criticalOuter, outer) + " with " +
-                WedgeName("inner", a.criticalInner, inner) + ", has no finite " + bad->name + " (" +
-                ShortestText(bad->value) + "): " +
-                NonFiniteCause(input.wall, a.oneDegree, outer, inner, p);
+                WedgeName("inner", a.criticalInner, inner) + ", has no finite " + pair.name +
+                " (" + ShortestText(pair.value) +
+                "): " + NonFiniteCause(input.wall, a.oneDegree, outer, inner, p);
         return false;
     }
     for (int m = 0; m < kMemberCount; ++m) {
         const SectionValues& v = a.sections[m];
         const MemberFactors& f = a.factors[m];
-        if (const std::optional<NamedValue> bad = FirstNonFinite(
-                {{"thickness", v.thickness}, {"effective depth d", v.depth}, {"steel area As", v.steelArea},
-                 {"steel ratio pt", v.steelRatio}, {"depth at the stem face d0", v.stemFaceDepth},
-                 {"shear span a", v.shearSpan}, {"span ratio a/d0", v.spanRatio}, {"factor Ce", f.Ce},
-                 {"factor Cpt", f.Cpt}, {"factor Cdc", f.Cdc}, {"fixed factor", f.FixedFactor}})) {
-            error = std::string("the ") + MemberName(static_cast<Member>(m)) + " section has no finite " +
-                    bad->name + " (" + ShortestText(bad->value) + ")";
+        const NamedValue section = FirstNonFinite(
+            {{"thickness", v.thickness}, {"effective depth d", v.depth},
+             {"steel area As", v.steelArea}, {"steel ratio pt", v.steelRatio},
+             {"depth at the stem face d0", v.stemFaceDepth}, {"shear span a", v.shearSpan},
+             {"span ratio a/d0", v.spanRatio}, {"factor Ce", f.Ce}, {"factor Cpt", f.Cpt},
+             {"factor Cdc", f.Cdc}, {"fixed factor", f.FixedFactor}});
+        if (section.name != nullptr) {
+            error = std::string("the ") + MemberName(static_cast<Member>(m)) +
+                    " section has no finite " + section.name + " (" +
+                    ShortestText(section.value) + ")";
             return false;
         }
     }

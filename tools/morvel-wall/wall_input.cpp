@@ -1,14 +1,14 @@
 #include "wall_input.hpp"
 
-#include "host_sections.hpp"
-#include "json_document.hpp"
-
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
 #include <string>
 #include <system_error>
+
+#include "host_sections.hpp"
+#include "json_document.hpp"
 
 namespace morvel_wall {
 namespace {
@@ -46,7 +46,7 @@ std::string Text(float value) {
 }
 
 class Reader {
-public:
+   public:
     Reader(const JsonValue& document, WallInput& input, std::string& error)
         : doc_(document), in_(input), error_(error) {}
 
@@ -62,7 +62,7 @@ public:
         return CheckFrictionAngle() && CheckStem() && CheckSlope() && CheckSections() && AddNotes();
     }
 
-private:
+   private:
     const JsonValue* Find(const std::string& name) const {
         for (const auto& member : doc_.members) {
             if (member.first == name) return &member.second;
@@ -77,7 +77,8 @@ private:
 
     bool CheckKnownFields() {
         for (const auto& member : doc_.members) {
-            if (FindInputField(member.first) == nullptr) return Fail("unknown " + Quoted(member.first));
+            if (FindInputField(member.first) == nullptr)
+                return Fail("unknown " + Quoted(member.first));
         }
         return true;
     }
@@ -95,9 +96,12 @@ private:
                 std::string ignored;
                 return ReadText(field, ignored);
             }
-            case FieldKind::Text: return ReadText(field, in_.title);
-            case FieldKind::UnitLabel: return ReadUnitLabel(field);
-            case FieldKind::Boolean: return ReadBoolean(field, in_.slope);
+            case FieldKind::Text:
+                return ReadText(field, in_.title);
+            case FieldKind::UnitLabel:
+                return ReadUnitLabel(field);
+            case FieldKind::Boolean:
+                return ReadBoolean(field, in_.slope);
             case FieldKind::Flag: {
                 bool yes = false;
                 if (!ReadBoolean(field, yes)) return false;
@@ -137,7 +141,8 @@ private:
                 }
                 return true;
             }
-            case FieldKind::BarAreas: return true;  // read first: the bar numbers need it
+            case FieldKind::BarAreas:
+                return true;  // read first: the bar numbers need it
         }
         return true;
     }
@@ -177,7 +182,8 @@ private:
         const JsonValue* value = Require(field);
         if (value == nullptr) return false;
         if (value->kind != JsonValue::Kind::Boolean) {
-            return Fail(Quoted(field.name) + " must be true or false, got " + DescribeJsonValue(*value));
+            return Fail(Quoted(field.name) + " must be true or false, got " +
+                        DescribeJsonValue(*value));
         }
         out = value->boolean;
         return true;
@@ -205,7 +211,8 @@ private:
         const JsonValue* value = Require(field);
         if (value == nullptr) return false;
         const std::string name = field.name;
-        const bool positiveWithSlope = in_.slope && (name == "SlopeHeight" || name == "SlopeGradient");
+        const bool positiveWithSlope =
+            in_.slope && (name == "SlopeHeight" || name == "SlopeGradient");
         return CheckReal(name, *value, field.unit, field.range, positiveWithSlope, out);
     }
 
@@ -215,9 +222,10 @@ private:
                    int32_t& out) {
         const JsonValue* value = Require(field);
         if (value == nullptr) return false;
-        const std::string expected = Quoted(field.name) + " must be a whole number " +
-                                     RangeText(range) + note + ", got ";
-        if (value->kind != JsonValue::Kind::Number) return Fail(expected + DescribeJsonValue(*value));
+        const std::string expected =
+            Quoted(field.name) + " must be a whole number " + RangeText(range) + note + ", got ";
+        if (value->kind != JsonValue::Kind::Number)
+            return Fail(expected + DescribeJsonValue(*value));
         const double number = std::strtod(value->text.c_str(), nullptr);
         if (!(std::floor(number) == number) || !InRange(range, number)) {
             return Fail(expected + value->text);
@@ -271,12 +279,13 @@ private:
         const WallRecord& w = in_.wall;
         const float top = w.StemBaseThickness - (w.BackBatter * w.StemHeight);
         if (!(top > 0.0f)) {
-            return Fail("the stem has no thickness at its top: \"StemBaseThickness\" − "
-                        "\"BackBatter\" × \"StemHeight\" = " +
-                        Text(w.StemBaseThickness) + " − " + Text(w.BackBatter) + " × " +
-                        Text(w.StemHeight) + " = " + Text(top) +
-                        " m; expected a top thicker than 0, with \"BackBatter\" below " +
-                        Text(w.StemBaseThickness / w.StemHeight));
+            return Fail(
+                "the stem has no thickness at its top: \"StemBaseThickness\" − "
+                "\"BackBatter\" × \"StemHeight\" = " +
+                Text(w.StemBaseThickness) + " − " + Text(w.BackBatter) + " × " +
+                Text(w.StemHeight) + " = " + Text(top) +
+                " m; expected a top thicker than 0, with \"BackBatter\" below " +
+                Text(w.StemBaseThickness / w.StemHeight));
         }
         return true;
     }
@@ -311,17 +320,16 @@ private:
             const std::string where = std::string(" of the ") + MemberName(member);
             if (!(s.thickness > 0.0f && s.thickness < kInfinity)) {
                 static const char* const kShapes[] = {
-                    "StemBaseThickness",
-                    "ToeEndThickness, ToeHaunch and ToeLength",
+                    "StemBaseThickness", "ToeEndThickness, ToeHaunch and ToeLength",
                     "ToeEndThickness, ToeHaunch, HeelEndThickness and HeelLength"};
                 return Fail(std::string("the ") + MemberName(member) +
-                            " has no usable thickness at its check section (" +
-                            Text(s.thickness) + " m); check " + kShapes[m]);
+                            " has no usable thickness at its check section (" + Text(s.thickness) +
+                            " m); check " + kShapes[m]);
             }
             if (!(s.depth > 0.0f)) {
                 return Fail(Quoted(kCovers[m]) + " must be less than the thickness" + where +
-                            " at its check section (" + Text(s.thickness * 1000.0f) +
-                            " mm), got " + DescribeJsonValue(*Find(kCovers[m])));
+                            " at its check section (" + Text(s.thickness * 1000.0f) + " mm), got " +
+                            DescribeJsonValue(*Find(kCovers[m])));
             }
             if (s.slab && !(s.stemFaceDepth > 0.0f)) {
                 return Fail(Quoted(kCovers[m]) +

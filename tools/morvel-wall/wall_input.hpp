@@ -7,13 +7,12 @@
 #ifndef MORVEL_WALL_WALL_INPUT_HPP
 #define MORVEL_WALL_WALL_INPUT_HPP
 
-#include "input_fields.hpp"
-
-#include "MorvelDLL.h"
-
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "MorvelDLL.h"
+#include "input_fields.hpp"
 
 namespace morvel_wall {
 

@@ -1,10 +1,10 @@
 #include "wall_schema.hpp"
 
-#include "input_fields.hpp"
-
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "input_fields.hpp"
 
 namespace morvel_wall {
 namespace {
@@ -20,7 +20,7 @@ std::string Quote(const std::string& text) {
 
 // Members of one JSON object, written on separate lines at a given depth.
 class ObjectText {
-public:
+   public:
     explicit ObjectText(int depth) : depth_(depth) {}
 
     ObjectText& Add(const std::string& key, const std::string& valueText) {
@@ -37,7 +37,7 @@ public:
         return out + "\n" + std::string(static_cast<std::size_t>(2 * depth_), ' ') + "}";
     }
 
-private:
+   private:
     int depth_;
     std::vector<std::string> members_;
 };
@@ -58,14 +58,20 @@ std::string PropertySchema(const InputField& field, int depth) {
     ObjectText schema(depth);
     schema.Add("description", Describe(field));
     switch (field.kind) {
-        case FieldKind::SchemaLink: schema.Add("type", "\"string\""); break;
+        case FieldKind::SchemaLink:
+            schema.Add("type", "\"string\"");
+            break;
         case FieldKind::Text:
             schema.Add("type", "\"string\"");
             schema.Add("pattern", Quote("^[^\\u0000-\\u001f]*$"));
             break;
-        case FieldKind::UnitLabel: schema.Add("const", "\"kN\""); break;
+        case FieldKind::UnitLabel:
+            schema.Add("const", "\"kN\"");
+            break;
         case FieldKind::Boolean:
-        case FieldKind::Flag: schema.Add("type", "\"boolean\""); break;
+        case FieldKind::Flag:
+            schema.Add("type", "\"boolean\"");
+            break;
         case FieldKind::Real:
             schema.Add("type", "\"number\"");
             AddRange(schema, field.range);
@@ -118,8 +124,9 @@ std::string WallSchemaJson() {
     slopeRule.Add("SlopeHeight", ObjectText(5).Add("exclusiveMinimum", "0").Text());
     slopeRule.Add("SlopeGradient", ObjectText(5).Add("exclusiveMinimum", "0").Text());
     ObjectText frictionRule(4);
-    frictionRule.Add("FrictionAngle",
-                     ObjectText(5).Add("exclusiveMaximum", LimitText(kOrdinaryFrictionAngleLimit)).Text());
+    frictionRule.Add(
+        "FrictionAngle",
+        ObjectText(5).Add("exclusiveMaximum", LimitText(kOrdinaryFrictionAngleLimit)).Text());
 
     ObjectText schema(0);
     schema.Add("$schema", Quote("https://json-schema.org/draft/2020-12/schema"));

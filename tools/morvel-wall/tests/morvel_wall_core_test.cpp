@@ -1,17 +1,17 @@
 // The wall analysis library (morvel_wall_core) as a binding uses it: walls
 // that the input checks would now refuse are analysed directly, to show that
 // the analysis and the drawing stay sound on their own.
-#include "json_document.hpp"
-#include "svg_drawing.hpp"
-#include "wall_analysis.hpp"
-#include "wall_input.hpp"
-
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <functional>
 #include <sstream>
 #include <string>
+
+#include "json_document.hpp"
+#include "svg_drawing.hpp"
+#include "wall_analysis.hpp"
+#include "wall_input.hpp"
 
 namespace {
 
