@@ -113,24 +113,41 @@ void RunOverArguments(benchmark::State& state, const std::vector<float>& argumen
                             static_cast<std::int64_t>(arguments.size()));
 }
 
-template <float (*Library)(float), float (*Platform)(float)>
-void RegisterPair(const char* function, const char* inputs, const std::vector<float>& arguments) {
-    const std::string stem = std::string(function) + "/" + inputs + "/";
-    benchmark::RegisterBenchmark((stem + "library").c_str(),
-                                 [arguments](benchmark::State& state) {
-                                     RunOverArguments<Library>(state, arguments);
-                                 });
-    benchmark::RegisterBenchmark((stem + "platform").c_str(),
-                                 [arguments](benchmark::State& state) {
-                                     RunOverArguments<Platform>(state, arguments);
-                                 });
+// Each argument waits for the previous result: the time of one call from
+// argument to result, as in the chain's formulas, where a result feeds the
+// next operation (Kaidoatu's atan of the thrust ratio, then the cosine of
+// that angle). (y - y) is 0 for the finite results of the wall arguments,
+// and IEEE arithmetic forbids the compiler to drop it; the subtraction and
+// addition cost both sides alike.
+template <float (*Function)(float)>
+void RunChainedOverArguments(benchmark::State& state, const std::vector<float>& arguments) {
+    float y = 0.0f;
+    for (auto _ : state) {
+        for (float x : arguments) y = Function(x + (y - y));
+    }
+    benchmark::DoNotOptimize(y);
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) *
+                            static_cast<std::int64_t>(arguments.size()));
+}
+
+template <void (*Run)(benchmark::State&, const std::vector<float>&)>
+void Register(const std::string& name, const std::vector<float>& arguments) {
+    benchmark::RegisterBenchmark(name.c_str(), [arguments](benchmark::State& state) {
+        Run(state, arguments);
+    });
 }
 
 template <float (*Library)(float), float (*Platform)(float)>
-void RegisterFunction(const char* function, const std::vector<ArgumentRange>& wallRanges,
+void RegisterFunction(const std::string& function, const std::vector<ArgumentRange>& wallRanges,
                       std::uint64_t seed) {
-    RegisterPair<Library, Platform>(function, "wall", WallArguments(wallRanges, seed));
-    RegisterPair<Library, Platform>(function, "all-floats", AllFloatArguments(seed));
+    const std::vector<float> wall = WallArguments(wallRanges, seed);
+    const std::vector<float> all = AllFloatArguments(seed);
+    Register<RunOverArguments<Library>>(function + "/wall/library", wall);
+    Register<RunOverArguments<Platform>>(function + "/wall/platform", wall);
+    Register<RunChainedOverArguments<Library>>(function + "/wall-chained/library", wall);
+    Register<RunChainedOverArguments<Platform>>(function + "/wall-chained/platform", wall);
+    Register<RunOverArguments<Library>>(function + "/all-floats/library", all);
+    Register<RunOverArguments<Platform>>(function + "/all-floats/platform", all);
 }
 
 }  // namespace

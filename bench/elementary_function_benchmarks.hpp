@@ -7,8 +7,10 @@
 namespace morvel_bench {
 
 // Registers "<Function>/<inputs>/<implementation>" for Sin, Cos, Tan, Asin
-// and Atan; inputs "wall" or "all-floats", implementation "library" or
-// "platform".
+// and Atan; implementation "library" or "platform"; inputs "wall" (the
+// arguments a wall analysis passes, calls independent of each other: the
+// throughput), "wall-chained" (the same, each call waiting for the one
+// before: the latency) or "all-floats".
 void RegisterElementaryFunctionBenchmarks();
 
 }  // namespace morvel_bench

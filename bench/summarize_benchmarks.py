@@ -19,7 +19,7 @@ TARGETS = {("wall", "Sin"): 3.0, ("wall", "Cos"): 3.0, ("wall", "Tan"): 3.0,
            ("wall", "Asin"): 3.0, ("wall", "Atan"): 3.0,
            ("level", "Chain"): 2.0, ("varied", "Chain"): 2.0}
 
-ITEM = {"wall": "call", "all-floats": "call", "Kaidoatu": "call"}
+ITEM = {"wall": "call", "wall-chained": "call", "all-floats": "call", "Kaidoatu": "call"}
 
 
 def per_item(items_per_second):
