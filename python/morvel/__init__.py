@@ -1,0 +1,30 @@
+"""morvel: cantilever retaining walls with the MorvelDLL library, from Python.
+
+The analysis is the one ``morvel-wall`` runs: the same reader and input
+checks, the same drive of the library's earth-pressure chain and shear
+corrections, the same reports, bit for bit.
+
+- :class:`Wall`, :func:`example_wall`: a wall description (JSON input fields).
+- :func:`analyse`: one wall, as an :class:`Analysis` (numpy and pandas results,
+  ``to_json()``, ``plot()``).
+- :func:`sweep`, :func:`grid`: many walls, on threads or a Dask cluster.
+- :mod:`morvel.raw`: the four entry points on numpy structured arrays.
+
+Examples
+--------
+>>> import morvel
+>>> print(morvel.analyse(morvel.example_wall()).ph)
+129.39984
+"""
+
+from . import raw
+from .analysis import Analysis, CriticalPair, Geometry, TrialRange, analyse
+from .sweep import RESULT_COLUMNS, grid, sweep
+from .wall import InputError, Wall, example_wall
+
+__version__ = "{}.{}.{}".format(*raw._core.library_version)
+
+__all__ = [
+    "Wall", "example_wall", "InputError", "analyse", "Analysis", "Geometry", "TrialRange",
+    "CriticalPair", "sweep", "grid", "RESULT_COLUMNS", "raw", "__version__",
+]

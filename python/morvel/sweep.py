@@ -1,0 +1,236 @@
+"""Many walls at once: a table in, a table of results out, on threads or a Dask cluster."""
+
+from __future__ import annotations
+
+import os
+from concurrent.futures import ThreadPoolExecutor
+from typing import Any, Iterable, List, Mapping, Optional, Sequence, Union
+
+import numpy as np
+import pandas as pd
+
+from . import _core
+from .wall import Wall, example_wall
+
+__all__ = ["sweep", "grid", "RESULT_COLUMNS"]
+
+#: The float32 figures of a sweep row, then the text columns.
+VALUE_COLUMNS: Sequence[str] = tuple(_core.sweep_value_names)
+RESULT_COLUMNS: Sequence[str] = VALUE_COLUMNS + ("warnings", "error")
+
+# Rows per native call: large enough that the Python work between calls is
+# noise, small enough to spread the rows evenly over threads and to move the
+# progress bar.
+_CHUNK = 256
+# Sweeps shorter than this show no progress bar unless asked to.
+_PROGRESS_FROM = 5000
+
+
+def _base_wall(base: Optional[Wall], walls: Any) -> Wall:
+    if base is not None:
+        return base
+    kept = getattr(walls, "attrs", {}).get("morvel.base")
+    return kept if isinstance(kept, Wall) else example_wall()
+
+
+def _check_columns(walls: pd.DataFrame) -> None:
+    unknown = [c for c in walls.columns if c not in Wall.field_names]
+    if unknown:
+        raise KeyError(f"columns that are not Wall fields: {', '.join(map(str, unknown))}")
+
+
+def _empty_result(index: pd.Index) -> pd.DataFrame:
+    frame = pd.DataFrame({name: np.empty(0, np.float32) for name in VALUE_COLUMNS}, index=index[:0])
+    frame["warnings"] = pd.Series([], dtype=object)
+    frame["error"] = pd.Series([], dtype=object)
+    return frame
+
+
+def _sweep_local(walls: pd.DataFrame, base: Wall, workers: int, progress: Optional[bool]) -> pd.DataFrame:
+    rows = len(walls)
+    job = _core.Sweep(base._members(), [(str(c), walls[c].to_numpy()) for c in walls.columns], rows)
+    values = np.empty((rows, len(VALUE_COLUMNS)), np.float32)
+    warnings = np.full(rows, "", dtype=object)
+    errors = np.full(rows, None, dtype=object)
+    chunks = [(start, min(start + _CHUNK, rows)) for start in range(0, rows, _CHUNK)]
+
+    def run(chunk):
+        return chunk, job.run(chunk[0], chunk[1], values)
+
+    bar = _progress_bar(rows, progress)
+    try:
+        if workers <= 1 or len(chunks) <= 1:
+            outcomes: Iterable = map(run, chunks)
+            _collect(outcomes, warnings, errors, bar)
+        else:
+            with ThreadPoolExecutor(max_workers=workers) as pool:
+                _collect(pool.map(run, chunks), warnings, errors, bar)
+    finally:
+        if bar is not None:
+            bar.close()
+    frame = pd.DataFrame(values, columns=list(VALUE_COLUMNS), index=walls.index)
+    frame["warnings"] = warnings
+    frame["error"] = errors
+    return frame
+
+
+def _collect(outcomes: Iterable, warnings: np.ndarray, errors: np.ndarray, bar: Any) -> None:
+    for (first, end), (row_errors, row_warnings) in outcomes:
+        for row, text in row_errors:
+            errors[row] = text
+        for row, text in row_warnings:
+            warnings[row] = text
+        if bar is not None:
+            bar.update(end - first)
+
+
+def _progress_bar(total: int, progress: Optional[bool]) -> Any:
+    if progress is False or (progress is None and total < _PROGRESS_FROM):
+        return None
+    from tqdm.auto import tqdm
+
+    # disable=None: no bar when standard error is not a terminal, unless asked.
+    return tqdm(total=total, unit="wall", disable=None if progress is None else False,
+                smoothing=0.1)
+
+
+def _sweep_partition(part: pd.DataFrame, base: Wall) -> pd.DataFrame:
+    # One task of a Dask graph: the worker's own threads run other tasks.
+    return _sweep_local(part, base, workers=1, progress=False)
+
+
+def sweep(walls: Any, base: Optional[Wall] = None, *, workers: Optional[int] = None,
+          client: Any = None, progress: Optional[bool] = None) -> Any:
+    """Analyse one wall per row of a table.
+
+    Each row is the ``base`` wall with the row's columns in place of its
+    fields, checked and analysed exactly as :func:`morvel.analyse` (and
+    ``morvel-wall``) would: the figures are bit for bit those of one-at-a-time
+    calls, whatever the number of workers or machines.
+
+    Parameters
+    ----------
+    walls : pandas.DataFrame or dask.dataframe.DataFrame
+        Columns named after :class:`Wall` fields (e.g. ``FrictionAngle``,
+        ``Slope``); fields without a column take the base wall's value. A cell
+        holding None in an object column also takes the base value; a NaN in a
+        number column is an input error for that row.
+    base : Wall, optional
+        The wall the rows vary; by default the one :func:`grid` kept with the
+        table, else :func:`example_wall`.
+    workers : int, optional
+        Threads on this machine; by default one per available core. The
+        analysis runs with the GIL released.
+    client : dask.distributed.Client, optional
+        Run on this Dask cluster instead: the rows are split into partitions
+        that the cluster's workers analyse. Each worker needs ``morvel``
+        installed (see the README).
+    progress : bool, optional
+        Show a tqdm progress bar; by default for long sweeps when standard
+        error is a terminal.
+
+    Returns
+    -------
+    pandas.DataFrame
+        Indexed like ``walls``, one row per wall: PH, PV, R (force/m) and psi
+        (rad) of the critical pair; its outer_angle and inner_angle (rad); Ce,
+        Cpt and Cdc of the stem, toe and heel (``stem_Ce`` ...), all float32 and
+        NaN where a row has no such figure; ``warnings`` (one per line, "" when
+        none) and ``error`` (the message that rejected the row, None when it was
+        analysed). A bad row never stops the sweep. For a Dask DataFrame input
+        the result is a Dask DataFrame with these columns, computed lazily.
+
+    Examples
+    --------
+    >>> import morvel
+    >>> walls = morvel.grid(FrictionAngle=[28.0, 32.0], Cohesion=[0.0, 8.0])
+    >>> results = morvel.sweep(walls)
+    >>> print(results.PH.to_numpy())
+    [216.07404 143.4212  182.10193 116.44552]
+    """
+    base_wall = _base_wall(base, walls)
+    if _is_dask_dataframe(walls):
+        _check_columns(walls._meta)
+        return walls.map_partitions(_sweep_partition, base_wall,
+                                    meta=_empty_result(walls._meta.index))
+    if not isinstance(walls, pd.DataFrame):
+        raise TypeError(f"walls must be a pandas or Dask DataFrame, got {type(walls).__name__}")
+    _check_columns(walls)
+    if client is not None:
+        return _sweep_on_cluster(walls, base_wall, client, progress)
+    if workers is None:
+        workers = len(os.sched_getaffinity(0)) if hasattr(os, "sched_getaffinity") else os.cpu_count() or 1
+    return _sweep_local(walls, base_wall, max(1, int(workers)), progress)
+
+
+def _is_dask_dataframe(obj: Any) -> bool:
+    module = type(obj).__module__
+    if not module.startswith("dask"):
+        return False
+    import dask.dataframe as dd
+
+    return isinstance(obj, dd.DataFrame)
+
+
+def _sweep_on_cluster(walls: pd.DataFrame, base: Wall, client: Any, progress: Optional[bool]) -> pd.DataFrame:
+    from distributed import as_completed
+
+    if len(walls) == 0:
+        return _empty_result(walls.index)
+    # A few partitions per worker thread keeps every thread busy to the end.
+    threads = max(1, sum(client.nthreads().values()))
+    size = max(_CHUNK, -(-len(walls) // (4 * threads)))
+    parts = [walls.iloc[i:i + size] for i in range(0, len(walls), size)]
+    base_future = client.scatter(base, broadcast=True)
+    futures = client.map(_sweep_partition, parts, base=base_future, pure=False)
+    order = {f.key: i for i, f in enumerate(futures)}
+    results: List[Optional[pd.DataFrame]] = [None] * len(futures)
+    bar = _progress_bar(len(walls), progress)
+    try:
+        for future, part in as_completed(futures, with_results=True):
+            results[order[future.key]] = part
+            if bar is not None:
+                bar.update(len(part))
+    finally:
+        if bar is not None:
+            bar.close()
+    return pd.concat(results)
+
+
+def grid(base: Optional[Wall] = None, **ranges: Union[Sequence[Any], np.ndarray]) -> pd.DataFrame:
+    """The Cartesian product of parameter ranges, one row per combination.
+
+    Parameters
+    ----------
+    base : Wall, optional
+        The wall the ranges vary. It is kept with the table
+        (``frame.attrs["morvel.base"]``), and :func:`sweep` uses it when
+        called without a base of its own.
+    **ranges
+        ``Field=values`` for each field to vary, e.g.
+        ``FrictionAngle=numpy.arange(25.0, 41.0)``. The first field varies slowest.
+
+    Returns
+    -------
+    pandas.DataFrame
+        One column per field given, ``len(values1) * len(values2) * ...`` rows.
+
+    Examples
+    --------
+    >>> import morvel
+    >>> morvel.grid(FrictionAngle=[30.0, 35.0], SeismicCoefficient=[0.0, 0.1, 0.2]).shape
+    (6, 2)
+    """
+    unknown = [name for name in ranges if name not in Wall.field_names]
+    if unknown:
+        raise KeyError(f"not Wall fields: {', '.join(unknown)}")
+    values = [np.asarray(v) if not isinstance(v, np.ndarray) else v for v in ranges.values()]
+    if any(v.ndim != 1 for v in values):
+        raise ValueError("each range must be a one-dimensional sequence of values")
+    # Index arrays of the product, first range slowest, each column keeping
+    # its range's dtype.
+    picks = np.indices([len(v) for v in values]).reshape(len(values), -1) if values else []
+    frame = pd.DataFrame({name: v[p] for name, v, p in zip(ranges, values, picks)})
+    if base is not None:
+        frame.attrs["morvel.base"] = base
+    return frame

@@ -1,0 +1,531 @@
+// morvel._core: the wall analysis of morvel-wall (reader, checks, chain,
+// reports) and the four entry points, for the Python package. Everything here
+// converts; the analysis itself is morvel_wall_core's, reached through the
+// same functions the command line calls. Native work runs with the GIL
+// released: the library is reentrant and each call has its own records.
+#include "sweep_rows.hpp"
+#include "wall_description_text.hpp"
+#include "wall_run.hpp"
+
+#include "json_report.hpp"
+#include "svg_drawing.hpp"
+#include "text_report.hpp"
+
+#include "MorvelDLL.h"
+
+#include <pybind11/numpy.h>
+#include <pybind11/pybind11.h>
+#include <pybind11/stl.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace py = pybind11;
+using morvel_python::DescriptionMember;
+using morvel_python::SweepColumn;
+using morvel_python::SweepPlan;
+using morvel_python::WallRun;
+
+namespace {
+
+const char kBundledExample[] =
+#include "bundled_example.inc"
+    ;
+
+// A rejected wall: becomes morvel.InputError.
+struct WallInputError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// --- Python values to JSON text ---------------------------------------------
+
+bool IsInstance(py::handle value, const char* numpyType) {
+    const py::module_ numpy = py::module_::import("numpy");
+    return py::isinstance(value, numpy.attr(numpyType));
+}
+
+// A Python value as JSON: bool, int, float (numpy scalars included), str, or
+// a sequence of those. Anything else is a TypeError naming the field.
+void AppendValue(std::string& out, py::handle value, const std::string& field) {
+    if (py::isinstance<py::bool_>(value) || IsInstance(value, "bool_")) {
+        morvel_python::AppendJsonBoolean(out, py::cast<bool>(value));
+    } else if (py::isinstance<py::int_>(value) || IsInstance(value, "integer")) {
+        // Python integers have no size limit; their decimal text goes through
+        // as written and the reader says when it does not fit its field.
+        out += py::str(py::int_(py::reinterpret_borrow<py::object>(value))).cast<std::string>();
+    } else if (py::isinstance<py::float_>(value) || IsInstance(value, "floating")) {
+        morvel_python::AppendJsonNumber(out, py::cast<double>(value));
+    } else if (py::isinstance<py::str>(value)) {
+        morvel_python::AppendJsonString(out, value.cast<std::string>());
+    } else if (py::isinstance<py::sequence>(value) || IsInstance(value, "ndarray")) {
+        out += '[';
+        bool first = true;
+        for (py::handle item : py::iter(value)) {
+            if (!first) out += ", ";
+            AppendValue(out, item, field);
+            first = false;
+        }
+        out += ']';
+    } else {
+        throw py::type_error("field \"" + field + "\" cannot hold a value of type " +
+                             py::str(py::type::handle_of(value).attr("__name__")).cast<std::string>());
+    }
+}
+
+std::string ValueJson(py::handle value, const std::string& field) {
+    std::string out;
+    AppendValue(out, value, field);
+    return out;
+}
+
+// (name, value) pairs; a value of None leaves the member out.
+std::vector<DescriptionMember> Members(const std::vector<std::pair<std::string, py::object>>& pairs) {
+    std::vector<DescriptionMember> members;
+    for (const auto& [name, value] : pairs) {
+        if (!value.is_none()) members.push_back({name, ValueJson(value, name)});
+    }
+    return members;
+}
+
+// --- Results ------------------------------------------------------------------
+
+template <class Record>
+py::bytes RecordBytes(const Record* records, std::size_t count) {
+    return py::bytes(reinterpret_cast<const char*>(records), count * sizeof(Record));
+}
+
+// The wall as read: every field of the description, the floats as the
+// single-precision values the library sees.
+py::dict InputFields(const morvel_wall::WallInput& in) {
+    py::dict d;
+    if (!in.title.empty()) d["Title"] = in.title;
+    d["ForceUnit"] = in.forceUnit;
+    d["Slope"] = in.slope;
+    for (const morvel_wall::WallField& f : morvel_wall::WallFields()) {
+        if (f.rule == morvel_wall::FieldRule::Flag) {
+            d[f.name] = in.wall.*f.whole == -1;
+        } else if (f.real != nullptr) {
+            d[f.name] = static_cast<double>(in.wall.*f.real);
+        } else {
+            d[f.name] = static_cast<int>(in.wall.*f.whole);
+        }
+    }
+    py::list bars;
+    for (const BarRow& row : in.barTable) bars.append(static_cast<double>(row.BarArea));
+    d["BarTable"] = bars;
+    d["ToeShearSpan"] = static_cast<double>(in.shearSpans.ToeShearSpan);
+    d["HeelShearSpan"] = static_cast<double>(in.shearSpans.HeelShearSpan);
+    d["SectionWidth"] = static_cast<int>(in.sectionWidth);
+    if (in.countGiven) d["Count"] = static_cast<int>(in.count);
+    return d;
+}
+
+py::dict SectionDict(const morvel_wall::SectionValues& s) {
+    py::dict d;
+    d["thickness"] = static_cast<double>(s.thickness);
+    d["effectiveDepth"] = static_cast<double>(s.depth);
+    d["bars"] = s.bars;
+    d["steelArea"] = static_cast<double>(s.steelArea);
+    d["steelRatio"] = static_cast<double>(s.steelRatio);
+    if (s.slab) {
+        d["stemFaceDepth"] = static_cast<double>(s.stemFaceDepth);
+        d["shearSpan"] = static_cast<double>(s.shearSpan);
+        d["spanRatio"] = static_cast<double>(s.spanRatio);
+    }
+    return d;
+}
+
+std::shared_ptr<WallRun> Run(const std::string& text, const std::string& source) {
+    auto run = std::make_shared<WallRun>();
+    std::string error;
+    bool ok = false;
+    {
+        py::gil_scoped_release release;
+        ok = morvel_python::RunWall(text, source, *run, error);
+    }
+    if (!ok) throw WallInputError(error);
+    return run;
+}
+
+// --- Sweeps -------------------------------------------------------------------
+
+// A plan with the column arrays it points into, kept alive with it.
+struct SweepJob {
+    SweepPlan plan;
+    std::vector<py::array> arrays;
+};
+
+std::shared_ptr<SweepJob> MakeSweep(const std::vector<std::pair<std::string, py::object>>& base,
+                                    const std::vector<std::pair<std::string, py::object>>& columns,
+                                    std::size_t rows) {
+    auto job = std::make_shared<SweepJob>();
+    job->plan.rows = rows;
+    std::vector<DescriptionMember> baseMembers = Members(base);
+    for (const auto& [name, values] : columns) {
+        SweepColumn column;
+        column.name = name;
+        for (const DescriptionMember& m : baseMembers) {
+            if (m.name == name) column.fallback = m.json;
+        }
+        const auto keep = [&, name = name](const py::array& a) {
+            if (a.ndim() != 1 || static_cast<std::size_t>(a.shape(0)) != rows) {
+                throw py::value_error("column \"" + name + "\" must hold one value per row");
+            }
+            job->arrays.push_back(a);
+            return a.data();
+        };
+        const char kind = py::isinstance<py::array>(values) ? py::array(values).dtype().kind() : 'O';
+        if (kind == 'f') {
+            // float32 columns widen exactly to double.
+            const auto a = py::array_t<double, py::array::c_style | py::array::forcecast>::ensure(values);
+            column.kind = SweepColumn::Kind::Real;
+            column.real = static_cast<const double*>(keep(a));
+        } else if (kind == 'b') {
+            const auto a = py::array_t<uint8_t, py::array::c_style>::ensure(
+                py::array(values).attr("view")("uint8"));
+            column.kind = SweepColumn::Kind::Boolean;
+            column.boolean = static_cast<const uint8_t*>(keep(a));
+        } else if (kind == 'i') {
+            const auto a = py::array_t<int64_t, py::array::c_style | py::array::forcecast>::ensure(values);
+            column.kind = SweepColumn::Kind::Whole;
+            column.whole = static_cast<const int64_t*>(keep(a));
+        } else {
+            // Anything else (text, lists, unsigned or mixed objects): each
+            // row as JSON now, while the GIL is held; None keeps the base value.
+            column.kind = SweepColumn::Kind::Json;
+            for (py::handle item : py::iter(values)) {
+                column.json.push_back(item.is_none() ? std::string() : ValueJson(item, name));
+            }
+            if (column.json.size() != rows) {
+                throw py::value_error("column \"" + name + "\" must hold one value per row");
+            }
+        }
+        job->plan.columns.push_back(std::move(column));
+    }
+    for (DescriptionMember& m : baseMembers) {
+        bool replaced = false;
+        for (const SweepColumn& c : job->plan.columns) replaced = replaced || c.name == m.name;
+        if (!replaced) job->plan.base.push_back(std::move(m));
+    }
+    return job;
+}
+
+py::tuple RunSweep(const SweepJob& job, std::size_t first, std::size_t end,
+                   py::array_t<float, py::array::c_style> values) {
+    if (first > end || end > job.plan.rows) throw py::index_error("rows outside the sweep");
+    if (values.ndim() != 2 || static_cast<std::size_t>(values.shape(0)) != job.plan.rows ||
+        values.shape(1) != morvel_python::kSweepValueCount || !values.writeable()) {
+        throw py::value_error("values must be a writeable float32 array of shape (rows, " +
+                              std::to_string(morvel_python::kSweepValueCount) + ")");
+    }
+    std::vector<morvel_python::RowMessage> errors, warnings;
+    float* out = values.mutable_data();
+    {
+        py::gil_scoped_release release;
+        morvel_python::SweepRows(job.plan, first, end, out, errors, warnings);
+    }
+    py::list e, w;
+    for (const auto& m : errors) e.append(py::make_tuple(m.row, m.text));
+    for (const auto& m : warnings) w.append(py::make_tuple(m.row, m.text));
+    return py::make_tuple(e, w);
+}
+
+// --- The entry points on raw records ----------------------------------------
+
+// A record array: C-contiguous, of this record's size, at least `needed`
+// records, writeable when the call writes it. Checked here because the
+// library itself checks nothing and would read or write past a short array.
+template <class Record>
+Record* Records(py::array& a, const char* argument, py::ssize_t needed, bool written) {
+    if (a.itemsize() != static_cast<py::ssize_t>(sizeof(Record)) ||
+        !(a.flags() & py::array::c_style)) {
+        throw py::type_error(std::string(argument) + " must be a C-contiguous array of " +
+                             std::to_string(sizeof(Record)) + "-byte records");
+    }
+    if (a.size() < needed) {
+        throw py::value_error(std::string(argument) + " holds " + std::to_string(a.size()) +
+                              " records, the call needs " + std::to_string(needed));
+    }
+    if (written && !a.writeable()) throw py::value_error(std::string(argument) + " is read-only");
+    return static_cast<Record*>(const_cast<void*>(a.data()));
+}
+
+// The low 16 bits of an argument word, as the library reads them.
+int32_t Count16(int32_t word) {
+    const auto low = static_cast<uint16_t>(static_cast<uint32_t>(word) & 0xFFFFu);
+    return low >= 0x8000u ? static_cast<int32_t>(low) - 0x10000 : static_cast<int32_t>(low);
+}
+
+int32_t CallHaimenKeijo(py::array wall, int32_t slopeFlag, py::array shape) {
+    const WallRecord* w = Records<WallRecord>(wall, "wall", 1, false);
+    BackShape* s = Records<BackShape>(shape, "shape", 1, true);
+    py::gil_scoped_release release;
+    return HaimenKeijo(w, slopeFlag, s);
+}
+
+int32_t CallKusabiWeight(py::array wall, int32_t slopeFlag, int32_t count, py::array shape,
+                         py::array outer, py::array inner, py::array info) {
+    const py::ssize_t n = std::max(Count16(count), 0);
+    const WallRecord* w = Records<WallRecord>(wall, "wall", 1, false);
+    const BackShape* s = Records<BackShape>(shape, "shape", 1, false);
+    WedgeRecord* o = Records<WedgeRecord>(outer, "outer_wedges", n, true);
+    WedgeRecord* i = Records<WedgeRecord>(inner, "inner_wedges", n, true);
+    InnerWedgeInfo* f = Records<InnerWedgeInfo>(info, "info", 1, true);
+    py::gil_scoped_release release;
+    return KusabiWeight(w, slopeFlag, count, s, o, i, f);
+}
+
+int32_t CallKaidoatu(py::array wall, py::array outer, py::array inner, int32_t count,
+                     float startingMaximum, py::array pressures, py::array info) {
+    const py::ssize_t n = std::max(Count16(count), 0);
+    const WallRecord* w = Records<WallRecord>(wall, "wall", 1, false);
+    const WedgeRecord* o = Records<WedgeRecord>(outer, "outer_wedges", n, false);
+    const WedgeRecord* i = Records<WedgeRecord>(inner, "inner_wedge", 1, false);
+    PressureRecord* p = Records<PressureRecord>(pressures, "pressures", n, true);
+    InnerWedgeInfo* f = Records<InnerWedgeInfo>(info, "info", 1, true);
+    py::gil_scoped_release release;
+    return Kaidoatu(w, o, i, count, startingMaximum, p, f);
+}
+
+int32_t CallTaHose(py::array wall, py::array barTable, py::array shearSpans, int32_t sectionWidth,
+                   py::array factors) {
+    const WallRecord* w = Records<WallRecord>(wall, "wall", 1, false);
+    // taHose reads the bar table at the three bar numbers: each must name a row.
+    const BarRow* bars = Records<BarRow>(barTable, "bar_table", 1, false);
+    for (const int16_t row : {w->StemBarNo, w->ToeBarNo, w->HeelBarNo}) {
+        if (row < 0 || row >= barTable.size()) {
+            throw py::index_error("bar number " + std::to_string(row) + " is outside bar_table (" +
+                                  std::to_string(barTable.size()) + " rows)");
+        }
+    }
+    const ShearSpanRecord* spans = Records<ShearSpanRecord>(shearSpans, "shear_spans", 1, false);
+    MemberFactors* f = Records<MemberFactors>(factors, "factors", 3, true);
+    py::gil_scoped_release release;
+    return taHose(w, bars, spans, sectionWidth, f);
+}
+
+// Sizes and field offsets of the records as the C compiler lays them out, so
+// that the package's numpy dtypes can be checked against the header.
+py::dict RecordLayouts() {
+    py::dict layouts;
+    const auto add = [&](const char* name, std::size_t size,
+                         std::vector<std::pair<const char*, std::size_t>> fields) {
+        py::dict offsets;
+        for (const auto& [field, offset] : fields) offsets[field] = offset;
+        layouts[name] = py::make_tuple(size, offsets);
+    };
+#define MORVEL_FIELD(record, field) std::make_pair(#field, offsetof(record, field))
+    add("WallRecord", sizeof(WallRecord),
+        {MORVEL_FIELD(WallRecord, WallHeight), MORVEL_FIELD(WallRecord, HostBytes4),
+         MORVEL_FIELD(WallRecord, ToeEndThickness), MORVEL_FIELD(WallRecord, ToeHaunch),
+         MORVEL_FIELD(WallRecord, StemHeight), MORVEL_FIELD(WallRecord, HeelEndThickness),
+         MORVEL_FIELD(WallRecord, HostBytes24), MORVEL_FIELD(WallRecord, StemBaseThickness),
+         MORVEL_FIELD(WallRecord, HeelLength), MORVEL_FIELD(WallRecord, ToeLength),
+         MORVEL_FIELD(WallRecord, HostBytes44), MORVEL_FIELD(WallRecord, BackBatter),
+         MORVEL_FIELD(WallRecord, HostBytes52), MORVEL_FIELD(WallRecord, SlopeHeight),
+         MORVEL_FIELD(WallRecord, SlopeGradient), MORVEL_FIELD(WallRecord, Surcharge),
+         MORVEL_FIELD(WallRecord, HostBytes72), MORVEL_FIELD(WallRecord, FrictionAngle),
+         MORVEL_FIELD(WallRecord, Cohesion), MORVEL_FIELD(WallRecord, UnitWeight),
+         MORVEL_FIELD(WallRecord, HostBytes96), MORVEL_FIELD(WallRecord, StemBarNo),
+         MORVEL_FIELD(WallRecord, HostBytes138), MORVEL_FIELD(WallRecord, StemBarPitch),
+         MORVEL_FIELD(WallRecord, StemCover), MORVEL_FIELD(WallRecord, ToeBarNo),
+         MORVEL_FIELD(WallRecord, HostBytes150), MORVEL_FIELD(WallRecord, ToeBarPitch),
+         MORVEL_FIELD(WallRecord, ToeCover), MORVEL_FIELD(WallRecord, HeelBarNo),
+         MORVEL_FIELD(WallRecord, HostBytes162), MORVEL_FIELD(WallRecord, HeelBarPitch),
+         MORVEL_FIELD(WallRecord, HeelCover), MORVEL_FIELD(WallRecord, HostBytes172),
+         MORVEL_FIELD(WallRecord, SeismicCoefficient), MORVEL_FIELD(WallRecord, HostBytes184),
+         MORVEL_FIELD(WallRecord, SurchargeOn)});
+    add("BackShape", sizeof(BackShape),
+        {MORVEL_FIELD(BackShape, OuterFrom), MORVEL_FIELD(BackShape, OuterTo),
+         MORVEL_FIELD(BackShape, InnerFrom), MORVEL_FIELD(BackShape, InnerTo),
+         MORVEL_FIELD(BackShape, CrackDepth), MORVEL_FIELD(BackShape, CrestDistance),
+         MORVEL_FIELD(BackShape, CrestAngle), MORVEL_FIELD(BackShape, SlopeRun),
+         MORVEL_FIELD(BackShape, SeismicAngle), MORVEL_FIELD(BackShape, BackDistance),
+         MORVEL_FIELD(BackShape, GroundHeight), MORVEL_FIELD(BackShape, SlopeRemainder)});
+    add("WedgeRecord", sizeof(WedgeRecord),
+        {MORVEL_FIELD(WedgeRecord, Angle), MORVEL_FIELD(WedgeRecord, Weight),
+         MORVEL_FIELD(WedgeRecord, Run), MORVEL_FIELD(WedgeRecord, SlipLength)});
+    add("InnerWedgeInfo", sizeof(InnerWedgeInfo),
+        {MORVEL_FIELD(InnerWedgeInfo, Angle), MORVEL_FIELD(InnerWedgeInfo, Run),
+         MORVEL_FIELD(InnerWedgeInfo, SlipLength), MORVEL_FIELD(InnerWedgeInfo, Weight),
+         MORVEL_FIELD(InnerWedgeInfo, StemThrust)});
+    add("PressureRecord", sizeof(PressureRecord),
+        {MORVEL_FIELD(PressureRecord, Angle), MORVEL_FIELD(PressureRecord, Run),
+         MORVEL_FIELD(PressureRecord, SlipLength), MORVEL_FIELD(PressureRecord, TotalWeight),
+         MORVEL_FIELD(PressureRecord, OuterWeight), MORVEL_FIELD(PressureRecord, OuterReaction),
+         MORVEL_FIELD(PressureRecord, InnerReaction), MORVEL_FIELD(PressureRecord, ThrustAngle),
+         MORVEL_FIELD(PressureRecord, ResultantThrust),
+         MORVEL_FIELD(PressureRecord, HorizontalThrust),
+         MORVEL_FIELD(PressureRecord, VerticalThrust)});
+    add("BarRow", sizeof(BarRow),
+        {MORVEL_FIELD(BarRow, HostBytes0), MORVEL_FIELD(BarRow, BarArea),
+         MORVEL_FIELD(BarRow, HostBytes16)});
+    add("ShearSpanRecord", sizeof(ShearSpanRecord),
+        {MORVEL_FIELD(ShearSpanRecord, HostBytes0), MORVEL_FIELD(ShearSpanRecord, ToeShearSpan),
+         MORVEL_FIELD(ShearSpanRecord, HostBytes8), MORVEL_FIELD(ShearSpanRecord, HeelShearSpan)});
+    add("MemberFactors", sizeof(MemberFactors),
+        {MORVEL_FIELD(MemberFactors, Ce), MORVEL_FIELD(MemberFactors, Cpt),
+         MORVEL_FIELD(MemberFactors, FixedFactor), MORVEL_FIELD(MemberFactors, Cdc)});
+#undef MORVEL_FIELD
+    return layouts;
+}
+
+}  // namespace
+
+PYBIND11_MODULE(_core, m) {
+    m.doc() = "Native part of morvel: morvel-wall's wall analysis and the MorvelDLL entry points.";
+    py::register_exception<WallInputError>(m, "InputError", PyExc_ValueError);
+
+    m.attr("library_version") = py::make_tuple(MORVEL_VERSION_MAJOR, MORVEL_VERSION_MINOR,
+                                               MORVEL_VERSION_PATCH);
+    m.def("bundled_example_text", [] { return std::string(kBundledExample); },
+          "The bundled example wall description (JSON text).");
+    m.def("wall_fields",
+          [] {
+              std::vector<std::pair<std::string, std::string>> fields;
+              for (const morvel_wall::WallField& f : morvel_wall::WallFields()) {
+                  fields.emplace_back(f.name, f.unit);
+              }
+              return fields;
+          },
+          "(name, unit) of every WallRecord field a description holds, \"F\" standing for the force unit.");
+    m.def("description_text",
+          [](const std::vector<std::pair<std::string, py::object>>& members) {
+              return morvel_python::DescriptionText(Members(members));
+          },
+          "JSON text of a wall description from (name, value) pairs; None leaves a member out.");
+    m.def("read_wall",
+          [](const std::string& text, const std::string& source) {
+              morvel_wall::WallInput input;
+              std::string error;
+              bool ok = false;
+              {
+                  py::gil_scoped_release release;
+                  ok = morvel_wall::ReadWallInputText(text, source.empty() ? "" : source, input, error);
+              }
+              if (!ok) {
+                  if (source.empty() && error.compare(0, 2, ": ") == 0) error.erase(0, 2);
+                  throw WallInputError(error);
+              }
+              return InputFields(input);
+          },
+          py::arg("text"), py::arg("source") = "",
+          "Reads and checks a wall description; its fields as the library sees them.");
+
+    m.def("read_wall_records",
+          [](const std::string& text) {
+              morvel_wall::WallInput in;
+              std::string error;
+              if (!morvel_wall::ReadWallInputText(text, "", in, error)) {
+                  if (error.compare(0, 2, ": ") == 0) error.erase(0, 2);
+                  throw WallInputError(error);
+              }
+              return py::make_tuple(RecordBytes(&in.wall, 1), morvel_wall::FlagWord(in.slope),
+                                    RecordBytes(in.barTable.data(), in.barTable.size()),
+                                    RecordBytes(&in.shearSpans, 1), in.sectionWidth);
+          },
+          py::arg("text"),
+          "The records a host passes for a checked wall description: (WallRecord, slope flag, "
+          "BarRow table, ShearSpanRecord, section width).");
+
+    py::class_<WallRun, std::shared_ptr<WallRun>>(m, "WallRun")
+        .def_property_readonly("input_fields", [](const WallRun& r) { return InputFields(r.input); })
+        .def_property_readonly("back_shape", [](const WallRun& r) { return RecordBytes(&r.analysis.shape, 1); })
+        .def_property_readonly("one_degree", [](const WallRun& r) { return r.analysis.oneDegree; })
+        .def_property_readonly("outer_range", [](const WallRun& r) {
+            const auto& t = r.analysis.outerRange;
+            return py::make_tuple(t.fromDegrees, t.toDegrees, t.angles);
+        })
+        .def_property_readonly("inner_range", [](const WallRun& r) {
+            const auto& t = r.analysis.innerRange;
+            return py::make_tuple(t.fromDegrees, t.toDegrees, t.angles);
+        })
+        .def_property_readonly("stem_crack_angle", [](const WallRun& r) { return r.analysis.stemCrackAngle; })
+        .def_property_readonly("count", [](const WallRun& r) { return r.analysis.count; })
+        .def_property_readonly("outer_wedges", [](const WallRun& r) {
+            return RecordBytes(r.analysis.outerWedges.data(), r.analysis.outerWedges.size());
+        })
+        .def_property_readonly("inner_wedges", [](const WallRun& r) {
+            return RecordBytes(r.analysis.innerWedges.data(), r.analysis.innerWedges.size());
+        })
+        .def_property_readonly("inner_meets_stem", [](const WallRun& r) {
+            return std::vector<bool>(r.analysis.innerMeetsStem.begin(), r.analysis.innerMeetsStem.end());
+        })
+        .def_property_readonly("inner_stem_thrust", [](const WallRun& r) {
+            return RecordBytes(r.analysis.innerStemThrust.data(), r.analysis.innerStemThrust.size());
+        })
+        .def_property_readonly("outer_scan", [](const WallRun& r) {
+            return py::make_tuple(r.analysis.outerScanFirst, r.analysis.outerScanEnd);
+        })
+        .def_property_readonly("inner_scan_end", [](const WallRun& r) { return r.analysis.innerScanEnd; })
+        .def_property_readonly("inner_scan", [](const WallRun& r) {
+            py::list rows;
+            for (const auto& s : r.analysis.innerScan) {
+                rows.append(py::make_tuple(s.inner, s.stemThrust, s.bestOuter, s.bestThrust, s.raisedMaximum));
+            }
+            return rows;
+        })
+        .def_property_readonly("found", [](const WallRun& r) { return r.analysis.found; })
+        .def_property_readonly("critical_outer", [](const WallRun& r) { return r.analysis.criticalOuter; })
+        .def_property_readonly("critical_inner", [](const WallRun& r) { return r.analysis.criticalInner; })
+        .def_property_readonly("critical", [](const WallRun& r) { return RecordBytes(&r.analysis.critical, 1); })
+        .def_property_readonly("critical_info", [](const WallRun& r) { return RecordBytes(&r.analysis.criticalInfo, 1); })
+        .def_property_readonly("critical_pressures", [](const WallRun& r) {
+            return RecordBytes(r.analysis.criticalPressures.data(), r.analysis.criticalPressures.size());
+        })
+        .def_property_readonly("factors", [](const WallRun& r) {
+            return RecordBytes(r.analysis.factors, morvel_wall::kMemberCount);
+        })
+        .def_property_readonly("sections", [](const WallRun& r) {
+            py::list out;
+            for (int k = 0; k < morvel_wall::kMemberCount; ++k) {
+                py::dict d = SectionDict(r.analysis.sections[k]);
+                d["member"] = morvel_wall::MemberName(static_cast<morvel_wall::Member>(k));
+                out.append(d);
+            }
+            return out;
+        })
+        .def_property_readonly("warnings", [](const WallRun& r) { return r.analysis.notes; })
+        .def("json_report", [](const WallRun& r) { return morvel_wall::JsonReport(r.input, r.analysis); })
+        .def("svg_drawing", [](const WallRun& r) { return morvel_wall::SvgDrawing(r.input, r.analysis); })
+        .def("text_report", [](const WallRun& r, const std::string& source) {
+            return morvel_wall::TextReport(r.input, r.analysis, source);
+        }, py::arg("source"));
+
+    m.def("analyse_text", &Run, py::arg("text"), py::arg("source") = "",
+          "Reads, checks and analyses a wall description given as JSON text.");
+    m.def("analyse",
+          [](const std::vector<std::pair<std::string, py::object>>& members) {
+              return Run(morvel_python::DescriptionText(Members(members)), "");
+          },
+          py::arg("members"), "Analyses a wall given as (name, value) pairs.");
+
+    py::class_<SweepJob, std::shared_ptr<SweepJob>>(m, "Sweep")
+        .def(py::init(&MakeSweep), py::arg("base"), py::arg("columns"), py::arg("rows"))
+        .def_property_readonly("rows", [](const SweepJob& j) { return j.plan.rows; })
+        .def("description", [](const SweepJob& j, std::size_t row) {
+            if (row >= j.plan.rows) throw py::index_error("row outside the sweep");
+            return morvel_python::RowDescription(j.plan, row);
+        }, py::arg("row"))
+        .def("run", &RunSweep, py::arg("first"), py::arg("end"), py::arg("values"),
+             "Runs rows [first, end) with the GIL released; returns (errors, warnings) as lists of (row, text).");
+    std::vector<std::string> names(morvel_python::kSweepValueNames,
+                                   morvel_python::kSweepValueNames + morvel_python::kSweepValueCount);
+    m.attr("sweep_value_names") = py::tuple(py::cast(names));
+
+    m.def("HaimenKeijo", &CallHaimenKeijo, py::arg("wall"), py::arg("slope_flag"), py::arg("shape"));
+    m.def("KusabiWeight", &CallKusabiWeight, py::arg("wall"), py::arg("slope_flag"), py::arg("count"),
+          py::arg("shape"), py::arg("outer_wedges"), py::arg("inner_wedges"), py::arg("info"));
+    m.def("Kaidoatu", &CallKaidoatu, py::arg("wall"), py::arg("outer_wedges"), py::arg("inner_wedge"),
+          py::arg("count"), py::arg("starting_maximum"), py::arg("pressures"), py::arg("info"));
+    m.def("taHose", &CallTaHose, py::arg("wall"), py::arg("bar_table"), py::arg("shear_spans"),
+          py::arg("section_width"), py::arg("factors"));
+    m.def("record_layouts", &RecordLayouts,
+          "{record: (size, {field: offset})} as the C compiler lays out MorvelDLL.h.");
+}
