@@ -37,7 +37,9 @@ class Wall:
     ``morvel-wall`` does and raises :class:`morvel.InputError`.
 
     Every float becomes the nearest single-precision value when the wall is
-    analysed, as the same decimal in a JSON file would.
+    analysed, as the same decimal in a JSON file would. A float with a whole
+    value serves an integer field (``StemBarNo=3.0``, as from a table column
+    of floats), where a JSON file must write the integer ``3``.
 
     Examples
     --------

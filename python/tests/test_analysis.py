@@ -1,0 +1,196 @@
+"""morvel.analyse against morvel-wall: the same reports, messages and values."""
+
+import dataclasses
+import io
+import json
+import os
+import random
+import subprocess
+import sys
+
+import numpy as np
+import pandas as pd
+import pytest
+
+import morvel
+from morvel import _core
+from conftest import EXAMPLE_FILES, bits, cli_message, example_dict, run_cli
+
+
+@pytest.mark.parametrize("path", EXAMPLE_FILES, ids=lambda p: p.stem)
+def test_to_json_is_the_command_lines_json(path):
+    status, expected, err = run_cli(path, "--json")
+    assert status == 0, err
+    assert morvel.analyse(morvel.Wall.from_json(path)).to_json() == expected
+    assert morvel.analyse(path).to_json() == expected
+
+
+def test_printed_ph_is_the_command_lines_ph():
+    command = "import morvel; print(morvel.analyse(morvel.example_wall()).ph)"
+    done = subprocess.run([sys.executable, "-c", command], capture_output=True, text=True, check=True)
+    status, out, _ = run_cli("--json")
+    assert status == 0
+    # The JSON holds the shortest decimal that reads back as the float.
+    ph_text = out.split('"pressure": {', 1)[1].split('"HorizontalThrust": ', 1)[1].split(",", 1)[0]
+    assert done.stdout.strip() == ph_text
+
+
+def _perturbed_walls():
+    # Walls whose floats are long decimals (Python's shortest repr of a
+    # double), so that each must be rounded once to the float the command line
+    # reads from the same text.
+    rng = random.Random(20240611)
+    cases = []
+    for name, changes in [("cantilever-wall", {}),
+                          ("cantilever-wall-seismic", {}),
+                          ("cantilever-wall", {"Slope": False, "SurchargeOn": False}),
+                          ("cantilever-wall", {"Count": 25, "Title": "short count \"quoted\""}),
+                          ("cantilever-wall-seismic", {"Cohesion": 0.0})]:
+        wall = example_dict(name)
+        for key, value in wall.items():
+            if isinstance(value, float) and value > 0 and key != "Cohesion":
+                wall[key] = value * rng.uniform(0.97, 1.03)
+        wall.update(changes)
+        cases.append(wall)
+    return cases
+
+
+@pytest.mark.parametrize("wall", _perturbed_walls())
+def test_walls_from_python_values_match_the_same_decimals_in_a_file(wall, write_wall):
+    status, expected, err = run_cli(write_wall(wall), "--json")
+    assert status == 0, err
+    assert morvel.analyse(morvel.Wall(**wall)).to_json() == expected
+    assert morvel.analyse(wall).to_json() == expected
+
+
+BAD_INPUTS = [
+    ("negative height", {"WallHeight": -1}),
+    ("unknown field", {"Bogus": 1}),
+    ("bar outside the table", {"StemBarNo": 9}),
+    ("friction angle", {"FrictionAngle": 90.0}),
+    ("boolean", {"Slope": "yes"}),
+    ("missing field", {"HeelCover": None}),
+    ("section width", {"SectionWidth": 0}),
+    ("empty bar table", {"BarTable": []}),
+    ("whole number", {"Count": 2.5}),
+]
+
+
+@pytest.mark.parametrize("changes", [c for _, c in BAD_INPUTS], ids=[n for n, _ in BAD_INPUTS])
+def test_rejections_carry_the_command_lines_message(changes, write_wall):
+    wall = example_dict()
+    wall.update(changes)
+    wall = {k: v for k, v in wall.items() if v is not None}
+    path = write_wall(wall)
+    expected = cli_message(path)
+    with pytest.raises(morvel.InputError) as from_file:
+        morvel.Wall.from_json(path)
+    assert str(from_file.value) == expected
+    with pytest.raises(morvel.InputError) as analysed_file:
+        morvel.analyse(path)
+    assert str(analysed_file.value) == expected
+    # A wall held in memory is read from the text it describes (where 90.0
+    # is written 90), and has no file name in front of the reason.
+    memory_path = write_wall(_core.description_text(list(wall.items())))
+    with pytest.raises(morvel.InputError) as in_memory:
+        morvel.analyse(wall)
+    assert str(in_memory.value) == cli_message(memory_path)[len(f"{memory_path}: "):]
+    assert isinstance(in_memory.value, ValueError)
+
+
+def test_malformed_json_is_reported_as_the_command_line_reports_it(write_wall):
+    path = write_wall('{"WallHeight": 6.0,, }')
+    with pytest.raises(morvel.InputError) as error:
+        morvel.Wall.from_json(path)
+    assert str(error.value) == cli_message(path)
+
+
+def test_a_value_of_no_json_type_is_a_type_error():
+    with pytest.raises(TypeError, match='"WallHeight"'):
+        morvel.analyse(morvel.example_wall().replace(WallHeight=object()))
+
+
+def test_warnings_are_the_reports_notes(write_wall):
+    wall = example_dict()
+    wall["WallHeight"] = 6.5  # no longer the sum of the footing and stem heights
+    status, out, _ = run_cli(write_wall(wall), "--json")
+    assert status == 0
+    analysis = morvel.analyse(wall)
+    assert analysis.warnings == json.loads(out)["notes"]
+    assert any("WallHeight" in w for w in analysis.warnings)
+
+
+def test_results_are_those_of_the_json_report():
+    a = morvel.analyse(morvel.example_wall())
+    report = json.loads(a.to_json(), parse_float=np.float32)
+    shape = report["backShape"]
+    assert all(bits(getattr(a.geometry, k)) == bits(v) for k, v in shape.items())
+    for family in ("outerRange", "innerRange"):
+        r = getattr(a.geometry, family.replace("Range", "_range"))
+        assert (r.from_degrees, r.to_degrees, r.angles) == tuple(report[family].values())
+    assert a.geometry.count == report["count"]
+
+    critical = report["critical"]
+    assert (a.critical.outer_index, a.critical.inner_index) == (critical["outerIndex"], critical["innerIndex"])
+    p = critical["pressure"]
+    assert bits([a.ph, a.pv, a.r, a.psi]).tolist() == bits(
+        [p["HorizontalThrust"], p["VerticalThrust"], p["ResultantThrust"], p["ThrustAngle"]]).tolist()
+    assert all(bits(a.critical.pressure[k]) == bits(v) for k, v in p.items())
+    assert bits(a.critical.stem_thrust) == bits(critical["innerWedgeInfo"]["StemThrust"])
+
+    def frame(rows, index):
+        return pd.DataFrame(rows).set_index(index)
+
+    for mine, theirs in [(a.outer_wedges, frame(report["outerWedges"], "index")),
+                         (a.inner_wedges, frame(report["innerWedges"], "index")),
+                         (a.pressures, frame(report["criticalPressures"], "outerIndex")),
+                         (a.shear_factors, frame(report["members"], "member")),
+                         (a.sections, frame(report["members"], "member"))]:
+        assert list(mine.index) == list(theirs.index)
+        for column in mine.columns:
+            if mine[column].dtype == np.float32:
+                assert (bits(mine[column]) == bits(theirs[column].astype(np.float32))).all(), column
+            else:
+                expected = theirs[column].where(theirs[column].notna(), None).tolist()
+                assert mine[column].astype(object).where(mine[column].notna(), None).tolist() == expected, column
+    scan = frame(report["innerScan"], "inner")
+    assert (bits(a.inner_scan.bestHorizontalThrust) == bits(scan.bestHorizontalThrust.astype(np.float32))).all()
+    assert a.inner_scan.raisedMaximum.tolist() == scan.raisedMaximum.tolist()
+
+
+def test_report_and_drawing_are_the_command_lines(tmp_path):
+    path = EXAMPLE_FILES[0]
+    a = morvel.analyse(path)
+    svg = tmp_path / "wall.svg"
+    status, text, _ = run_cli(path, "--svg", svg)
+    assert status == 0
+    assert a.report(str(path)) == text
+    assert a.to_svg() == svg.read_text(encoding="utf-8")
+
+
+def test_from_json_reads_text_bytes_paths_and_files():
+    path = EXAMPLE_FILES[0].with_name("cantilever-wall.json")
+    text = path.read_text(encoding="utf-8")
+    expected = morvel.Wall.from_json(path)
+    assert morvel.Wall.from_json(str(path)) == expected
+    assert morvel.Wall.from_json(text) == expected
+    assert morvel.Wall.from_json(text.encode()) == expected
+    assert morvel.Wall.from_json(io.StringIO(text)) == expected
+    with open(path, "rb") as f:
+        assert morvel.Wall.from_json(f) == expected
+    assert morvel.example_wall() == expected
+    # The text a Wall is analysed from reads back as the same wall.
+    assert morvel.Wall.from_json(expected.to_json()) == expected
+
+
+def test_read_floats_are_the_single_precision_values():
+    wall = morvel.Wall.from_json(json.dumps(example_dict() | {"WallHeight": 0.1}))
+    assert wall.WallHeight == float(np.float32(0.1))
+
+
+def test_wall_fields_are_the_readers_fields():
+    units = {f.name: f.metadata["unit"] for f in dataclasses.fields(morvel.Wall)}
+    for name, unit in _core.wall_fields():
+        assert units[name] == unit, name
+    # The bundled example gives every field but the optional Count, in order.
+    assert list(example_dict()) == [n for n in morvel.Wall.field_names if n != "Count"]

@@ -1,0 +1,131 @@
+"""morvel.sweep and morvel.grid: one row per wall, the bits of one-at-a-time analyses."""
+
+import os
+
+import numpy as np
+import pandas as pd
+import pytest
+
+import morvel
+from morvel.sweep import VALUE_COLUMNS
+from conftest import bits
+
+VARIED = os.environ["MORVEL_VARIED_WALLS"]
+
+
+def read_varied():
+    return pd.read_csv(VARIED, float_precision="round_trip")
+
+
+def one_at_a_time(walls, base):
+    """The sweep's figures, each row analysed alone with morvel.analyse."""
+    rows = []
+    for _, row in walls.iterrows():
+        a = morvel.analyse(base.replace(**row.to_dict()))
+        f = a.shear_factors
+        rows.append([a.ph, a.pv, a.r, a.psi, a.critical.outer_angle, a.critical.inner_angle,
+                     *[f.loc[m, k] for m in ("stem", "toe slab", "heel slab") for k in ("Ce", "Cpt", "Cdc")]])
+    return np.array(rows, np.float32)
+
+
+@pytest.fixture(scope="module")
+def varied():
+    walls = read_varied()
+    return walls, one_at_a_time(walls, morvel.example_wall())
+
+
+@pytest.mark.parametrize("workers", [1, 2, 3])
+def test_sweep_gives_the_bits_of_single_analyses_for_any_number_of_workers(varied, workers):
+    walls, expected = varied
+    results = morvel.sweep(walls, workers=workers)
+    assert list(results.columns) == list(morvel.RESULT_COLUMNS)
+    assert results.index.equals(walls.index)
+    assert (results[list(VALUE_COLUMNS)].dtypes == np.float32).all()
+    assert (bits(results[list(VALUE_COLUMNS)]) == bits(expected)).all()
+    assert results.error.isna().all()
+
+
+def test_a_bad_row_gets_its_message_and_stops_nothing():
+    walls = read_varied().head(6).copy()
+    walls.loc[1, "WallHeight"] = -2.0
+    walls.loc[3, "FrictionAngle"] = np.nan
+    walls.loc[4, "StemBarNo"] = 17
+    results = morvel.sweep(walls, workers=2)
+    for row in (1, 3, 4):
+        with pytest.raises(morvel.InputError) as alone:
+            morvel.analyse(morvel.example_wall().replace(**walls.loc[row].to_dict()))
+        assert results.error[row] == str(alone.value)
+        assert np.isnan(results.loc[row, list(VALUE_COLUMNS)].to_numpy(np.float32)).all()
+    good = [0, 2, 5]
+    assert results.error[good].isna().all()
+    assert (bits(results.loc[good, list(VALUE_COLUMNS)]) ==
+            bits(morvel.sweep(walls.loc[good], workers=1)[list(VALUE_COLUMNS)])).all()
+
+
+def test_missing_columns_take_the_base_walls_values():
+    base = morvel.example_wall().replace(Cohesion=0.0, SeismicCoefficient=0.1)
+    walls = pd.DataFrame({"FrictionAngle": [28.0, 34.0]})
+    results = morvel.sweep(walls, base)
+    for row, phi in enumerate(walls.FrictionAngle):
+        alone = morvel.analyse(base.replace(FrictionAngle=phi))
+        assert bits(results.PH[row]) == bits(alone.ph)
+    # grid keeps its base with the table; sweep uses it when given none.
+    kept = morvel.sweep(morvel.grid(base, FrictionAngle=[28.0, 34.0]))
+    assert (bits(kept.PH) == bits(results.PH)).all()
+
+
+def test_columns_of_every_kind():
+    base = morvel.example_wall()
+    walls = pd.DataFrame({
+        "Title": ["a", None, "c"],                       # text, None keeps the base's
+        "Slope": [True, False, True],                    # booleans
+        "StemBarNo": [2, 3, 4],                          # integers
+        "ToeBarNo": [1.0, 2.0, 3.0],                     # whole floats serve integer fields
+        "HeelCover": np.array([90, 95, 100], np.float32),  # float32 widens exactly
+        "BarTable": [[100.0, 200.0, 300.0, 400.0, 500.0], None, base.BarTable],
+    })
+    results = morvel.sweep(walls)
+    for row in range(len(walls)):
+        changes = {k: v for k, v in walls.loc[row].to_dict().items() if v is not None}
+        alone = morvel.analyse(base.replace(**changes))
+        assert bits(results.PH[row]) == bits(alone.ph)
+        assert bits(results.heel_Cpt[row]) == bits(alone.shear_factors.Cpt["heel slab"])
+    assert results.error.isna().all()
+
+
+def test_warnings_are_those_of_the_analysis():
+    walls = pd.DataFrame({"WallHeight": [6.0, 6.5]})
+    results = morvel.sweep(walls)
+    assert results.warnings[0] == ""
+    assert results.warnings[1] == "\n".join(morvel.analyse(morvel.example_wall().replace(WallHeight=6.5)).warnings)
+    assert results.warnings[1] != ""
+
+
+def test_unknown_columns_and_other_tables_are_refused():
+    with pytest.raises(KeyError, match="Height"):
+        morvel.sweep(pd.DataFrame({"Height": [6.0]}))
+    with pytest.raises(TypeError):
+        morvel.sweep([{"WallHeight": 6.0}])
+
+
+def test_an_empty_table_gives_an_empty_result():
+    results = morvel.sweep(pd.DataFrame({"WallHeight": np.empty(0)}))
+    assert len(results) == 0 and list(results.columns) == list(morvel.RESULT_COLUMNS)
+
+
+def test_a_long_sweep_shows_progress(capsys):
+    morvel.sweep(pd.DataFrame({"FrictionAngle": [30.0] * 600}), progress=True)
+    err = capsys.readouterr().err
+    assert "600/600" in err
+
+
+def test_grid_is_the_cartesian_product_first_range_slowest():
+    frame = morvel.grid(FrictionAngle=np.array([30.0, 35.0]), Slope=[True, False], StemBarNo=[1, 2, 3])
+    assert frame.shape == (12, 3)
+    assert frame.FrictionAngle.tolist() == [30.0] * 6 + [35.0] * 6
+    assert frame.Slope.tolist()[:6] == [True] * 3 + [False] * 3
+    assert frame.StemBarNo.tolist()[:3] == [1, 2, 3]
+    assert frame.Slope.dtype == bool and frame.StemBarNo.dtype.kind == "i"
+    assert len(morvel.grid(FrictionAngle=[30.0], Cohesion=[])) == 0
+    with pytest.raises(KeyError):
+        morvel.grid(Friction=[30.0])
