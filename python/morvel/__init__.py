@@ -19,7 +19,7 @@ Examples
 
 from . import raw
 from .analysis import Analysis, CriticalPair, Geometry, TrialRange, analyse
-from .sweep import RESULT_COLUMNS, grid, sweep
+from .sweeps import RESULT_COLUMNS, grid, sweep
 from .wall import InputError, Wall, example_wall
 
 __version__ = "{}.{}.{}".format(*raw._core.library_version)

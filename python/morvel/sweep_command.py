@@ -11,7 +11,7 @@ from typing import List, Optional
 import numpy as np
 import pandas as pd
 
-from .sweep import VALUE_COLUMNS, sweep
+from .sweeps import VALUE_COLUMNS, sweep
 from .wall import InputError, Wall, example_wall
 
 EXIT_OUTPUT = 1
@@ -105,13 +105,19 @@ def main(argv: Optional[List[str]] = None) -> int:
         return EXIT_INPUT
     try:
         base = Wall.from_json(args.base) if args.base else example_wall()
-        walls = _read_table(args.walls)
     except InputError as e:
         print(f"morvel-sweep: {e}", file=sys.stderr)
         return EXIT_INPUT
-    except (OSError, ValueError) as e:  # unreadable file, malformed CSV
-        print(f"morvel-sweep: cannot read {args.walls if not args.base else args.base}: {e}",
-              file=sys.stderr)
+    except OSError as e:
+        print(f"morvel-sweep: cannot read {args.base}: {e.strerror or e}", file=sys.stderr)
+        return EXIT_INPUT
+    try:
+        walls = _read_table(args.walls)
+    except OSError as e:
+        print(f"morvel-sweep: cannot read {args.walls}: {e.strerror or e}", file=sys.stderr)
+        return EXIT_INPUT
+    except (ValueError, pd.errors.ParserError) as e:  # malformed or empty CSV
+        print(f"morvel-sweep: {args.walls}: {e}", file=sys.stderr)
         return EXIT_INPUT
     unknown = [c for c in walls.columns if c not in Wall.field_names]
     if unknown:

@@ -7,7 +7,7 @@ import pandas as pd
 import pytest
 
 import morvel
-from morvel.sweep import VALUE_COLUMNS
+from morvel.sweeps import VALUE_COLUMNS
 from conftest import bits
 
 VARIED = os.environ["MORVEL_VARIED_WALLS"]
