@@ -18,7 +18,7 @@ Examples
 """
 
 from . import raw
-from .analysis import Analysis, CriticalPair, Geometry, TrialRange, analyse
+from .analysis import Analysis, CriticalPair, DesignWarning, Geometry, TrialRange, analyse
 from .sweeps import RESULT_COLUMNS, grid, sweep
 from .wall import InputError, Wall, example_wall
 
@@ -26,5 +26,5 @@ __version__ = "{}.{}.{}".format(*raw._core.library_version)
 
 __all__ = [
     "Wall", "example_wall", "InputError", "analyse", "Analysis", "Geometry", "TrialRange",
-    "CriticalPair", "sweep", "grid", "RESULT_COLUMNS", "raw", "__version__",
+    "CriticalPair", "DesignWarning", "sweep", "grid", "RESULT_COLUMNS", "raw", "__version__",
 ]

@@ -5,7 +5,7 @@ from __future__ import annotations
 import functools
 import os
 from dataclasses import dataclass
-from typing import TYPE_CHECKING, Any, Dict, List, Mapping, Optional, Union
+from typing import TYPE_CHECKING, Any, Dict, List, Mapping, NamedTuple, Optional, Union
 
 import numpy as np
 import pandas as pd
@@ -16,9 +16,16 @@ from .wall import Wall
 if TYPE_CHECKING:  # matplotlib is imported only when a plot is made
     from matplotlib.figure import Figure
 
-__all__ = ["analyse", "Analysis", "Geometry", "TrialRange", "CriticalPair"]
+__all__ = ["analyse", "Analysis", "Geometry", "TrialRange", "CriticalPair", "DesignWarning"]
 
 MEMBERS = ("stem", "toe slab", "heel slab")
+
+
+class DesignWarning(NamedTuple):
+    """A value the analysis accepts but design practice seldom uses; never an error."""
+
+    code: str     #: stable identifier, e.g. "high-seismic-coefficient"
+    message: str  #: what was found and why the result deserves a second look
 
 
 @dataclass(frozen=True)
@@ -66,7 +73,7 @@ class CriticalPair:
     outer_angle: np.float32    #: rad
     inner_angle: np.float32    #: rad
     inner_meets_stem: bool     #: the inner slip plane meets the stem back face
-    stem_thrust: np.float32    #: force/m: thrust on the stem above the inner plane, used as a load
+    stem_thrust: np.float32    #: kN/m: thrust on the stem above the inner plane, used as a load
     pressure: Dict[str, np.float32]  #: the PressureRecord of the pair, by field name
 
 
@@ -85,11 +92,13 @@ class Analysis:
     critical : CriticalPair or None
         None when no trial-wedge pair gives a thrust that is a number.
     ph, pv, r, psi : numpy.float32
-        Horizontal thrust PH (force/m, towards the wall), vertical thrust PV
-        (force/m, downward), resultant R (force/m) and its inclination ψ below
-        the horizontal (rad) on the virtual back face; NaN without a critical pair.
-    warnings : list of str
-        Remarks on input that is accepted but unusual, and on the results.
+        Horizontal thrust PH (kN/m, towards the wall), vertical thrust PV
+        (kN/m, downward), resultant R (kN/m) and its inclination ψ below the
+        horizontal (rad) on the virtual back face.
+    warnings : list of DesignWarning
+        Values outside what design practice uses (the report's warnings).
+    notes : list of str
+        The report's remarks on consistent but unusual input.
     """
 
     def __init__(self, run: "_core.WallRun"):
@@ -100,7 +109,8 @@ class Analysis:
             **{name: shape[name] for name in raw.BACK_SHAPE.names},
             outer_range=TrialRange(*run.outer_range), inner_range=TrialRange(*run.inner_range),
             count=run.count, stem_crack_angle=np.float32(run.stem_crack_angle))
-        self.warnings: List[str] = list(run.warnings)
+        self.warnings: List[DesignWarning] = [DesignWarning(*w) for w in run.warnings]
+        self.notes: List[str] = list(run.notes)
         self.critical: Optional[CriticalPair] = None
         nan = np.float32("nan")
         self.ph = self.pv = self.r = self.psi = nan
@@ -127,7 +137,7 @@ class Analysis:
     def outer_wedges(self) -> pd.DataFrame:
         """The outer trial-wedge family (behind the virtual back face), one row
         per wedge, indexed from 0 as in ``--json``: Angle (rad), Weight
-        (force/m), Run (m), SlipLength (m), and whether the scan used it."""
+        (kN/m), Run (m), SlipLength (m), and whether the scan used it."""
         frame = pd.DataFrame(np.frombuffer(self._run.outer_wedges, raw.WEDGE_RECORD).copy())
         first, end = self._run.outer_scan
         frame["scanned"] = (frame.index >= first) & (frame.index < end)
@@ -138,7 +148,7 @@ class Analysis:
     def inner_wedges(self) -> pd.DataFrame:
         """The inner trial-wedge family (between the virtual back face and the
         stem): the outer family's columns, plus for scanned wedges whether the
-        slip plane meets the stem and the stem thrust it carries (force/m)."""
+        slip plane meets the stem and the stem thrust it carries (kN/m)."""
         frame = pd.DataFrame(np.frombuffer(self._run.inner_wedges, raw.WEDGE_RECORD).copy())
         scanned = frame.index < self._run.inner_scan_end
         frame["scanned"] = scanned

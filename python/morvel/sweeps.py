@@ -16,7 +16,7 @@ __all__ = ["sweep", "grid", "RESULT_COLUMNS"]
 
 #: The float32 figures of a sweep row, then the text columns.
 VALUE_COLUMNS: Sequence[str] = tuple(_core.sweep_value_names)
-RESULT_COLUMNS: Sequence[str] = VALUE_COLUMNS + ("warnings", "error")
+RESULT_COLUMNS: Sequence[str] = VALUE_COLUMNS + ("warnings", "notes", "error")
 
 # Rows per native call: large enough that the Python work between calls is
 # noise, small enough to spread the rows evenly over threads and to move the
@@ -41,8 +41,8 @@ def _check_columns(walls: pd.DataFrame) -> None:
 
 def _empty_result(index: pd.Index) -> pd.DataFrame:
     frame = pd.DataFrame({name: np.empty(0, np.float32) for name in VALUE_COLUMNS}, index=index[:0])
-    frame["warnings"] = pd.Series([], dtype=object)
-    frame["error"] = pd.Series([], dtype=object)
+    for name in ("warnings", "notes", "error"):
+        frame[name] = pd.Series([], dtype=object)
     return frame
 
 
@@ -50,8 +50,8 @@ def _sweep_local(walls: pd.DataFrame, base: Wall, workers: int, progress: Option
     rows = len(walls)
     job = _core.Sweep(base._members(), [(str(c), walls[c].to_numpy()) for c in walls.columns], rows)
     values = np.empty((rows, len(VALUE_COLUMNS)), np.float32)
-    warnings = np.full(rows, "", dtype=object)
-    errors = np.full(rows, None, dtype=object)
+    texts = {"warnings": np.full(rows, "", dtype=object), "notes": np.full(rows, "", dtype=object),
+             "error": np.full(rows, None, dtype=object)}
     chunks = [(start, min(start + _CHUNK, rows)) for start in range(0, rows, _CHUNK)]
 
     def run(chunk):
@@ -60,26 +60,25 @@ def _sweep_local(walls: pd.DataFrame, base: Wall, workers: int, progress: Option
     bar = _progress_bar(rows, progress)
     try:
         if workers <= 1 or len(chunks) <= 1:
-            outcomes: Iterable = map(run, chunks)
-            _collect(outcomes, warnings, errors, bar)
+            _collect(map(run, chunks), texts, bar)
         else:
             with ThreadPoolExecutor(max_workers=workers) as pool:
-                _collect(pool.map(run, chunks), warnings, errors, bar)
+                _collect(pool.map(run, chunks), texts, bar)
     finally:
         if bar is not None:
             bar.close()
     frame = pd.DataFrame(values, columns=list(VALUE_COLUMNS), index=walls.index)
-    frame["warnings"] = warnings
-    frame["error"] = errors
+    for name, column in texts.items():
+        frame[name] = column
     return frame
 
 
-def _collect(outcomes: Iterable, warnings: np.ndarray, errors: np.ndarray, bar: Any) -> None:
-    for (first, end), (row_errors, row_warnings) in outcomes:
-        for row, text in row_errors:
-            errors[row] = text
-        for row, text in row_warnings:
-            warnings[row] = text
+def _collect(outcomes: Iterable, texts: Mapping[str, np.ndarray], bar: Any) -> None:
+    for (first, end), (errors, warnings, notes) in outcomes:
+        for name, messages in (("error", errors), ("warnings", warnings), ("notes", notes)):
+            column = texts[name]
+            for row, text in messages:
+                column[row] = text
         if bar is not None:
             bar.update(end - first)
 
@@ -132,12 +131,13 @@ def sweep(walls: Any, base: Optional[Wall] = None, *, workers: Optional[int] = N
     Returns
     -------
     pandas.DataFrame
-        Indexed like ``walls``, one row per wall: PH, PV, R (force/m) and psi
+        Indexed like ``walls``, one row per wall: PH, PV, R (kN/m) and psi
         (rad) of the critical pair; its outer_angle and inner_angle (rad); Ce,
         Cpt and Cdc of the stem, toe and heel (``stem_Ce`` ...), all float32 and
-        NaN where a row has no such figure; ``warnings`` (one per line, "" when
-        none) and ``error`` (the message that rejected the row, None when it was
-        analysed). A bad row never stops the sweep. For a Dask DataFrame input
+        NaN for a rejected row; ``warnings``, the codes of the design warnings
+        joined by ";" (see :class:`DesignWarning`); ``notes``, the report's
+        notes one per line; ``error``, the message that rejected the row
+        (None when it was analysed). A bad row never stops the sweep. For a Dask DataFrame input
         the result is a Dask DataFrame with these columns, computed lazily.
 
     Examples

@@ -4,7 +4,9 @@ from __future__ import annotations
 
 import dataclasses
 import os
-from dataclasses import dataclass, field
+import textwrap
+import types
+from dataclasses import dataclass
 from typing import IO, Any, ClassVar, Dict, List, Optional, Union
 
 from . import _core
@@ -21,20 +23,37 @@ name). It derives from ``ValueError``.
 """
 
 
-def _f(unit: str, meaning: str, **kwargs: Any) -> Any:
-    return field(metadata={"unit": unit, "meaning": meaning}, **kwargs)
+def _document_fields(cls: type) -> type:
+    """Units, ranges and meanings of the fields from the reader's own table,
+    into each field's metadata and the class docstring."""
+    table = {f["name"]: f for f in _core.input_fields()}
+    lines = ["", "    Fields", "    ------"]
+    for f in dataclasses.fields(cls):
+        entry = table[f.name]
+        f.metadata = types.MappingProxyType(
+            {k: entry[k] for k in ("unit", "range", "meaning", "kind", "required")})
+        unit = f" [{entry['unit']}]" if entry["unit"] else ""
+        accepted = f" Accepted: {entry['range']}." if entry["range"] else ""
+        optional = "" if entry["required"] else " Optional."
+        lines.append(f"    {f.name}{unit}")
+        lines.extend("        " + line for line in
+                     textwrap.wrap(entry["meaning"] + accepted + optional, 76))
+    cls.__doc__ = (cls.__doc__ or "").rstrip() + "\n" + "\n".join(lines) + "\n"
+    return cls
 
 
+@_document_fields
 @dataclass(kw_only=True)
 class Wall:
     """A cantilever retaining wall, as described to ``morvel-wall``.
 
-    Field names and units are those of the JSON input (``morvel-wall
-    --print-example``). Lengths are metres, covers, pitches and the section
-    width millimetres, bar areas mm², FrictionAngle degrees, UnitWeight,
-    Cohesion and Surcharge in ``ForceUnit`` per m³ or m². Nothing is checked
-    when a Wall is made: :func:`morvel.analyse` checks every field exactly as
-    ``morvel-wall`` does and raises :class:`morvel.InputError`.
+    Field names, units and accepted ranges are those of the JSON input
+    (``morvel-wall --print-example``, ``--print-schema``): forces in kN,
+    lengths in m, covers, pitches and the section width in mm, bar areas in
+    mm², FrictionAngle in degrees. Nothing is checked when a Wall is made:
+    :func:`morvel.analyse` checks every field exactly as ``morvel-wall`` does
+    and raises :class:`morvel.InputError`. Each field's ``metadata`` holds
+    its unit, range and meaning.
 
     Every float becomes the nearest single-precision value when the wall is
     analysed, as the same decimal in a JSON file would. A float with a whole
@@ -49,41 +68,40 @@ class Wall:
     6.0
     """
 
-    Title: Optional[str] = _f("", "free text shown in the reports", default=None)
-    ForceUnit: str = _f("", "label of the force unit", default="kN")
-    Slope: bool = _f("", "the backfill rises in a slope from the wall top to a crest")
-    WallHeight: float = _f("m", "top of the wall above the footing underside")
-    ToeEndThickness: float = _f("m", "footing thickness at the toe end")
-    ToeHaunch: float = _f("m", "rise of the footing from the toe end to the stem")
-    StemHeight: float = _f("m", "height over which the stem back face carries its batter")
-    HeelEndThickness: float = _f("m", "footing thickness at the heel end")
-    StemBaseThickness: float = _f("m", "stem thickness at its base")
-    HeelLength: float = _f("m", "foot of the stem back face to the heel end")
-    ToeLength: float = _f("m", "length of the toe slab")
-    BackBatter: float = _f("", "batter n of the stem back face, horizontal per unit height")
-    SlopeHeight: float = _f("m", "height of the backfill slope from the wall top to its crest")
-    SlopeGradient: float = _f("", "gradient 1 : n of the backfill slope")
-    Surcharge: float = _f("F/m²", "surcharge q on the backfill surface")
-    SurchargeOn: bool = _f("", "the surcharge also acts on the inner wedges and the stem search")
-    FrictionAngle: float = _f("degrees", "internal friction angle φ of the soil")
-    Cohesion: float = _f("F/m²", "cohesion c of the soil")
-    UnitWeight: float = _f("F/m³", "unit weight γ of the soil")
-    SeismicCoefficient: float = _f("", "horizontal seismic coefficient kh; 0 = ordinary case")
-    BarTable: List[float] = _f("mm²", "area of one bar per row; bar numbers count rows from 0")
-    StemBarNo: int = _f("", "BarTable row of the stem's tension bars")
-    StemBarPitch: float = _f("mm", "spacing of the stem's tension bars")
-    StemCover: float = _f("mm", "stem tension face to bar centroid")
-    ToeBarNo: int = _f("", "BarTable row of the toe slab's bars")
-    ToeBarPitch: float = _f("mm", "bar spacing in the toe slab")
-    ToeCover: float = _f("mm", "toe slab tension face to bar centroid")
-    HeelBarNo: int = _f("", "BarTable row of the heel slab's bars")
-    HeelBarPitch: float = _f("mm", "bar spacing in the heel slab")
-    HeelCover: float = _f("mm", "heel slab tension face to bar centroid")
-    ToeShearSpan: float = _f("m", "shear span a of the toe slab")
-    HeelShearSpan: float = _f("m", "base shear span of the heel slab")
-    SectionWidth: int = _f("mm", "width b of the section strip")
-    Count: Optional[int] = _f("", "trial angles per family; by default the wider trial range",
-                              default=None)
+    Title: Optional[str] = None
+    ForceUnit: str = "kN"
+    Slope: bool
+    WallHeight: float
+    ToeEndThickness: float
+    ToeHaunch: float
+    StemHeight: float
+    HeelEndThickness: float
+    StemBaseThickness: float
+    HeelLength: float
+    ToeLength: float
+    BackBatter: float
+    SlopeHeight: float
+    SlopeGradient: float
+    Surcharge: float
+    SurchargeOn: bool
+    FrictionAngle: float
+    Cohesion: float
+    UnitWeight: float
+    StemBarNo: int
+    StemBarPitch: float
+    StemCover: float
+    ToeBarNo: int
+    ToeBarPitch: float
+    ToeCover: float
+    HeelBarNo: int
+    HeelBarPitch: float
+    HeelCover: float
+    SeismicCoefficient: float
+    BarTable: List[float]
+    ToeShearSpan: float
+    HeelShearSpan: float
+    SectionWidth: int
+    Count: Optional[int] = None
 
     field_names: ClassVar[tuple]  # set below: every field, in description order
 

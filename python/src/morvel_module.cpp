@@ -107,8 +107,8 @@ py::dict InputFields(const morvel_wall::WallInput& in) {
     if (!in.title.empty()) d["Title"] = in.title;
     d["ForceUnit"] = in.forceUnit;
     d["Slope"] = in.slope;
-    for (const morvel_wall::WallField& f : morvel_wall::WallFields()) {
-        if (f.rule == morvel_wall::FieldRule::Flag) {
+    for (const morvel_wall::InputField& f : morvel_wall::WallFields()) {
+        if (f.kind == morvel_wall::FieldKind::Flag) {
             d[f.name] = in.wall.*f.whole == -1;
         } else if (f.real != nullptr) {
             d[f.name] = static_cast<double>(in.wall.*f.real);
@@ -124,6 +124,39 @@ py::dict InputFields(const morvel_wall::WallInput& in) {
     d["SectionWidth"] = static_cast<int>(in.sectionWidth);
     if (in.countGiven) d["Count"] = static_cast<int>(in.count);
     return d;
+}
+
+const char* KindName(morvel_wall::FieldKind kind) {
+    switch (kind) {
+        case morvel_wall::FieldKind::Text: return "text";
+        case morvel_wall::FieldKind::UnitLabel: return "unit label";
+        case morvel_wall::FieldKind::Boolean: return "boolean";
+        case morvel_wall::FieldKind::Real: return "real";
+        case morvel_wall::FieldKind::Flag: return "flag";
+        case morvel_wall::FieldKind::BarNumber: return "bar number";
+        case morvel_wall::FieldKind::BarAreas: return "bar areas";
+        case morvel_wall::FieldKind::Whole: return "whole";
+    }
+    return "?";
+}
+
+// The reader's table of fields: what the package documents each field with.
+py::list FieldTable() {
+    py::list fields;
+    for (const morvel_wall::InputField& f : morvel_wall::InputFields()) {
+        py::dict d;
+        d["name"] = f.name;
+        d["kind"] = KindName(f.kind);
+        d["required"] = f.required;
+        d["unit"] = f.unit;
+        d["meaning"] = f.meaning;
+        const bool ranged = f.kind == morvel_wall::FieldKind::Real ||
+                            f.kind == morvel_wall::FieldKind::Whole ||
+                            f.kind == morvel_wall::FieldKind::BarAreas;
+        d["range"] = ranged ? py::object(py::str(morvel_wall::RangeText(f.range))) : py::none();
+        fields.append(d);
+    }
+    return fields;
 }
 
 py::dict SectionDict(const morvel_wall::SectionValues& s) {
@@ -224,16 +257,18 @@ py::tuple RunSweep(const SweepJob& job, std::size_t first, std::size_t end,
         throw py::value_error("values must be a writeable float32 array of shape (rows, " +
                               std::to_string(morvel_python::kSweepValueCount) + ")");
     }
-    std::vector<morvel_python::RowMessage> errors, warnings;
+    morvel_python::SweepMessages messages;
     float* out = values.mutable_data();
     {
         py::gil_scoped_release release;
-        morvel_python::SweepRows(job.plan, first, end, out, errors, warnings);
+        morvel_python::SweepRows(job.plan, first, end, out, messages);
     }
-    py::list e, w;
-    for (const auto& m : errors) e.append(py::make_tuple(m.row, m.text));
-    for (const auto& m : warnings) w.append(py::make_tuple(m.row, m.text));
-    return py::make_tuple(e, w);
+    const auto list = [](const std::vector<morvel_python::RowMessage>& rows) {
+        py::list l;
+        for (const auto& m : rows) l.append(py::make_tuple(m.row, m.text));
+        return l;
+    };
+    return py::make_tuple(list(messages.errors), list(messages.warnings), list(messages.notes));
 }
 
 // --- The entry points on raw records ----------------------------------------
@@ -386,15 +421,9 @@ PYBIND11_MODULE(_core, m) {
                                                MORVEL_VERSION_PATCH);
     m.def("bundled_example_text", [] { return std::string(kBundledExample); },
           "The bundled example wall description (JSON text).");
-    m.def("wall_fields",
-          [] {
-              std::vector<std::pair<std::string, std::string>> fields;
-              for (const morvel_wall::WallField& f : morvel_wall::WallFields()) {
-                  fields.emplace_back(f.name, f.unit);
-              }
-              return fields;
-          },
-          "(name, unit) of every WallRecord field a description holds, \"F\" standing for the force unit.");
+    m.def("input_fields", &FieldTable,
+          "Every field of a wall description in documented order: name, kind, required, unit, "
+          "accepted range (in words) and meaning.");
     m.def("description_text",
           [](const std::vector<std::pair<std::string, py::object>>& members) {
               return morvel_python::DescriptionText(Members(members));
@@ -491,7 +520,12 @@ PYBIND11_MODULE(_core, m) {
             }
             return out;
         })
-        .def_property_readonly("warnings", [](const WallRun& r) { return r.analysis.notes; })
+        .def_property_readonly("warnings", [](const WallRun& r) {
+            py::list out;
+            for (const auto& w : r.analysis.warnings) out.append(py::make_tuple(w.code, w.message));
+            return out;
+        })
+        .def_property_readonly("notes", [](const WallRun& r) { return r.analysis.notes; })
         .def("json_report", [](const WallRun& r) { return morvel_wall::JsonReport(r.input, r.analysis); })
         .def("svg_drawing", [](const WallRun& r) { return morvel_wall::SvgDrawing(r.input, r.analysis); })
         .def("text_report", [](const WallRun& r, const std::string& source) {
@@ -514,7 +548,7 @@ PYBIND11_MODULE(_core, m) {
             return morvel_python::RowDescription(j.plan, row);
         }, py::arg("row"))
         .def("run", &RunSweep, py::arg("first"), py::arg("end"), py::arg("values"),
-             "Runs rows [first, end) with the GIL released; returns (errors, warnings) as lists of (row, text).");
+             "Runs rows [first, end) with the GIL released; returns (errors, warnings, notes) as lists of (row, text).");
     std::vector<std::string> names(morvel_python::kSweepValueNames,
                                    morvel_python::kSweepValueNames + morvel_python::kSweepValueCount);
     m.attr("sweep_value_names") = py::tuple(py::cast(names));

@@ -61,7 +61,7 @@ std::string RowDescription(const SweepPlan& plan, std::size_t row) {
 }
 
 void SweepRows(const SweepPlan& plan, std::size_t first, std::size_t end, float* values,
-               std::vector<RowMessage>& errors, std::vector<RowMessage>& warnings) {
+               SweepMessages& messages) {
     std::string text, error;
     WallRun run;
     for (std::size_t row = first; row < end; ++row) {
@@ -69,16 +69,20 @@ void SweepRows(const SweepPlan& plan, std::size_t first, std::size_t end, float*
         for (int k = 0; k < kSweepValueCount; ++k) v[k] = std::numeric_limits<float>::quiet_NaN();
         AppendRowText(plan, row, text);
         if (!RunWall(text, "", run, error)) {
-            errors.push_back({row, error});
+            messages.errors.push_back({row, error});
             continue;
         }
         WriteValues(run, v);
-        const std::vector<std::string>& notes = run.analysis.notes;
-        if (!notes.empty()) {
-            std::string joined;
-            for (const std::string& note : notes) joined += (joined.empty() ? "" : "\n") + note;
-            warnings.push_back({row, std::move(joined)});
+        std::string joined;
+        for (const morvel_wall::AnalysisWarning& w : run.analysis.warnings) {
+            joined += (joined.empty() ? "" : ";") + w.code;
         }
+        if (!joined.empty()) messages.warnings.push_back({row, std::move(joined)});
+        joined.clear();
+        for (const std::string& note : run.analysis.notes) {
+            joined += (joined.empty() ? "" : "\n") + note;
+        }
+        if (!joined.empty()) messages.notes.push_back({row, std::move(joined)});
     }
 }
 

@@ -50,15 +50,22 @@ struct RowMessage {
     std::string text;
 };
 
+// What rows said besides their figures; rows without anything to say are
+// left out.
+struct SweepMessages {
+    std::vector<RowMessage> errors;    // the message that rejected the row
+    std::vector<RowMessage> warnings;  // design warning codes, joined by ';'
+    std::vector<RowMessage> notes;     // the report's notes, one per line
+};
+
 // The description text of one row.
 std::string RowDescription(const SweepPlan& plan, std::size_t row);
 
 // Runs rows [first, end). values holds kSweepValueCount floats per row of the
-// whole table, row-major; only the rows run are written. A rejected row gets
-// its message in errors; a row with warnings gets them, one per line, in
-// warnings. Reentrant: calls on disjoint row ranges may run at once.
+// whole table, row-major; only the rows run are written. Reentrant: calls on
+// disjoint row ranges, each with its own messages, may run at once.
 void SweepRows(const SweepPlan& plan, std::size_t first, std::size_t end, float* values,
-               std::vector<RowMessage>& errors, std::vector<RowMessage>& warnings);
+               SweepMessages& messages);
 
 }  // namespace morvel_python
 

@@ -110,14 +110,18 @@ def test_a_value_of_no_json_type_is_a_type_error():
         morvel.analyse(morvel.example_wall().replace(WallHeight=object()))
 
 
-def test_warnings_are_the_reports_notes(write_wall):
+def test_warnings_and_notes_are_the_reports(write_wall):
     wall = example_dict()
-    wall["WallHeight"] = 6.5  # no longer the sum of the footing and stem heights
+    wall["WallHeight"] = 6.5            # no longer footing plus stem: a note
+    wall["SeismicCoefficient"] = 0.6    # above what design practice uses: a warning
     status, out, _ = run_cli(write_wall(wall), "--json")
     assert status == 0
+    report = json.loads(out)
     analysis = morvel.analyse(wall)
-    assert analysis.warnings == json.loads(out)["notes"]
-    assert any("WallHeight" in w for w in analysis.warnings)
+    assert [w._asdict() for w in analysis.warnings] == report["warnings"]
+    assert "high-seismic-coefficient" in [w.code for w in analysis.warnings]
+    assert analysis.notes == report["notes"]
+    assert any("WallHeight" in n for n in analysis.notes)
 
 
 def test_results_are_those_of_the_json_report():
@@ -189,8 +193,17 @@ def test_read_floats_are_the_single_precision_values():
 
 
 def test_wall_fields_are_the_readers_fields():
-    units = {f.name: f.metadata["unit"] for f in dataclasses.fields(morvel.Wall)}
-    for name, unit in _core.wall_fields():
-        assert units[name] == unit, name
-    # The bundled example gives every field but the optional Count, in order.
-    assert list(example_dict()) == [n for n in morvel.Wall.field_names if n != "Count"]
+    table = _core.input_fields()
+    fields = dataclasses.fields(morvel.Wall)
+    assert [f.name for f in fields] == [entry["name"] for entry in table]
+    python_type = {"text": "Optional[str]", "unit label": "str", "boolean": "bool", "flag": "bool",
+                   "real": "float", "bar number": "int", "bar areas": "List[float]",
+                   "whole": "int"}
+    for f, entry in zip(fields, table):
+        required = f.default is dataclasses.MISSING
+        assert required == entry["required"], f.name
+        expected = python_type[entry["kind"]]
+        assert f.type == (expected if required or expected.startswith("Optional") or
+                          entry["kind"] == "unit label" else f"Optional[{expected}]"), f.name
+        assert f.metadata["unit"] == entry["unit"] and f.metadata["meaning"] == entry["meaning"]
+    assert "WallHeight [m]" in morvel.Wall.__doc__

@@ -18,31 +18,37 @@ def read_varied():
 
 
 def one_at_a_time(walls, base):
-    """The sweep's figures, each row analysed alone with morvel.analyse."""
-    rows = []
+    """The sweep's figures and errors, each row analysed alone with morvel.analyse."""
+    rows, errors = [], []
     for _, row in walls.iterrows():
-        a = morvel.analyse(base.replace(**row.to_dict()))
+        try:
+            a = morvel.analyse(base.replace(**row.to_dict()))
+        except morvel.InputError as e:
+            rows.append([np.nan] * len(VALUE_COLUMNS))
+            errors.append(str(e))
+            continue
         f = a.shear_factors
         rows.append([a.ph, a.pv, a.r, a.psi, a.critical.outer_angle, a.critical.inner_angle,
                      *[f.loc[m, k] for m in ("stem", "toe slab", "heel slab") for k in ("Ce", "Cpt", "Cdc")]])
-    return np.array(rows, np.float32)
+        errors.append(None)
+    return np.array(rows, np.float32), errors
 
 
 @pytest.fixture(scope="module")
 def varied():
     walls = read_varied()
-    return walls, one_at_a_time(walls, morvel.example_wall())
+    return (walls, *one_at_a_time(walls, morvel.example_wall()))
 
 
 @pytest.mark.parametrize("workers", [1, 2, 3])
 def test_sweep_gives_the_bits_of_single_analyses_for_any_number_of_workers(varied, workers):
-    walls, expected = varied
+    walls, expected, errors = varied
     results = morvel.sweep(walls, workers=workers)
     assert list(results.columns) == list(morvel.RESULT_COLUMNS)
     assert results.index.equals(walls.index)
     assert (results[list(VALUE_COLUMNS)].dtypes == np.float32).all()
     assert (bits(results[list(VALUE_COLUMNS)]) == bits(expected)).all()
-    assert results.error.isna().all()
+    assert results.error.tolist() == errors
 
 
 def test_a_bad_row_gets_its_message_and_stops_nothing():
@@ -93,12 +99,14 @@ def test_columns_of_every_kind():
     assert results.error.isna().all()
 
 
-def test_warnings_are_those_of_the_analysis():
-    walls = pd.DataFrame({"WallHeight": [6.0, 6.5]})
+def test_warnings_and_notes_are_those_of_the_analysis():
+    walls = pd.DataFrame({"WallHeight": [6.0, 6.5], "SeismicCoefficient": [0.0, 0.6]})
     results = morvel.sweep(walls)
-    assert results.warnings[0] == ""
-    assert results.warnings[1] == "\n".join(morvel.analyse(morvel.example_wall().replace(WallHeight=6.5)).warnings)
-    assert results.warnings[1] != ""
+    assert results.warnings[0] == "" and results.notes[0] == ""
+    alone = morvel.analyse(morvel.example_wall().replace(WallHeight=6.5, SeismicCoefficient=0.6))
+    assert results.warnings[1] == ";".join(w.code for w in alone.warnings)
+    assert "high-seismic-coefficient" in results.warnings[1].split(";")
+    assert results.notes[1] == "\n".join(alone.notes) != ""
 
 
 def test_unknown_columns_and_other_tables_are_refused():

@@ -24,18 +24,20 @@ def run(*args, stdin=None):
 def test_results_read_back_as_the_sweeps_bits(tmp_path):
     walls = pd.read_csv(VARIED, float_precision="round_trip").head(40)
     walls.loc[3, "SectionWidth"] = 0
+    rejected = int(morvel.sweep(walls).error.notna().sum())
     table = tmp_path / "walls.csv"
     walls.to_csv(table, index=False)
     status, _, err = run(table, "-o", tmp_path / "results.csv", "--workers", "2")
     assert status == 0, err
-    assert "40 walls, 1 rejected" in err
+    assert f"40 walls, {rejected} rejected" in err
     out = pd.read_csv(tmp_path / "results.csv", float_precision="round_trip", keep_default_na=False)
     expected = morvel.sweep(walls)
     assert list(out.columns) == list(walls.columns) + list(morvel.RESULT_COLUMNS)
     assert out.Title.tolist() == walls.Title.tolist()
     read = out[list(VALUE_COLUMNS)].replace("nan", np.nan).astype(np.float32)
     assert (bits(read) == bits(expected[list(VALUE_COLUMNS)])).all()
-    assert out.error[3] == expected.error[3] and out.error.drop(3).eq("").all()
+    assert out.error.tolist() == expected.error.fillna("").tolist()
+    assert "SectionWidth" in out.error[3]
 
 
 def test_standard_input_and_output():
