@@ -41,6 +41,10 @@ python3-pytest
 python3-dask
 python3-distributed
 python3-tqdm
+python3-pip
+python3-setuptools
+python3-wheel
+python3-venv
 "
 
 say() { printf 'install-prerequisites: %s\n' "$*" >&2; }

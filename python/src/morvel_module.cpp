@@ -45,50 +45,62 @@ struct WallInputError : std::runtime_error {
 
 // --- Python values to JSON text ---------------------------------------------
 
-bool IsInstance(py::handle value, const char* numpyType) {
-    const py::module_ numpy = py::module_::import("numpy");
-    return py::isinstance(value, numpy.attr(numpyType));
-}
-
-// A Python value as JSON: bool, int, float (numpy scalars included), str, or
-// a sequence of those. Anything else is a TypeError naming the field.
-void AppendValue(std::string& out, py::handle value, const std::string& field) {
-    if (py::isinstance<py::bool_>(value) || IsInstance(value, "bool_")) {
-        morvel_python::AppendJsonBoolean(out, py::cast<bool>(value));
-    } else if (py::isinstance<py::int_>(value) || IsInstance(value, "integer")) {
-        // Python integers have no size limit; their decimal text goes through
-        // as written and the reader says when it does not fit its field.
-        out += py::str(py::int_(py::reinterpret_borrow<py::object>(value))).cast<std::string>();
-    } else if (py::isinstance<py::float_>(value) || IsInstance(value, "floating")) {
-        morvel_python::AppendJsonNumber(out, py::cast<double>(value));
-    } else if (py::isinstance<py::str>(value)) {
-        morvel_python::AppendJsonString(out, value.cast<std::string>());
-    } else if (py::isinstance<py::sequence>(value) || IsInstance(value, "ndarray")) {
-        out += '[';
-        bool first = true;
-        for (py::handle item : py::iter(value)) {
-            if (!first) out += ", ";
-            AppendValue(out, item, field);
-            first = false;
-        }
-        out += ']';
-    } else {
-        throw py::type_error("field \"" + field + "\" cannot hold a value of type " +
-                             py::str(py::type::handle_of(value).attr("__name__")).cast<std::string>());
+// Python values as JSON: bool, int, float (numpy scalars included), str, or
+// a sequence of those. Anything else is a TypeError naming the field. Made
+// once per call that converts many values, so that numpy's types are looked
+// up once.
+class JsonValues {
+public:
+    JsonValues() {
+        const py::module_ numpy = py::module_::import("numpy");
+        bool_ = numpy.attr("bool_");
+        integer_ = numpy.attr("integer");
+        floating_ = numpy.attr("floating");
+        ndarray_ = numpy.attr("ndarray");
     }
-}
 
-std::string ValueJson(py::handle value, const std::string& field) {
-    std::string out;
-    AppendValue(out, value, field);
-    return out;
-}
+    void Append(std::string& out, py::handle value, const std::string& field) const {
+        if (py::isinstance<py::bool_>(value) || py::isinstance(value, bool_)) {
+            morvel_python::AppendJsonBoolean(out, py::cast<bool>(value));
+        } else if (py::isinstance<py::int_>(value) || py::isinstance(value, integer_)) {
+            // Python integers have no size limit; their decimal text goes
+            // through as written and the reader says when it does not fit.
+            out += py::str(py::int_(py::reinterpret_borrow<py::object>(value))).cast<std::string>();
+        } else if (py::isinstance<py::float_>(value) || py::isinstance(value, floating_)) {
+            morvel_python::AppendJsonNumber(out, py::cast<double>(value));
+        } else if (py::isinstance<py::str>(value)) {
+            morvel_python::AppendJsonString(out, value.cast<std::string>());
+        } else if (py::isinstance<py::sequence>(value) || py::isinstance(value, ndarray_)) {
+            out += '[';
+            bool first = true;
+            for (py::handle item : py::iter(value)) {
+                if (!first) out += ", ";
+                Append(out, item, field);
+                first = false;
+            }
+            out += ']';
+        } else {
+            throw py::type_error("field \"" + field + "\" cannot hold a value of type " +
+                                 py::str(py::type::handle_of(value).attr("__name__")).cast<std::string>());
+        }
+    }
+
+    std::string Text(py::handle value, const std::string& field) const {
+        std::string out;
+        Append(out, value, field);
+        return out;
+    }
+
+private:
+    py::object bool_, integer_, floating_, ndarray_;
+};
 
 // (name, value) pairs; a value of None leaves the member out.
 std::vector<DescriptionMember> Members(const std::vector<std::pair<std::string, py::object>>& pairs) {
+    const JsonValues json;
     std::vector<DescriptionMember> members;
     for (const auto& [name, value] : pairs) {
-        if (!value.is_none()) members.push_back({name, ValueJson(value, name)});
+        if (!value.is_none()) members.push_back({name, json.Text(value, name)});
     }
     return members;
 }
@@ -232,8 +244,9 @@ std::shared_ptr<SweepJob> MakeSweep(const std::vector<std::pair<std::string, py:
             // Anything else (text, lists, unsigned or mixed objects): each
             // row as JSON now, while the GIL is held; None keeps the base value.
             column.kind = SweepColumn::Kind::Json;
+            const JsonValues json;
             for (py::handle item : py::iter(values)) {
-                column.json.push_back(item.is_none() ? std::string() : ValueJson(item, name));
+                column.json.push_back(item.is_none() ? std::string() : json.Text(item, name));
             }
             if (column.json.size() != rows) {
                 throw py::value_error("column \"" + name + "\" must hold one value per row");

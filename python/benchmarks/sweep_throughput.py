@@ -1,0 +1,94 @@
+"""Throughput of the Python package on the varied walls of bench/varied_walls.csv.
+
+Measures, on this machine:
+  - native: the rows run in one call of the extension, on one thread: each
+    wall's description text built, read and checked, and the chain driven,
+    with no Python in between; this is the cost of the analysis itself;
+  - sweep with 1 worker: the same rows through morvel.sweep (table to
+    columns, chunks, result table), so the difference is the Python layer's
+    overhead per wall;
+  - sweep with 2 workers, and its speed-up over the single thread;
+  - optionally (--walls N) a sweep of N walls, the varied set repeated, timed
+    end to end with all cores.
+
+Each rate is the best of --repeats runs (the machine may be shared). Only
+walls that pass morvel-wall's checks are timed; rejected ones are counted.
+
+usage: PYTHONPATH=build/python /usr/bin/python3 python/benchmarks/sweep_throughput.py
+           [--csv bench/varied_walls.csv] [--repeats 3] [--tile 4] [--walls 1000000]
+"""
+
+import argparse
+import os
+import sys
+import time
+from pathlib import Path
+
+import numpy as np
+import pandas as pd
+
+import morvel
+from morvel import _core
+from morvel.sweeps import VALUE_COLUMNS
+
+ROOT = Path(__file__).resolve().parents[2]
+
+
+def best_of(repeats, run):
+    best = float("inf")
+    for _ in range(repeats):
+        start = time.perf_counter()
+        run()
+        best = min(best, time.perf_counter() - start)
+    return best
+
+
+def main():
+    p = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    p.add_argument("--csv", default=str(ROOT / "bench" / "varied_walls.csv"))
+    p.add_argument("--repeats", type=int, default=3)
+    p.add_argument("--tile", type=int, default=4, help="repeat the set this often per timed run")
+    p.add_argument("--walls", type=int, default=0, help="also time a sweep of this many walls")
+    args = p.parse_args()
+
+    table = pd.read_csv(args.csv, float_precision="round_trip")
+    base = morvel.example_wall()
+    check = morvel.sweep(table, base, workers=1)
+    good = table[check.error.isna()].reset_index(drop=True)
+    print(f"{args.csv}: {len(table)} walls, {len(good)} pass the checks "
+          f"({len(table) - len(good)} rejected, not timed)")
+    if len(good) == 0:
+        return 1
+    walls = pd.concat([good] * args.tile, ignore_index=True)
+    n = len(walls)
+    cores = len(os.sched_getaffinity(0))
+    print(f"{n} walls per timed run, best of {args.repeats}; {cores} cores available; "
+          f"load average {os.getloadavg()[0]:.2f}")
+
+    job = _core.Sweep(base._members(), [(c, walls[c].to_numpy()) for c in walls.columns], n)
+    values = np.empty((n, len(VALUE_COLUMNS)), np.float32)
+    native = best_of(args.repeats, lambda: job.run(0, n, values))
+    one = best_of(args.repeats, lambda: morvel.sweep(walls, base, workers=1, progress=False))
+    two = best_of(args.repeats, lambda: morvel.sweep(walls, base, workers=2, progress=False))
+
+    print(f"native, 1 thread:      {n / native:8.0f} walls/s  ({native / n * 1e6:6.1f} µs per wall)")
+    print(f"sweep, 1 worker:       {n / one:8.0f} walls/s  ({one / n * 1e6:6.1f} µs per wall)")
+    print(f"sweep, 2 workers:      {n / two:8.0f} walls/s  ({two / n * 1e6:6.1f} µs per wall)")
+    print(f"Python layer overhead: {(one - native) / native * 100:+.1f} % of the analysis")
+    print(f"2 workers / 1 thread:  {native / two:.2f} x  (sweep 1 worker: {one / two:.2f} x)")
+    print(f"1,000,000 walls at the 2-worker rate: {1e6 * two / n / 60:.1f} min")
+
+    if args.walls:
+        repeat = -(-args.walls // len(good))
+        big = pd.concat([good] * repeat, ignore_index=True).iloc[:args.walls]
+        start = time.perf_counter()
+        results = morvel.sweep(big, base)
+        elapsed = time.perf_counter() - start
+        print(f"sweep of {len(big)} walls on {cores} cores: {elapsed:.1f} s "
+              f"({elapsed / 60:.1f} min, {len(big) / elapsed:.0f} walls/s), "
+              f"{int(results.error.notna().sum())} rejected")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
