@@ -35,11 +35,15 @@ ROOT = Path(__file__).resolve().parents[2]
 
 
 def best_of(repeats, run):
-    best = float("inf")
+    """The shortest elapsed time of the runs, and the processor time (all
+    threads) of that run: their ratio is how many cores it kept busy."""
+    best = (float("inf"), 0.0)
     for _ in range(repeats):
-        start = time.perf_counter()
+        start, cpu = time.perf_counter(), time.process_time()
         run()
-        best = min(best, time.perf_counter() - start)
+        elapsed = time.perf_counter() - start
+        if elapsed < best[0]:
+            best = (elapsed, time.process_time() - cpu)
     return best
 
 
@@ -67,14 +71,17 @@ def main():
 
     job = _core.Sweep(base._members(), [(c, walls[c].to_numpy()) for c in walls.columns], n)
     values = np.empty((n, len(VALUE_COLUMNS)), np.float32)
-    native = best_of(args.repeats, lambda: job.run(0, n, values))
-    one = best_of(args.repeats, lambda: morvel.sweep(walls, base, workers=1, progress=False))
-    two = best_of(args.repeats, lambda: morvel.sweep(walls, base, workers=2, progress=False))
+    native, native_cpu = best_of(args.repeats, lambda: job.run(0, n, values))
+    one, one_cpu = best_of(args.repeats, lambda: morvel.sweep(walls, base, workers=1, progress=False))
+    two, two_cpu = best_of(args.repeats, lambda: morvel.sweep(walls, base, workers=2, progress=False))
 
-    print(f"native, 1 thread:      {n / native:8.0f} walls/s  ({native / n * 1e6:6.1f} µs per wall)")
-    print(f"sweep, 1 worker:       {n / one:8.0f} walls/s  ({one / n * 1e6:6.1f} µs per wall)")
-    print(f"sweep, 2 workers:      {n / two:8.0f} walls/s  ({two / n * 1e6:6.1f} µs per wall)")
-    print(f"Python layer overhead: {(one - native) / native * 100:+.1f} % of the analysis")
+    for name, elapsed, cpu in [("native, 1 thread", native, native_cpu),
+                               ("sweep, 1 worker", one, one_cpu),
+                               ("sweep, 2 workers", two, two_cpu)]:
+        print(f"{name + ':':22s}{n / elapsed:8.0f} walls/s  ({elapsed / n * 1e6:6.1f} µs per wall; "
+              f"{cpu / n * 1e6:6.1f} µs of processor time, {cpu / elapsed:.2f} cores busy)")
+    print(f"Python layer overhead: {(one - native) / native * 100:+.1f} % of the analysis "
+          f"({(one_cpu - native_cpu) / native_cpu * 100:+.1f} % in processor time)")
     print(f"2 workers / 1 thread:  {native / two:.2f} x  (sweep 1 worker: {one / two:.2f} x)")
     print(f"1,000,000 walls at the 2-worker rate: {1e6 * two / n / 60:.1f} min")
 
