@@ -140,6 +140,7 @@ py::dict InputFields(const morvel_wall::WallInput& in) {
 
 const char* KindName(morvel_wall::FieldKind kind) {
     switch (kind) {
+        case morvel_wall::FieldKind::SchemaLink: return "schema link";
         case morvel_wall::FieldKind::Text: return "text";
         case morvel_wall::FieldKind::UnitLabel: return "unit label";
         case morvel_wall::FieldKind::Boolean: return "boolean";

@@ -183,6 +183,8 @@ def test_from_json_reads_text_bytes_paths_and_files():
     with open(path, "rb") as f:
         assert morvel.Wall.from_json(f) == expected
     assert morvel.example_wall() == expected
+    linked = json.dumps({"$schema": "wall-description.schema.json", **json.loads(text)})
+    assert morvel.Wall.from_json(linked) == expected
     # The text a Wall is analysed from reads back as the same wall.
     assert morvel.Wall.from_json(expected.to_json()) == expected
 
@@ -193,7 +195,8 @@ def test_read_floats_are_the_single_precision_values():
 
 
 def test_wall_fields_are_the_readers_fields():
-    table = _core.input_fields()
+    # "$schema" only points editors at the schema; a Wall has no use for it.
+    table = [entry for entry in _core.input_fields() if entry["kind"] != "schema link"]
     fields = dataclasses.fields(morvel.Wall)
     assert [f.name for f in fields] == [entry["name"] for entry in table]
     python_type = {"text": "Optional[str]", "unit label": "str", "boolean": "bool", "flag": "bool",
