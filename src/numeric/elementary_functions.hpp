@@ -22,7 +22,7 @@ namespace morvel {
 namespace elementary {
 
 // The full evaluations, with their tables of hard cases: correctly rounded
-// for every input. sin, cos, tan and atan try a quick path first.
+// for every input. Each function tries a quick path first.
 float SinFull(float x);
 float CosFull(float x);
 float TanFull(float x);
@@ -80,7 +80,10 @@ inline float Tan(float x) {
     float result;
     return elementary::QuickTan(x, result) ? result : elementary::TanFull(x);
 }
-inline float Asin(float x) { return elementary::AsinFull(x); }
+inline float Asin(float x) {
+    float result;
+    return elementary::QuickAsin(x, result) ? result : elementary::AsinFull(x);
+}
 inline float Atan(float x) {
     float result;
     return elementary::QuickAtan(x, result) ? result : elementary::AtanFull(x);

@@ -1,16 +1,17 @@
-// The quick paths of sin, cos, tan and atan: short polynomials with a coarse
-// error bound, inlined into the callers.
+// The quick paths of sin, cos, tan, asin and atan: short polynomials with a
+// coarse error bound, inlined into the callers.
 //
 // A float result needs far less than the 2^-50 accuracy the full evaluation
 // carries: it only has to be known which float the exact value rounds to. A
 // bound of 2^-35 decides all but about one argument in a thousand (those
-// within 2^-35 of a rounding boundary); those, and every argument outside
-// [2^-12, 2^20), take the full evaluation, which decides all but a handful
-// and has a table for the rest. Since every path returns the correctly
+// within 2^-35 of a rounding boundary); those, special values and huge
+// arguments of sin, cos and tan take the full evaluation, which decides all
+// but a handful and has a table for the rest. Since every path returns the correctly
 // rounded result, which one decides makes no difference to the bits.
 #ifndef MORVEL_NUMERIC_QUICK_PATHS_HPP
 #define MORVEL_NUMERIC_QUICK_PATHS_HPP
 
+#include <cmath>
 #include <cstdint>
 
 #include "numeric/atan_reduction.hpp"
@@ -19,8 +20,8 @@
 namespace morvel {
 namespace elementary {
 
-// |x| in [2^-12, 2^20): below, the full evaluation's shortcut for tiny
-// arguments applies; above, the quadrant count needs more than 20 bits.
+// Below 2^-12 every result is known; sin, cos and tan take the quick path up
+// to 2^20, beyond which the quadrant count needs more than 20 bits.
 inline constexpr std::uint32_t kQuickLowBits = 0x39800000u;   // 2^-12
 inline constexpr std::uint32_t kQuickHighBits = 0x49800000u;  // 2^20
 
@@ -39,16 +40,22 @@ struct QuickSinCos {
 };
 
 // sin and cos of the remainder of a = |x| in [2^-12, 2^20) modulo pi/2, by
-// the same three-part Cody-Waite reduction as the full evaluation (for
-// a <= pi/4 the quadrant count is 0 and r = a exactly).
+// the same three-part Cody-Waite reduction as the full evaluation.
 inline QuickSinCos QuickSinCosOfRemainder(double a) {
     constexpr double kTwoOverPi = 0x1.45f306dc9c883p-1;
     constexpr double kPart1 = 0x1.921fb54400000p+0;
     constexpr double kPart2 = 0x1.0b4611a600000p-34;
     constexpr double kPart3 = 0x1.3198a2e037073p-69;
     constexpr double kRoundingShift = 0x1.8p52;
-    const double k = (a * kTwoOverPi + kRoundingShift) - kRoundingShift;
-    const double r = ((a - k * kPart1) - k * kPart2) - k * kPart3;
+    // Below pi/4 the argument is its own remainder; skipping the reduction
+    // there shortens the path a result waits on.
+    constexpr double kBelowQuarterPi = 0x1.921fb4p-1;
+    double k = 0.0;
+    double r = a;
+    if (a > kBelowQuarterPi) {
+        k = (a * kTwoOverPi + kRoundingShift) - kRoundingShift;
+        r = ((a - k * kPart1) - k * kPart2) - k * kPart3;
+    }
     const double z = r * r;
     const double z2 = z * z;
     // Estrin's scheme: the two halves of each polynomial evaluate in
@@ -63,23 +70,27 @@ inline QuickSinCos QuickSinCosOfRemainder(double a) {
 }
 
 // The float that every double in [y - e, y + e] rounds to, e = |y| 2^-35,
-// if there is one (see rounding_decision.hpp for why that decides).
+// if there is one (see rounding_decision.hpp for why that decides). That
+// float is then also y's, and the result is taken from y directly: the test
+// runs beside it, so a caller waits only for one conversion.
 inline bool QuickDecide(double y, float& result) {
     const double e = (y < 0 ? -y : y) * kQuickRelativeBound;
-    const float low = static_cast<float>(y - e);
-    const float high = static_cast<float>(y + e);
-    result = low;
-    return BitsOf(low) == BitsOf(high);
+    result = static_cast<float>(y);
+    return BitsOf(static_cast<float>(y - e)) == BitsOf(static_cast<float>(y + e));
 }
 
-inline bool QuickInRange(std::uint32_t magnitude) {
-    return magnitude - kQuickLowBits < kQuickHighBits - kQuickLowBits;
-}
+// Below 2^-12, sin, tan, asin and atan round to the argument itself and cos to
+// 1, at the double and at the float step (the full evaluations argue it).
+inline bool IsTiny(std::uint32_t magnitude) { return magnitude < kQuickLowBits; }
 
 inline bool QuickSin(float x, float& result) {
     const std::uint32_t magnitude = MagnitudeBits(x);
-    if (!QuickInRange(magnitude)) {
-        return false;
+    if (IsTiny(magnitude)) {
+        result = x;
+        return true;
+    }
+    if (magnitude >= kQuickHighBits) {
+        return false;  // large, infinite or NaN
     }
     const QuickSinCos t = QuickSinCosOfRemainder(FloatFromBits(magnitude));
     double y = (t.quadrant & 1u) == 0 ? t.sin : t.cos;
@@ -91,8 +102,12 @@ inline bool QuickSin(float x, float& result) {
 
 inline bool QuickCos(float x, float& result) {
     const std::uint32_t magnitude = MagnitudeBits(x);
-    if (!QuickInRange(magnitude)) {
-        return false;
+    if (IsTiny(magnitude)) {
+        result = 1.0f;
+        return true;
+    }
+    if (magnitude >= kQuickHighBits) {
+        return false;  // large, infinite or NaN
     }
     const QuickSinCos t = QuickSinCosOfRemainder(FloatFromBits(magnitude));
     double y = (t.quadrant & 1u) == 0 ? t.cos : t.sin;
@@ -104,8 +119,12 @@ inline bool QuickCos(float x, float& result) {
 
 inline bool QuickTan(float x, float& result) {
     const std::uint32_t magnitude = MagnitudeBits(x);
-    if (!QuickInRange(magnitude)) {
-        return false;
+    if (IsTiny(magnitude)) {
+        result = x;
+        return true;
+    }
+    if (magnitude >= kQuickHighBits) {
+        return false;  // large, infinite or NaN
     }
     const QuickSinCos t = QuickSinCosOfRemainder(FloatFromBits(magnitude));
     double y = (t.quadrant & 1u) == 0 ? t.sin / t.cos : -(t.cos / t.sin);
@@ -117,12 +136,15 @@ inline bool QuickTan(float x, float& result) {
 
 // atan through the reduction it shares with the full evaluation, with a
 // quadratic in z = t^2 (minimax on |t| <= 0.066, fit_polynomials.py
-// atan-quick): 2^-41.3, plus a few ulps of evaluation, for |x| in
-// [2^-12, infinity).
+// atan-quick): 2^-41.3, plus a few ulps of evaluation.
 inline bool QuickAtan(float x, float& result) {
     const std::uint32_t magnitude = MagnitudeBits(x);
-    if (magnitude - kQuickLowBits >= kExponentBits - kQuickLowBits) {
-        return false;  // tiny, infinite or NaN
+    if (IsTiny(magnitude)) {
+        result = x;
+        return true;
+    }
+    if (magnitude >= kExponentBits) {
+        return false;  // infinite or NaN
     }
     const AtanReduction reduced = ReduceForAtan(magnitude);
     const double t = reduced.t;
@@ -130,6 +152,38 @@ inline bool QuickAtan(float x, float& result) {
     const double atanT = t + (t * z) * (-0x1.5555553898fafp-2 +
                                         z * (0x1.999860932c783p-3 + z * -0x1.22ad3c5f0ec4ep-3));
     double y = reduced.inverted ? reduced.base.high - atanT : reduced.base.high + atanT;
+    if (SignBitSet(x)) {
+        y = -y;
+    }
+    return QuickDecide(y, result);
+}
+
+// asin for |x| < 1: up to 1/2 a + a z P(z), z = a^2; above,
+// pi/2 - 2 (s + s z P(z)) with z = (1 - a)/2 and s = sqrt(z), as in the full
+// evaluation. P is minimax of degree 7 on [0, 1/4] (fit_polynomials.py
+// asin-quick): 2^-39.9, and the square root's rounding adds 2^-52.
+inline bool QuickAsin(float x, float& result) {
+    constexpr std::uint32_t kOneBits = 0x3F800000u;
+    const std::uint32_t magnitude = MagnitudeBits(x);
+    if (IsTiny(magnitude)) {
+        result = x;
+        return true;
+    }
+    if (magnitude >= kOneBits) {
+        return false;  // |x| >= 1 or NaN
+    }
+    const double a = FloatFromBits(magnitude);
+    const bool nearOne = a > 0.5;
+    const double z = nearOne ? (1.0 - a) * 0.5 : a * a;
+    const double s = nearOne ? std::sqrt(z) : a;
+    const double z2 = z * z;
+    const double z4 = z2 * z2;
+    const double p = ((0x1.55555547de72dp-3 + z * 0x1.3333408754a65p-4) +
+                      z2 * (0x1.6db25ce6e5e30p-5 + z * 0x1.f2819eace65f5p-6)) +
+                     z4 * ((0x1.6643ddce972acp-6 + z * 0x1.522e9ad902549p-6) +
+                           z2 * (0x1.0546465878eccp-9 + z * 0x1.0d7ce5b23b43fp-5));
+    const double asinS = s + (s * z) * p;
+    double y = nearOne ? 0x1.921fb54442d18p+0 - 2.0 * asinS : asinS;
     if (SignBitSet(x)) {
         y = -y;
     }
