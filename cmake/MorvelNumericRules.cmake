@@ -35,6 +35,11 @@ function(morvel_apply_warnings target)
                                                   -Wdouble-promotion)
         if(MORVEL_WERROR)
             target_compile_options(${target} PRIVATE -Werror)
+            if(MINGW)
+                # The PE linker reports real faults only as warnings (such as
+                # two copies of one COMDAT object that differ in size).
+                target_link_options(${target} PRIVATE "LINKER:--fatal-warnings")
+            endif()
         endif()
     endif()
 endfunction()

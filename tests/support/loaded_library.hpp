@@ -54,11 +54,9 @@ public:
     LoadedLibrary(const LoadedLibrary&) = delete;
     LoadedLibrary& operator=(const LoadedLibrary&) = delete;
 
-    // The process-wide instance; loading once keeps the tests fast.
-    static LoadedLibrary& Get() {
-        static LoadedLibrary library;
-        return library;
-    }
+    // The process-wide instance; loading once keeps the tests fast. Defined
+    // in loaded_library.cpp, once per program.
+    static LoadedLibrary& Get();
 
     // Looks up any name, for tests of what is and is not exported.
     void* Find(const char* name) const {
