@@ -55,15 +55,20 @@ std::int16_t ComputeTwoWedgePressure(const WallRecord& wall, const WedgeRecord* 
     const float cosInner = Cos(innerAngle);
     const float sinInner = Sin(innerAngle);
 
-    float maximum = startingMaximum;
-    std::int16_t chosen = 0;
-    for (int i = 0; i < count; ++i) {
-        const WedgeRecord& outer = outerWedges[i];
+    // The wedges are worked in three sweeps over the family: the reactions
+    // and thrust components, then the thrust angles, then the resultants and
+    // the maximum. Every value is the same expression as in one pass, but
+    // within a sweep the wedges do not wait on each other, so the processor
+    // overlaps them instead of waiting on each wedge's chain of divisions and
+    // elementary functions in turn.
+    int wedges = 0;
+    for (; wedges < count; ++wedges) {
+        const WedgeRecord& outer = outerWedges[wedges];
         const float outerAngle = outer.Angle;
         // A zero angle (+0 or -0) ends the family; a NaN angle does not.
         if (outerAngle == 0.0f) break;
 
-        PressureRecord& p = pressures[i];
+        PressureRecord& p = pressures[wedges];
         CopyBits(p.Angle, outer.Angle);
         CopyBits(p.Run, outer.Run);
         CopyBits(p.SlipLength, outer.SlipLength);
@@ -96,9 +101,16 @@ std::int16_t ComputeTwoWedgePressure(const WallRecord& wall, const WedgeRecord* 
                              (cosInner * innerCohesion);
         p.VerticalThrust =
             ((cosInnerLessPhi * p.InnerReaction) - innerWeight) + (sinInner * innerCohesion);
+    }
+    for (int i = 0; i < wedges; ++i) {
+        PressureRecord& p = pressures[i];
         p.ThrustAngle = Atan(p.VerticalThrust / p.HorizontalThrust);
+    }
+    float maximum = startingMaximum;
+    std::int16_t chosen = 0;
+    for (int i = 0; i < wedges; ++i) {
+        PressureRecord& p = pressures[i];
         p.ResultantThrust = p.HorizontalThrust / Cos(p.ThrustAngle);
-
         // Strictly greater: ties keep the earlier wedge, and a NaN never wins.
         if (p.HorizontalThrust > maximum) {
             maximum = p.HorizontalThrust;
