@@ -126,7 +126,7 @@ std::string WallSchemaJson() {
     ObjectText frictionRule(4);
     frictionRule.Add(
         "FrictionAngle",
-        ObjectText(5).Add("exclusiveMaximum", LimitText(kOrdinaryFrictionAngleLimit)).Text());
+        ObjectText(5).Add("exclusiveMaximum", LimitText(static_cast<double>(kOrdinaryFrictionAngleLimit))).Text());
 
     ObjectText schema(0);
     schema.Add("$schema", Quote("https://json-schema.org/draft/2020-12/schema"));
