@@ -178,11 +178,12 @@ std::uint64_t RecheckHardest(const FunctionReport& r) {
 
 void PrintReport(const FunctionReport& r) {
     const FunctionInfo& info = Info(r.function);
-    std::printf("%-4.*s %llu inputs, %llu mismatches  (%.1f s; oracle: %llu fast, %llu MPFR, "
-                "%llu fixed by rule)\n",
+    std::printf("%-4.*s %llu inputs, %llu mismatches  (%.1f s; oracle: %llu double, "
+                "%llu double-word, %llu MPFR, %llu fixed by rule)\n",
                 static_cast<int>(info.name.size()), info.name.data(),
                 static_cast<unsigned long long>(r.inputs),
                 static_cast<unsigned long long>(r.mismatches), r.seconds,
+                static_cast<unsigned long long>(r.oracle_quick),
                 static_cast<unsigned long long>(r.oracle_fast),
                 static_cast<unsigned long long>(r.oracle_mpfr),
                 static_cast<unsigned long long>(r.oracle_special));
@@ -205,19 +206,23 @@ int RunSpotCheck(const Options& o) {
     int status = 0;
     for (Function f : o.functions) {
         const SpotCheckReport r = SpotCheckOracle(f, o.spot_check, o.seed, o.run.threads);
-        const bool ok = r.mismatches == 0 && r.loose_mismatches == 0 &&
-                        r.worst_error <= AnalysedBound(f);
+        const bool ok = r.mismatches == 0 && r.quick_mismatches == 0 && r.fast_mismatches == 0 &&
+                        r.loose_mismatches == 0 && r.worst_error <= AnalysedBound(f) &&
+                        r.worst_quick_error <= AnalysedQuickBound(f);
         const FunctionInfo& info = Info(f);
-        std::printf("%-4.*s %llu random inputs: %llu oracle/MPFR mismatches; with the decision "
-                    "bound at 2^%.0f, %llu left to MPFR and %llu mismatches; largest error of the "
-                    "fast reference 2^%.2f at |x| = 0x%08x (analysed bound 2^%.0f)%s\n",
-                    static_cast<int>(info.name.size()), info.name.data(),
-                    static_cast<unsigned long long>(r.inputs),
-                    static_cast<unsigned long long>(r.mismatches), std::log2(kLooseDecisionBound),
-                    static_cast<unsigned long long>(r.loose_undecided),
-                    static_cast<unsigned long long>(r.loose_mismatches), std::log2(r.worst_error),
+        auto u = [](std::uint64_t v) { return static_cast<unsigned long long>(v); };
+        std::printf("%-4.*s %llu random inputs, %llu compared with MPFR: %llu oracle mismatches%s\n"
+                    "     double tier: %llu decided, %llu wrong; largest error 2^%.2f at 0x%08x "
+                    "(analysed bound 2^%.0f)\n"
+                    "     double-word tier: %llu decided, %llu wrong; largest error 2^%.2f at "
+                    "0x%08x (analysed bound 2^%.0f); decided with 2^%.0f: %llu, %llu wrong\n",
+                    static_cast<int>(info.name.size()), info.name.data(), u(r.inputs),
+                    u(r.compared), u(r.mismatches), ok ? "" : "  FAILED", u(r.quick_decided),
+                    u(r.quick_mismatches), std::log2(r.worst_quick_error),
+                    static_cast<unsigned>(r.worst_quick_input), std::log2(AnalysedQuickBound(f)),
+                    u(r.fast_decided), u(r.fast_mismatches), std::log2(r.worst_error),
                     static_cast<unsigned>(r.worst_input), std::log2(AnalysedBound(f)),
-                    ok ? "" : "  FAILED");
+                    std::log2(kLooseDecisionBound), u(r.loose_decided), u(r.loose_mismatches));
         std::fflush(stdout);
         if (!ok) status = 1;
     }
@@ -240,11 +245,14 @@ int Explain(const Options& o) {
                     info.name.data(), static_cast<unsigned>(expected),
                     static_cast<double>(FromBits(expected)),
                     e.path == OraclePath::kSpecial ? "by rule"
-                    : e.path == OraclePath::kFast  ? "fast reference"
+                    : e.path == OraclePath::kQuick ? "double reference"
+                    : e.path == OraclePath::kFast  ? "double-word reference"
                                                    : "MPFR");
+        if (e.path == OraclePath::kFast || e.path == OraclePath::kMpfr) {
+            std::printf(", 2^%.2f from a rounding boundary", std::log2(e.distance));
+        }
         if (e.path != OraclePath::kSpecial) {
-            std::printf(", 2^%.2f from a rounding boundary; MPFR alone 0x%08x",
-                        std::log2(e.distance), static_cast<unsigned>(Bits(MpfrRounded(f, x))));
+            std::printf("; MPFR alone 0x%08x", static_cast<unsigned>(Bits(MpfrRounded(f, x))));
         }
         std::printf("); library 0x%08x, fast evaluation %s 0x%08x%s\n",
                     static_cast<unsigned>(got), fast.decided ? "decided" : "undecided",

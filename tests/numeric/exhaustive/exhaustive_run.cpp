@@ -63,6 +63,7 @@ void CheckOne(const FunctionInfo& info, std::uint32_t abs_bits, const RunSetting
     FunctionReport& r = acc.part;
     switch (e.path) {
         case OraclePath::kSpecial: ++r.oracle_special; break;
+        case OraclePath::kQuick: ++r.oracle_quick; break;
         case OraclePath::kFast: ++r.oracle_fast; break;
         case OraclePath::kMpfr: ++r.oracle_mpfr; break;
     }
@@ -85,7 +86,9 @@ void CheckOne(const FunctionInfo& info, std::uint32_t abs_bits, const RunSetting
         }
     }
     if (undecided) r.undecided.push_back({abs_bits, e.positive});
-    if (e.path != OraclePath::kSpecial && s.hardest > 0) {
+    // Only the slower tiers measure the distance; the quick one decides no
+    // input within about 2^-39 of a boundary, far from the hardest.
+    if ((e.path == OraclePath::kFast || e.path == OraclePath::kMpfr) && s.hardest > 0) {
         const HardestInput h{abs_bits, e.positive, e.distance};
         if (acc.heap.size() < s.hardest) {
             acc.heap.push(h);
@@ -101,6 +104,7 @@ void Merge(FunctionReport& into, Accumulator& from, const RunSettings& s) {
     into.mismatches += p.mismatches;
     into.fast_wrong += p.fast_wrong;
     into.oracle_special += p.oracle_special;
+    into.oracle_quick += p.oracle_quick;
     into.oracle_fast += p.oracle_fast;
     into.oracle_mpfr += p.oracle_mpfr;
     into.first_mismatches.insert(into.first_mismatches.end(), p.first_mismatches.begin(),

@@ -46,7 +46,8 @@ struct FunctionReport {
     std::vector<Mismatch> first_fast_wrong;
     std::vector<TableEntry> undecided;  // ascending |x|: the hard-case table
     std::vector<HardestInput> hardest;  // nearest to a boundary first
-    std::uint64_t oracle_special = 0, oracle_fast = 0, oracle_mpfr = 0;  // per |x|
+    // How the oracle decided, per |x|.
+    std::uint64_t oracle_special = 0, oracle_quick = 0, oracle_fast = 0, oracle_mpfr = 0;
     double seconds = 0;
 };
 

@@ -48,24 +48,56 @@
 // 15.3u^2: 94.2u^2 for the first form, 99.2u^2 for the second. Bound 2^-98.
 //
 // Every bound is at least 2^17 times below kDecisionBound.
+//
+// The quick evaluation runs the same kernels in plain double (u per
+// operation, coefficients and table values rounded to double, within u).
+// Following the same steps: the series 1.001u, sin(t) 2.01u, cos(t) 1.01u,
+// the products 3.01u and 4.01u, so sin(a) 13.1u and cos(a) 5.1u, plus u for
+// the argument (r rounded to double; t = a - c is exact by Sterbenz's lemma,
+// |t| <= c/2): sin 14.1u, cos 6.1u, tan 13.1 + 5.1 + 1 + 1.6 = 20.8u. atan:
+// y - c exact, 1 + y c 2u, the division u: t 3u; atan(t) 5.01u; with
+// atan(c): 16.1u; x > 1 adds u for 1/x and the subtraction from pi/2 2u + u:
+// 20.1u. asin: 1 - x^2 rounded (u), the square root (u/2 + u), the division
+// (u): 2.5u on the argument, 21.6u for the second form. Bound 2^-48 = 32u for
+// all, 2^10 times below kQuickDecisionBound.
 #include "fast_reference.hpp"
 
 #include "half_pi_reduction.hpp"
 #include "reference_constants.hpp"
 
+#include <cmath>
 #include <cstring>
+#include <type_traits>
 
 namespace morvel_exhaustive {
 namespace {
 
-// sum coefficient[n] z^n, n < Count: double Horner for n >= Split, then
-// double-word.
-template <int Count, int Split>
-DD Series(const DD* coefficient, DD z) {
+// Plain double counterparts of the double-word operations, so that one
+// kernel serves both evaluations.
+inline double Add(double x, double y) { return x + y; }
+inline double Subtract(double x, double y) { return x - y; }
+inline double Multiply(double x, double y) { return x * y; }
+inline double Divide(double x, double y) { return x / y; }
+inline double Negate(double x) { return -x; }
+inline double Abs(double x) { return std::fabs(x); }
+inline double Leading(double x) { return x; }
+inline double Leading(DD x) { return x.hi; }
+
+// A table value or coefficient in the evaluation's type.
+template <typename T>
+T Constant(DD c);
+template <>
+DD Constant<DD>(DD c) { return c; }
+template <>
+double Constant<double>(DD c) { return c.hi; }
+
+// sum coefficient[n] z^n, n < Count: double Horner for n >= Split, then T.
+template <typename T, int Count, int Split>
+T Series(const DD* coefficient, T z) {
     double tail = coefficient[Count - 1].hi;
-    for (int n = Count - 2; n >= Split; --n) tail = coefficient[n].hi + z.hi * tail;
-    DD acc{tail, 0};
-    for (int n = Split - 1; n >= 0; --n) acc = Add(coefficient[n], Multiply(z, acc));
+    for (int n = Count - 2; n >= Split; --n) tail = coefficient[n].hi + Leading(z) * tail;
+    T acc = Constant<T>({tail, 0});
+    for (int n = Split - 1; n >= 0; --n) acc = Add(Constant<T>(coefficient[n]), Multiply(z, acc));
     return acc;
 }
 
@@ -73,39 +105,42 @@ DD Series(const DD* coefficient, DD z) {
 // up to the rounding of v * 64 + 0.5, which only ever moves past a tie.
 int NearestGridIndex(double v) { return static_cast<int>(v * kGridPerUnit + 0.5); }
 
+template <typename T>
 struct SinCos {
-    DD sin;
-    DD cos;
+    T sin;
+    T cos;
 };
 
 // 0 <= a <= pi/4 (1 + 2^-60).
-SinCos SinCosKernel(DD a) {
+template <typename T>
+SinCos<T> SinCosKernel(T a) {
     const ReferenceConstants& k = Constants();
-    const int j = NearestGridIndex(a.hi);
-    const DD t = j == 0 ? a : Add(a, -static_cast<double>(j) / kGridPerUnit);
-    const DD z = Multiply(t, t);
+    const int j = NearestGridIndex(Leading(a));
+    const T t = j == 0 ? a : Add(a, Constant<T>({-static_cast<double>(j) / kGridPerUnit, 0}));
+    const T z = Multiply(t, t);
     // sin(t)/t and cos(t): z^4 and z^5 terms in double (below 2^-74 and 2^-71).
-    const DD sin_t = Multiply(t, Series<6, 4>(k.sin_series, z));
-    const DD cos_t = Series<6, 4>(k.cos_series, z);
+    const T sin_t = Multiply(t, Series<T, 6, 4>(k.sin_series, z));
+    const T cos_t = Series<T, 6, 4>(k.cos_series, z);
     if (j == 0) return {sin_t, cos_t};
-    const DD s = k.sin_table[j];
-    const DD c = k.cos_table[j];
+    const T s = Constant<T>(k.sin_table[j]);
+    const T c = Constant<T>(k.cos_table[j]);
     return {Add(Multiply(s, cos_t), Multiply(c, sin_t)),
             Subtract(Multiply(c, cos_t), Multiply(s, sin_t))};
 }
 
 // 0 <= y <= 1 + 2^-50.
-DD AtanKernel(DD y) {
+template <typename T>
+T AtanKernel(T y) {
     const ReferenceConstants& k = Constants();
-    const int j = NearestGridIndex(y.hi);
-    DD t = y;
+    const int j = NearestGridIndex(Leading(y));
+    T t = y;
     if (j != 0) {
         const double c = static_cast<double>(j) / kGridPerUnit;
-        t = Divide(Add(y, -c), Add(Multiply(y, c), 1.0));
+        t = Divide(Add(y, Constant<T>({-c, 0})), Add(Multiply(y, Constant<T>({c, 0})), Constant<T>({1, 0})));
     }
     // atan(t)/t: z^4 .. z^7 terms in double (below 2^-59).
-    const DD atan_t = Multiply(t, Series<8, 4>(k.atan_series, Multiply(t, t)));
-    return j == 0 ? atan_t : Add(k.atan_table[j], atan_t);
+    const T atan_t = Multiply(t, Series<T, 8, 4>(k.atan_series, Multiply(t, t)));
+    return j == 0 ? atan_t : Add(Constant<T>(k.atan_table[j]), atan_t);
 }
 
 float FromBits(std::uint32_t bits) {
@@ -117,22 +152,23 @@ float FromBits(std::uint32_t bits) {
 // Floats below pi/4 need no reduction: the float just below pi/4.
 constexpr std::uint32_t kBelowQuarterPi = 0x3f490fdau;
 
-DD SinOrCosOrTan(Function f, std::uint32_t bits) {
+template <typename T>
+T SinOrCosOrTan(Function f, std::uint32_t bits) {
     HalfPiReduction red{0, {static_cast<double>(FromBits(bits)), 0}};
     if (bits > kBelowQuarterPi) red = ReduceByHalfPi(bits);
     const bool r_negative = red.r.hi < 0;
-    const SinCos sc = SinCosKernel(Abs(red.r));
-    const DD sin_r = r_negative ? Negate(sc.sin) : sc.sin;
+    const SinCos<T> sc = SinCosKernel(Constant<T>(morvel_exhaustive::Abs(red.r)));
+    const T sin_r = r_negative ? Negate(sc.sin) : sc.sin;
     const bool odd_quadrant = (red.quadrant & 1) != 0;
     const bool upper_half = (red.quadrant & 2) != 0;  // quadrants 2, 3: x + pi
     switch (f) {
         case Function::kSin: {
-            const DD v = odd_quadrant ? sc.cos : sin_r;
+            const T v = odd_quadrant ? sc.cos : sin_r;
             return upper_half ? Negate(v) : v;
         }
         case Function::kCos: {
             // cos(r + pi/2) = -sin(r); the upper half flips the sign again.
-            const DD v = odd_quadrant ? Negate(sin_r) : sc.cos;
+            const T v = odd_quadrant ? Negate(sin_r) : sc.cos;
             return upper_half ? Negate(v) : v;
         }
         default:  // tan has period pi: tan(r + pi/2) = -cos(r) / sin(r)
@@ -140,21 +176,45 @@ DD SinOrCosOrTan(Function f, std::uint32_t bits) {
     }
 }
 
-DD Atan(std::uint32_t bits) {
-    const double x = static_cast<double>(FromBits(bits));
-    if (x <= 1) return AtanKernel({x, 0});
+DD Reciprocal(double x) {
     const double h = 1 / x;
     const double remainder = std::fma(-h, x, 1.0);  // exact
-    const DD y = FastTwoSum(h, remainder / x);
-    return Subtract(Constants().half_pi, AtanKernel(y));
+    return FastTwoSum(h, remainder / x);
 }
 
-DD Asin(std::uint32_t bits) {
+template <typename T>
+T Atan(std::uint32_t bits) {
+    const double x = static_cast<double>(FromBits(bits));
+    if (x <= 1) return AtanKernel(Constant<T>({x, 0}));
+    const T y = std::is_same_v<T, DD> ? Constant<T>(Reciprocal(x)) : Constant<T>({1 / x, 0});
+    return Subtract(Constant<T>(Constants().half_pi), AtanKernel(y));
+}
+
+template <typename T>
+T Asin(std::uint32_t bits) {
     const double x = static_cast<double>(FromBits(bits));
     const DD one_minus_square = TwoSum(1.0, -(x * x));  // exact
-    const DD s = SquareRoot(one_minus_square);
-    if (x <= s.hi) return AtanKernel(Divide({x, 0}, s));
-    return Subtract(Constants().half_pi, AtanKernel(Divide(s, {x, 0})));
+    T s;
+    if constexpr (std::is_same_v<T, DD>) {
+        s = SquareRoot(one_minus_square);
+    } else {
+        s = std::sqrt(one_minus_square.hi);
+    }
+    const T x_t = Constant<T>({x, 0});
+    if (x <= Leading(s)) return AtanKernel(Divide(x_t, s));
+    return Subtract(Constant<T>(Constants().half_pi), AtanKernel(Divide(s, x_t)));
+}
+
+template <typename T>
+T Evaluate(Function f, std::uint32_t bits) {
+    switch (f) {
+        case Function::kAsin:
+            return Asin<T>(bits);
+        case Function::kAtan:
+            return Atan<T>(bits);
+        default:
+            return SinOrCosOrTan<T>(f, bits);
+    }
 }
 
 }  // namespace
@@ -169,15 +229,10 @@ double AnalysedBound(Function f) {
     }
 }
 
-DD FastReference(Function f, std::uint32_t bits) {
-    switch (f) {
-        case Function::kAsin:
-            return Asin(bits);
-        case Function::kAtan:
-            return Atan(bits);
-        default:
-            return SinOrCosOrTan(f, bits);
-    }
-}
+double AnalysedQuickBound(Function) { return 0x1p-48; }
+
+DD FastReference(Function f, std::uint32_t bits) { return Evaluate<DD>(f, bits); }
+
+double QuickReference(Function f, std::uint32_t bits) { return Evaluate<double>(f, bits); }
 
 }  // namespace morvel_exhaustive

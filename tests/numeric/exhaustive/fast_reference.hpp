@@ -1,7 +1,9 @@
 // The reference value of sin, cos, tan, asin and atan of a positive finite
-// float as a double-word with a proven relative error bound. This code shares
-// nothing with the library under test: its own argument reduction, its own
-// tables (from MPFR at start-up), its own series.
+// float with a proven relative error bound: a quick evaluation in double,
+// which decides the rounding of all but about one input in 4000, and a
+// double-word one for those. This code shares nothing with the library under
+// test: its own argument reduction, its own tables (from MPFR at start-up),
+// its own series.
 #ifndef MORVEL_EXHAUSTIVE_FAST_REFERENCE_HPP
 #define MORVEL_EXHAUSTIVE_FAST_REFERENCE_HPP
 
@@ -22,9 +24,15 @@ double AnalysedBound(Function f);
 // to MPFR; with 2^32 inputs they are expected to be none or a handful.
 constexpr double kDecisionBound = 0x1p-80;
 
+// The same for the quick evaluation, and the bound its rounding is decided
+// with: 2^10 times the analysed one.
+double AnalysedQuickBound(Function f);
+constexpr double kQuickDecisionBound = 0x1p-38;
+
 // f(x) for x = the float with these bits, 0 < bits < 0x7f800000; for asin,
 // bits <= 0x3f800000 (x <= 1).
 DD FastReference(Function f, std::uint32_t bits);
+double QuickReference(Function f, std::uint32_t bits);
 
 }  // namespace morvel_exhaustive
 

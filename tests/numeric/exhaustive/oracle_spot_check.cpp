@@ -3,6 +3,7 @@
 #include "fast_reference.hpp"
 #include "mpfr_reference.hpp"
 #include "reference_oracle.hpp"
+#include "rounding_decision.hpp"
 
 #include <cmath>
 #include <cstring>
@@ -33,25 +34,43 @@ bool OutsideFastReference(Function f, std::uint32_t abs_bits) {
     return f == Function::kAsin && abs_bits > 0x3f800000u;
 }
 
+void Tally(Function f, DD approximation, double bound, float x, std::uint32_t expected,
+           std::uint64_t& decided, std::uint64_t& mismatches) {
+    const RoundingDecision d = DecideRounding(approximation, bound);
+    if (!d.decided) return;
+    ++decided;
+    const float value = std::signbit(x) && Info(f).odd ? -d.value : d.value;
+    if (Bits(value) != expected) ++mismatches;
+}
+
+void Worst(double error, std::uint32_t input, double& worst, std::uint32_t& worst_input) {
+    if (error > worst) {
+        worst = error;
+        worst_input = input;
+    }
+}
+
 void CheckInput(Function f, std::uint32_t bits, SpotCheckReport& r) {
     const std::uint32_t abs_bits = bits & ~kSignBit;
     ++r.inputs;
     if (OutsideFastReference(f, abs_bits)) return;  // fixed by rule, no MPFR value
+    ++r.compared;
     const float x = FromBits(bits);
+    const float abs_x = FromBits(abs_bits);
     const std::uint32_t mpfr = Bits(MpfrRounded(f, x));
 
     const ExpectedPair e = Expected(f, abs_bits);
     if (((bits & kSignBit) != 0 ? e.negative : e.positive) != mpfr) ++r.mismatches;
 
-    const ExpectedPair loose = Expected(f, abs_bits, kLooseDecisionBound);
-    if (loose.path == OraclePath::kMpfr) ++r.loose_undecided;
-    if (((bits & kSignBit) != 0 ? loose.negative : loose.positive) != mpfr) ++r.loose_mismatches;
+    const DD quick{QuickReference(f, abs_bits), 0};
+    const DD fast = FastReference(f, abs_bits);
+    Tally(f, quick, kQuickDecisionBound, x, mpfr, r.quick_decided, r.quick_mismatches);
+    Tally(f, fast, kDecisionBound, x, mpfr, r.fast_decided, r.fast_mismatches);
+    Tally(f, fast, kLooseDecisionBound, x, mpfr, r.loose_decided, r.loose_mismatches);
 
-    const double error = std::fabs(MpfrRelativeError(f, FromBits(abs_bits), FastReference(f, abs_bits)));
-    if (error > r.worst_error) {
-        r.worst_error = error;
-        r.worst_input = abs_bits;
-    }
+    Worst(std::fabs(MpfrRelativeError(f, abs_x, fast)), abs_bits, r.worst_error, r.worst_input);
+    Worst(std::fabs(MpfrRelativeError(f, abs_x, quick)), abs_bits, r.worst_quick_error,
+          r.worst_quick_input);
 }
 
 }  // namespace
@@ -74,13 +93,17 @@ SpotCheckReport SpotCheckOracle(Function f, std::uint64_t count, std::uint64_t s
         }
         std::lock_guard<std::mutex> lock(mutex);
         total.inputs += r.inputs;
+        total.compared += r.compared;
         total.mismatches += r.mismatches;
-        total.loose_undecided += r.loose_undecided;
+        total.quick_decided += r.quick_decided;
+        total.quick_mismatches += r.quick_mismatches;
+        total.fast_decided += r.fast_decided;
+        total.fast_mismatches += r.fast_mismatches;
+        total.loose_decided += r.loose_decided;
         total.loose_mismatches += r.loose_mismatches;
-        if (r.worst_error > total.worst_error) {
-            total.worst_error = r.worst_error;
-            total.worst_input = r.worst_input;
-        }
+        Worst(r.worst_error, r.worst_input, total.worst_error, total.worst_input);
+        Worst(r.worst_quick_error, r.worst_quick_input, total.worst_quick_error,
+              total.worst_quick_input);
     };
     std::vector<std::thread> pool;
     for (unsigned t = 0; t < threads; ++t) pool.emplace_back(work, t);

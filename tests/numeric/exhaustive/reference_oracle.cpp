@@ -34,7 +34,7 @@ ExpectedPair Special(std::uint32_t positive, std::uint32_t negative) {
 
 }  // namespace
 
-ExpectedPair Expected(Function f, std::uint32_t abs_bits, double decision_bound) {
+ExpectedPair Expected(Function f, std::uint32_t abs_bits) {
     const bool odd = Info(f).odd;
     if (abs_bits > kInfinityBits) {
         // A NaN comes back quieted with its sign and payload, as x86 hardware
@@ -51,19 +51,29 @@ ExpectedPair Expected(Function f, std::uint32_t abs_bits, double decision_bound)
     }
     if (f == Function::kAsin && abs_bits > kOneBits) return Special(kDefaultNaN, kDefaultNaN);
 
-    const DD v = FastReference(f, abs_bits);
-    const RoundingDecision d = DecideRounding(v, decision_bound);
+    // Three tiers, each deciding what the one before could not: double,
+    // double-word, MPFR.
     ExpectedPair e{};
     float value;
-    if (d.decided) {
-        value = d.value;
-        e.path = OraclePath::kFast;
-        e.distance = DistanceToBoundary(v);
+    const RoundingDecision quick =
+        DecideRounding({QuickReference(f, abs_bits), 0}, kQuickDecisionBound);
+    if (quick.decided) {
+        value = quick.value;
+        e.path = OraclePath::kQuick;
+        e.distance = kQuickDecisionBound / 2;
     } else {
-        const float x = FromBits(abs_bits);
-        value = MpfrRounded(f, x);
-        e.path = OraclePath::kMpfr;
-        e.distance = DistanceToBoundary(MpfrDoubleWord(f, x));
+        const DD v = FastReference(f, abs_bits);
+        const RoundingDecision d = DecideRounding(v, kDecisionBound);
+        if (d.decided) {
+            value = d.value;
+            e.path = OraclePath::kFast;
+            e.distance = DistanceToBoundary(v);
+        } else {
+            const float x = FromBits(abs_bits);
+            value = MpfrRounded(f, x);
+            e.path = OraclePath::kMpfr;
+            e.distance = DistanceToBoundary(MpfrDoubleWord(f, x));
+        }
     }
     e.positive = Bits(value);
     e.negative = odd ? e.positive ^ kSignBit : e.positive;

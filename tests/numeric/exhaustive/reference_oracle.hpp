@@ -15,22 +15,21 @@ namespace morvel_exhaustive {
 // an infinity, asin outside [-1, 1]).
 constexpr std::uint32_t kDefaultNaN = 0xffc00000u;
 
-enum class OraclePath { kSpecial, kFast, kMpfr };
+enum class OraclePath { kSpecial, kQuick, kFast, kMpfr };
 
 struct ExpectedPair {
     std::uint32_t positive;  // result bits for +|x|
     std::uint32_t negative;  // result bits for -|x|
     OraclePath path;
     // Relative distance of f(|x|) to the nearest rounding boundary
-    // (DistanceToBoundary); infinity for the special values.
+    // (DistanceToBoundary) for the paths kFast and kMpfr. The quick path
+    // decides only inputs farther than about kQuickDecisionBound / 2, which
+    // is all it says of them; the special values have none.
     double distance;
 };
 
 // abs_bits: the bits of |x| (sign clear), any value including NaNs.
-// decision_bound: the relative error assumed of the fast reference; a larger
-// one sends more inputs to MPFR (the spot check uses that to test the path).
-ExpectedPair Expected(Function f, std::uint32_t abs_bits,
-                      double decision_bound = kDecisionBound);
+ExpectedPair Expected(Function f, std::uint32_t abs_bits);
 
 // The expected bits for one input of either sign.
 std::uint32_t ExpectedBits(Function f, std::uint32_t bits);
