@@ -130,7 +130,8 @@ Options Parse(int argc, char** argv) {
             o.seed = ParseNumber(value(), ~0ull, "--seed");
         } else if (arg == "--explain") {
             o.explain = true;
-            o.explain_bits = static_cast<std::uint32_t>(ParseNumber(value(), 0xffffffffu, "--explain"));
+            o.explain_bits =
+                static_cast<std::uint32_t>(ParseNumber(value(), 0xffffffffu, "--explain"));
         } else if (arg == "--no-progress") {
             o.run.progress = false;
         } else {
@@ -178,26 +179,27 @@ std::uint64_t RecheckHardest(const FunctionReport& r) {
 
 void PrintReport(const FunctionReport& r) {
     const FunctionInfo& info = Info(r.function);
-    std::printf("%-4.*s %llu inputs, %llu mismatches  (%.1f s; oracle: %llu double, "
-                "%llu double-word, %llu MPFR, %llu fixed by rule)\n",
-                static_cast<int>(info.name.size()), info.name.data(),
-                static_cast<unsigned long long>(r.inputs),
-                static_cast<unsigned long long>(r.mismatches), r.seconds,
-                static_cast<unsigned long long>(r.oracle_quick),
-                static_cast<unsigned long long>(r.oracle_fast),
-                static_cast<unsigned long long>(r.oracle_mpfr),
-                static_cast<unsigned long long>(r.oracle_special));
+    std::printf(
+        "%-4.*s %llu inputs, %llu mismatches  (%.1f s; oracle: %llu double, "
+        "%llu double-word, %llu MPFR, %llu fixed by rule)\n",
+        static_cast<int>(info.name.size()), info.name.data(),
+        static_cast<unsigned long long>(r.inputs), static_cast<unsigned long long>(r.mismatches),
+        r.seconds, static_cast<unsigned long long>(r.oracle_quick),
+        static_cast<unsigned long long>(r.oracle_fast),
+        static_cast<unsigned long long>(r.oracle_mpfr),
+        static_cast<unsigned long long>(r.oracle_special));
     PrintMismatches("mismatch", r.first_mismatches);
     std::printf("     fast evaluation: %zu |x| undecided, %llu inputs decided wrongly\n",
                 r.undecided.size(), static_cast<unsigned long long>(r.fast_wrong));
     PrintMismatches("fast path wrong", r.first_fast_wrong);
     if (!r.hardest.empty()) {
         const HardestInput& h = r.hardest.front();
-        std::printf("     hardest: |x| = 0x%08x (%.9g) -> 0x%08x, 2^%.2f from a rounding boundary; "
-                    "%llu of the %zu hardest disagree with MPFR\n",
-                    static_cast<unsigned>(h.abs_input), static_cast<double>(FromBits(h.abs_input)),
-                    static_cast<unsigned>(h.result), std::log2(h.distance),
-                    static_cast<unsigned long long>(RecheckHardest(r)), r.hardest.size());
+        std::printf(
+            "     hardest: |x| = 0x%08x (%.9g) -> 0x%08x, 2^%.2f from a rounding boundary; "
+            "%llu of the %zu hardest disagree with MPFR\n",
+            static_cast<unsigned>(h.abs_input), static_cast<double>(FromBits(h.abs_input)),
+            static_cast<unsigned>(h.result), std::log2(h.distance),
+            static_cast<unsigned long long>(RecheckHardest(r)), r.hardest.size());
     }
     std::fflush(stdout);
 }
@@ -211,18 +213,19 @@ int RunSpotCheck(const Options& o) {
                         r.worst_quick_error <= AnalysedQuickBound(f);
         const FunctionInfo& info = Info(f);
         auto u = [](std::uint64_t v) { return static_cast<unsigned long long>(v); };
-        std::printf("%-4.*s %llu random inputs, %llu compared with MPFR: %llu oracle mismatches%s\n"
-                    "     double tier: %llu decided, %llu wrong; largest error 2^%.2f at 0x%08x "
-                    "(analysed bound 2^%.0f)\n"
-                    "     double-word tier: %llu decided, %llu wrong; largest error 2^%.2f at "
-                    "0x%08x (analysed bound 2^%.0f); decided with 2^%.0f: %llu, %llu wrong\n",
-                    static_cast<int>(info.name.size()), info.name.data(), u(r.inputs),
-                    u(r.compared), u(r.mismatches), ok ? "" : "  FAILED", u(r.quick_decided),
-                    u(r.quick_mismatches), std::log2(r.worst_quick_error),
-                    static_cast<unsigned>(r.worst_quick_input), std::log2(AnalysedQuickBound(f)),
-                    u(r.fast_decided), u(r.fast_mismatches), std::log2(r.worst_error),
-                    static_cast<unsigned>(r.worst_input), std::log2(AnalysedBound(f)),
-                    std::log2(kLooseDecisionBound), u(r.loose_decided), u(r.loose_mismatches));
+        std::printf(
+            "%-4.*s %llu random inputs, %llu compared with MPFR: %llu oracle mismatches%s\n"
+            "     double tier: %llu decided, %llu wrong; largest error 2^%.2f at 0x%08x "
+            "(analysed bound 2^%.0f)\n"
+            "     double-word tier: %llu decided, %llu wrong; largest error 2^%.2f at "
+            "0x%08x (analysed bound 2^%.0f); decided with 2^%.0f: %llu, %llu wrong\n",
+            static_cast<int>(info.name.size()), info.name.data(), u(r.inputs), u(r.compared),
+            u(r.mismatches), ok ? "" : "  FAILED", u(r.quick_decided), u(r.quick_mismatches),
+            std::log2(r.worst_quick_error), static_cast<unsigned>(r.worst_quick_input),
+            std::log2(AnalysedQuickBound(f)), u(r.fast_decided), u(r.fast_mismatches),
+            std::log2(r.worst_error), static_cast<unsigned>(r.worst_input),
+            std::log2(AnalysedBound(f)), std::log2(kLooseDecisionBound), u(r.loose_decided),
+            u(r.loose_mismatches));
         std::fflush(stdout);
         if (!ok) status = 1;
     }
@@ -254,9 +257,9 @@ int Explain(const Options& o) {
         if (e.path != OraclePath::kSpecial) {
             std::printf("; MPFR alone 0x%08x", static_cast<unsigned>(Bits(MpfrRounded(f, x))));
         }
-        std::printf("); library 0x%08x, fast evaluation %s 0x%08x%s\n",
-                    static_cast<unsigned>(got), fast.decided ? "decided" : "undecided",
-                    static_cast<unsigned>(Bits(fast.value)), got == expected ? "" : "  MISMATCH");
+        std::printf("); library 0x%08x, fast evaluation %s 0x%08x%s\n", static_cast<unsigned>(got),
+                    fast.decided ? "decided" : "undecided", static_cast<unsigned>(Bits(fast.value)),
+                    got == expected ? "" : "  MISMATCH");
         if (got != expected) status = 1;
     }
     return status;

@@ -127,7 +127,10 @@ void SortAndTrim(std::vector<Mismatch>& list, std::size_t keep) {
 class ProgressLine {
 public:
     ProgressLine(std::string_view name, std::uint64_t total, const std::atomic<std::uint64_t>& done)
-        : name_(name), total_(total), done_(done), terminal_(isatty(STDERR_FILENO) != 0),
+        : name_(name),
+          total_(total),
+          done_(done),
+          terminal_(isatty(STDERR_FILENO) != 0),
           thread_([this] { Loop(); }) {}
     ~ProgressLine() {
         {

@@ -12,11 +12,11 @@
 namespace morvel_exhaustive {
 
 struct RunSettings {
-    std::uint32_t from = 0;           // first |x| bit pattern
-    std::uint32_t to = 0x7fffffffu;   // last |x| bit pattern (inclusive)
+    std::uint32_t from = 0;          // first |x| bit pattern
+    std::uint32_t to = 0x7fffffffu;  // last |x| bit pattern (inclusive)
     unsigned threads = 1;
-    std::size_t shown = 10;           // mismatches kept for the report
-    std::size_t hardest = 64;         // hardest inputs kept
+    std::size_t shown = 10;    // mismatches kept for the report
+    std::size_t hardest = 64;  // hardest inputs kept
     bool progress = true;
 };
 

@@ -87,9 +87,13 @@ inline double Leading(DD x) { return x.hi; }
 template <typename T>
 T Constant(DD c);
 template <>
-DD Constant<DD>(DD c) { return c; }
+DD Constant<DD>(DD c) {
+    return c;
+}
 template <>
-double Constant<double>(DD c) { return c.hi; }
+double Constant<double>(DD c) {
+    return c.hi;
+}
 
 // sum coefficient[n] z^n, n < Count: double Horner for n >= Split, then T.
 template <typename T, int Count, int Split>
@@ -136,7 +140,8 @@ T AtanKernel(T y) {
     T t = y;
     if (j != 0) {
         const double c = static_cast<double>(j) / kGridPerUnit;
-        t = Divide(Add(y, Constant<T>({-c, 0})), Add(Multiply(y, Constant<T>({c, 0})), Constant<T>({1, 0})));
+        t = Divide(Add(y, Constant<T>({-c, 0})),
+                   Add(Multiply(y, Constant<T>({c, 0})), Constant<T>({1, 0})));
     }
     // atan(t)/t: z^4 .. z^7 terms in double (below 2^-59).
     const T atan_t = Multiply(t, Series<T, 8, 4>(k.atan_series, Multiply(t, t)));
@@ -208,12 +213,9 @@ T Asin(std::uint32_t bits) {
 template <typename T>
 T Evaluate(Function f, std::uint32_t bits) {
     switch (f) {
-        case Function::kAsin:
-            return Asin<T>(bits);
-        case Function::kAtan:
-            return Atan<T>(bits);
-        default:
-            return SinOrCosOrTan<T>(f, bits);
+        case Function::kAsin: return Asin<T>(bits);
+        case Function::kAtan: return Atan<T>(bits);
+        default: return SinOrCosOrTan<T>(f, bits);
     }
 }
 
@@ -222,10 +224,8 @@ T Evaluate(Function f, std::uint32_t bits) {
 double AnalysedBound(Function f) {
     switch (f) {
         case Function::kSin:
-        case Function::kCos:
-            return 0x1p-99;
-        default:
-            return 0x1p-98;
+        case Function::kCos: return 0x1p-99;
+        default: return 0x1p-98;
     }
 }
 

@@ -131,7 +131,7 @@ HalfPiReduction ReduceByHalfPi(std::uint32_t bits) {
     // Leading 128 bits T = hi64 2^64 + lo64 of F, F ~ T 2^(top - 127).
     const u64 hi64 = BitsFrom(p, top - 63);
     const u64 lo64 = BitsFrom(p, top - 127);
-    const double h53 = static_cast<double>(hi64 >> 11);                          // exact
+    const double h53 = static_cast<double>(hi64 >> 11);                              // exact
     const double r53 = static_cast<double>(((hi64 & 0x7ffu) << 42) | (lo64 >> 22));  // exact
     const int scale = top - 127 - shift;
     const DD f = FastTwoSum(h53 * PowerOfTwo(scale + 75), r53 * PowerOfTwo(scale + 22));

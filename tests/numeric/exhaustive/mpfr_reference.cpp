@@ -18,21 +18,11 @@ constexpr mpfr_prec_t kHighPrecision = 240;
 
 void Evaluate(Function f, mpfr_t result, const mpfr_t x) {
     switch (f) {
-        case Function::kSin:
-            mpfr_sin(result, x, MPFR_RNDN);
-            break;
-        case Function::kCos:
-            mpfr_cos(result, x, MPFR_RNDN);
-            break;
-        case Function::kTan:
-            mpfr_tan(result, x, MPFR_RNDN);
-            break;
-        case Function::kAsin:
-            mpfr_asin(result, x, MPFR_RNDN);
-            break;
-        case Function::kAtan:
-            mpfr_atan(result, x, MPFR_RNDN);
-            break;
+        case Function::kSin: mpfr_sin(result, x, MPFR_RNDN); break;
+        case Function::kCos: mpfr_cos(result, x, MPFR_RNDN); break;
+        case Function::kTan: mpfr_tan(result, x, MPFR_RNDN); break;
+        case Function::kAsin: mpfr_asin(result, x, MPFR_RNDN); break;
+        case Function::kAtan: mpfr_atan(result, x, MPFR_RNDN); break;
     }
 }
 

@@ -78,7 +78,7 @@ void CheckInput(Function f, std::uint32_t bits, SpotCheckReport& r) {
 SpotCheckReport SpotCheckOracle(Function f, std::uint64_t count, std::uint64_t seed,
                                 unsigned threads) {
     const std::uint32_t focus_top = f == Function::kAsin ? 0x3f800000u : 0x42000000u;  // 1 or 32
-    const std::uint32_t focus_bottom = 0x30000000u;                                  // 2^-31
+    const std::uint32_t focus_bottom = 0x30000000u;                                    // 2^-31
     SpotCheckReport total;
     std::mutex mutex;
     auto work = [&](unsigned t) {

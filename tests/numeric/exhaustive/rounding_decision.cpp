@@ -65,7 +65,8 @@ double DistanceToBoundary(DD v) {
     std::uint32_t below = Bits(nearest);
     if (static_cast<double>(nearest) > a.hi) --below;
     const double midpoint = (static_cast<double>(FloatFromBits(below)) +
-                             static_cast<double>(FloatFromBits(below + 1))) / 2;
+                             static_cast<double>(FloatFromBits(below + 1))) /
+                            2;
     // Half an ulp of the midpoint: its exponent field, less 53.
     std::uint64_t m;
     std::memcpy(&m, &midpoint, sizeof m);
