@@ -10,6 +10,8 @@
 #include "reference_constants.hpp"
 #include "reference_oracle.hpp"
 
+#include <mpfr.h>
+
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -33,15 +35,18 @@ constexpr const char* kUsage =
     "\n"
     "Checks morvel::Sin, Cos, Tan, Asin and Atan against the reference oracle for\n"
     "every float input (each |x| with both signs) and prints the mismatches per\n"
-    "function; exits 1 on any mismatch. The oracle is a double-double evaluation\n"
-    "with a proven error bound, and MPFR where that bound cannot decide.\n"
+    "function; exits 1 on any mismatch. The oracle evaluates in double, then in\n"
+    "double-double, each with a proven error bound, and calls MPFR where neither\n"
+    "decides the rounding.\n"
     "\n"
     "  --functions LIST   comma-separated subset of sin,cos,tan,asin,atan (default all)\n"
     "  --from BITS        first |x| as a bit pattern, e.g. 0x3f800000 (default 0)\n"
     "  --to BITS          last |x|, inclusive (default 0x7fffffff)\n"
     "  --threads N        worker threads (default: all cores)\n"
     "  --show N           mismatching inputs printed per function (default 10)\n"
-    "  --write-tables     after a full run of all five functions, write\n"
+    "  --fast             also check the fast evaluations: list the inputs they\n"
+    "                     leave undecided, count those they decide wrongly\n"
+    "  --write-tables     after a full run of all five functions with --fast, write\n"
     "                     src/numeric/elementary_hard_cases.inc and\n"
     "                     tests/numeric/elementary_reference_data.inc\n"
     "  --source-dir DIR   source tree the tables go to (default: this build's)\n"
@@ -120,8 +125,11 @@ Options Parse(int argc, char** argv) {
             if (o.run.threads == 0) UsageError("--threads must be at least 1");
         } else if (arg == "--show") {
             o.run.shown = ParseNumber(value(), 1u << 20, "--show");
+        } else if (arg == "--fast") {
+            o.run.fast_evaluations = true;
         } else if (arg == "--write-tables") {
             o.write_tables = true;
+            o.run.fast_evaluations = true;
         } else if (arg == "--source-dir") {
             o.source_dir = value();
         } else if (arg == "--spot-check") {
@@ -189,9 +197,11 @@ void PrintReport(const FunctionReport& r) {
         static_cast<unsigned long long>(r.oracle_mpfr),
         static_cast<unsigned long long>(r.oracle_special));
     PrintMismatches("mismatch", r.first_mismatches);
-    std::printf("     fast evaluation: %zu |x| undecided, %llu inputs decided wrongly\n",
-                r.undecided.size(), static_cast<unsigned long long>(r.fast_wrong));
-    PrintMismatches("fast path wrong", r.first_fast_wrong);
+    if (r.fast_evaluations_checked) {
+        std::printf("     fast evaluation: %zu |x| undecided, %llu inputs decided wrongly\n",
+                    r.undecided.size(), static_cast<unsigned long long>(r.fast_wrong));
+        PrintMismatches("fast path wrong", r.first_fast_wrong);
+    }
     if (!r.hardest.empty()) {
         const HardestInput& h = r.hardest.front();
         std::printf(
@@ -301,7 +311,15 @@ int RunAll(const Options& o) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const Options o = Parse(argc, argv);
+    Options o = Parse(argc, argv);
+    if (o.run.threads > 1 && !mpfr_buildopt_tls_p()) {
+        // Without thread-local storage MPFR shares its caches between
+        // threads; its calls are then safe only from one.
+        std::fprintf(stderr,
+                     "morvel_elementary_exhaustive: MPFR lacks thread-local storage; "
+                     "running on one thread\n");
+        o.run.threads = 1;
+    }
     try {
         Constants();  // computed before any thread starts
         if (o.explain) return Explain(o);

@@ -77,6 +77,7 @@ void CheckOne(const FunctionInfo& info, std::uint32_t abs_bits, const RunSetting
             ++r.mismatches;
             Note(r.first_mismatches, s.shown, {inputs[k], got, expected[k]});
         }
+        if (!s.fast_evaluations) continue;
         const morvel::elementary::FastResult fast = info.fast_function(x);
         if (!fast.decided) {
             undecided = true;
@@ -187,6 +188,7 @@ FunctionReport RunExhaustive(Function f, const RunSettings& s) {
     FunctionReport report;
     report.function = f;
     report.inputs = 2 * count;
+    report.fast_evaluations_checked = s.fast_evaluations;
 
     auto worker = [&] {
         Accumulator acc;

@@ -1,6 +1,6 @@
-// One pass over a range of |x| for one function: each |x| is checked with
-// both signs against the oracle, through the final function and through the
-// fast evaluation, on all threads.
+// One pass over a range of |x| for one function, on all threads: each |x| is
+// checked with both signs against the oracle, through the final function and,
+// on request, through the fast evaluation.
 #ifndef MORVEL_EXHAUSTIVE_EXHAUSTIVE_RUN_HPP
 #define MORVEL_EXHAUSTIVE_EXHAUSTIVE_RUN_HPP
 
@@ -18,6 +18,9 @@ struct RunSettings {
     std::size_t shown = 10;    // mismatches kept for the report
     std::size_t hardest = 64;  // hardest inputs kept
     bool progress = true;
+    // Also call the fast evaluations, to list the undecided inputs (the
+    // hard-case table) and those decided wrongly.
+    bool fast_evaluations = false;
 };
 
 struct Mismatch {
@@ -42,6 +45,7 @@ struct FunctionReport {
     std::uint64_t inputs = 0;      // both signs
     std::uint64_t mismatches = 0;  // final function differs from the oracle
     std::vector<Mismatch> first_mismatches;
+    bool fast_evaluations_checked = false;
     std::uint64_t fast_wrong = 0;  // fast evaluation decided, and wrongly
     std::vector<Mismatch> first_fast_wrong;
     std::vector<TableEntry> undecided;  // ascending |x|: the hard-case table

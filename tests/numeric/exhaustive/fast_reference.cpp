@@ -47,7 +47,7 @@
 // carries 4.2u^2 and the division 11u^2, so the argument of atan is off by
 // 15.3u^2: 94.2u^2 for the first form, 99.2u^2 for the second. Bound 2^-98.
 //
-// Every bound is at least 2^17 times below kDecisionBound.
+// Every bound is at least 2^18 times below kDecisionBound.
 //
 // The quick evaluation runs the same kernels in plain double (u per
 // operation, coefficients and table values rounded to double, within u).

@@ -1,6 +1,6 @@
 // The reference value of sin, cos, tan, asin and atan of a positive finite
 // float with a proven relative error bound: a quick evaluation in double,
-// which decides the rounding of all but about one input in 4000, and a
+// which decides the rounding of all but about one input in 10000, and a
 // double-word one for those. This code shares nothing with the library under
 // test: its own argument reduction, its own tables (from MPFR at start-up),
 // its own series.
@@ -18,7 +18,7 @@ namespace morvel_exhaustive {
 // in fast_reference.cpp).
 double AnalysedBound(Function f);
 
-// Relative error bound used to decide the rounding: 2^-80, at least 2^17
+// Relative error bound used to decide the rounding: 2^-80, at least 2^18
 // times every analysed bound, so that a slip in the analysis by any factor
 // below that cannot turn into a wrong decision. Inputs it leaves undecided go
 // to MPFR; with 2^32 inputs they are expected to be none or a handful.

@@ -11,10 +11,8 @@
 namespace morvel_exhaustive {
 
 const char* const kRegenerateCommand =
-    "cmake -S . -B build-exhaustive -G Ninja -DCMAKE_BUILD_TYPE=Release "
-    "-DMORVEL_BUILD_EXHAUSTIVE_CHECK=ON\n"
-    "//   cmake --build build-exhaustive -j2 --target morvel_elementary_exhaustive\n"
-    "//   build-exhaustive/tests/numeric/exhaustive/morvel_elementary_exhaustive --write-tables";
+    "build-exhaustive/tests/numeric/exhaustive/morvel_elementary_exhaustive --write-tables\n"
+    "// (the README's section on verifying the elementary functions builds it).";
 
 namespace {
 
