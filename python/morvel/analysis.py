@@ -214,7 +214,7 @@ class Analysis:
 
     def report(self, source: str = "") -> str:
         """The text report of ``morvel-wall``; ``source`` names the input in its heading."""
-        return self._run.text_report(source or "Python")
+        return self._run.text_report(source or "a morvel.Wall")
 
     def plot(self, figure: Optional["Figure"] = None) -> "Figure":
         """A matplotlib Figure of the section with the critical slip planes and

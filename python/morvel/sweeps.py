@@ -137,8 +137,9 @@ def sweep(walls: Any, base: Optional[Wall] = None, *, workers: Optional[int] = N
         NaN for a rejected row; ``warnings``, the codes of the design warnings
         joined by ";" (see :class:`DesignWarning`); ``notes``, the report's
         notes one per line; ``error``, the message that rejected the row
-        (None when it was analysed). A bad row never stops the sweep. For a Dask DataFrame input
-        the result is a Dask DataFrame with these columns, computed lazily.
+        (None when it was analysed). A bad row never stops the sweep. For a
+        Dask DataFrame input the result is a Dask DataFrame with these
+        columns, computed lazily.
 
     Examples
     --------
@@ -197,6 +198,19 @@ def _sweep_on_cluster(walls: pd.DataFrame, base: Wall, client: Any, progress: Op
     return pd.concat(results)
 
 
+def _range_values(name: str, values: Any) -> np.ndarray:
+    if isinstance(values, np.ndarray) and values.ndim == 1:
+        return values
+    items = list(values)
+    array = np.asarray(items) if items else np.empty(0)
+    if array.ndim != 1:
+        # Values that are themselves sequences (bar tables): one object each.
+        array = np.empty(len(items), dtype=object)
+        for i, item in enumerate(items):
+            array[i] = item
+    return array
+
+
 def grid(base: Optional[Wall] = None, **ranges: Union[Sequence[Any], np.ndarray]) -> pd.DataFrame:
     """The Cartesian product of parameter ranges, one row per combination.
 
@@ -224,9 +238,7 @@ def grid(base: Optional[Wall] = None, **ranges: Union[Sequence[Any], np.ndarray]
     unknown = [name for name in ranges if name not in Wall.field_names]
     if unknown:
         raise KeyError(f"not Wall fields: {', '.join(unknown)}")
-    values = [np.asarray(v) if not isinstance(v, np.ndarray) else v for v in ranges.values()]
-    if any(v.ndim != 1 for v in values):
-        raise ValueError("each range must be a one-dimensional sequence of values")
+    values = [_range_values(name, v) for name, v in ranges.items()]
     # Index arrays of the product, first range slowest, each column keeping
     # its range's dtype.
     picks = np.indices([len(v) for v in values]).reshape(len(values), -1) if values else []

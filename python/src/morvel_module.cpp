@@ -450,12 +450,9 @@ PYBIND11_MODULE(_core, m) {
               bool ok = false;
               {
                   py::gil_scoped_release release;
-                  ok = morvel_wall::ReadWallInputText(text, source.empty() ? "" : source, input, error);
+                  ok = morvel_python::ReadWall(text, source, input, error);
               }
-              if (!ok) {
-                  if (source.empty() && error.compare(0, 2, ": ") == 0) error.erase(0, 2);
-                  throw WallInputError(error);
-              }
+              if (!ok) throw WallInputError(error);
               return InputFields(input);
           },
           py::arg("text"), py::arg("source") = "",
@@ -465,10 +462,7 @@ PYBIND11_MODULE(_core, m) {
           [](const std::string& text) {
               morvel_wall::WallInput in;
               std::string error;
-              if (!morvel_wall::ReadWallInputText(text, "", in, error)) {
-                  if (error.compare(0, 2, ": ") == 0) error.erase(0, 2);
-                  throw WallInputError(error);
-              }
+              if (!morvel_python::ReadWall(text, "", in, error)) throw WallInputError(error);
               return py::make_tuple(RecordBytes(&in.wall, 1), morvel_wall::FlagWord(in.slope),
                                     RecordBytes(in.barTable.data(), in.barTable.size()),
                                     RecordBytes(&in.shearSpans, 1), in.sectionWidth);

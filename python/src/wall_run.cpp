@@ -11,11 +11,15 @@ void DropEmptySource(const std::string& source, std::string& error) {
 
 }  // namespace
 
+bool ReadWall(const std::string& text, const std::string& source, morvel_wall::WallInput& input,
+              std::string& error) {
+    if (morvel_wall::ReadWallInputText(text, source, input, error)) return true;
+    DropEmptySource(source, error);
+    return false;
+}
+
 bool RunWall(const std::string& text, const std::string& source, WallRun& run, std::string& error) {
-    if (!morvel_wall::ReadWallInputText(text, source, run.input, error)) {
-        DropEmptySource(source, error);
-        return false;
-    }
+    if (!ReadWall(text, source, run.input, error)) return false;
     if (!morvel_wall::AnalyseWall(run.input, run.analysis, error)) {
         error = source.empty() ? error : source + ": " + error;
         return false;

@@ -15,10 +15,16 @@ struct WallRun {
     morvel_wall::WallAnalysis analysis;
 };
 
-// Returns false with the message morvel-wall prints after its own name: for a
-// source (a file name) "source: reason", for an empty source the reason alone.
-// Touches nothing shared, so runs on separate WallRun objects may go in
+// Both return false with the message morvel-wall prints after its own name:
+// for a source (a file name) "source: reason", for an empty source the reason
+// alone. They touch nothing shared, so calls on separate objects may run in
 // parallel.
+
+// Reads and checks the description only.
+bool ReadWall(const std::string& text, const std::string& source, morvel_wall::WallInput& input,
+              std::string& error);
+
+// Reads, checks and analyses.
 bool RunWall(const std::string& text, const std::string& source, WallRun& run, std::string& error);
 
 }  // namespace morvel_python

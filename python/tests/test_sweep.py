@@ -135,5 +135,7 @@ def test_grid_is_the_cartesian_product_first_range_slowest():
     assert frame.StemBarNo.tolist()[:3] == [1, 2, 3]
     assert frame.Slope.dtype == bool and frame.StemBarNo.dtype.kind == "i"
     assert len(morvel.grid(FrictionAngle=[30.0], Cohesion=[])) == 0
+    tables = morvel.grid(BarTable=[[100.0, 200.0, 300.0, 400.0], [150.0, 250.0, 350.0, 450.0]])
+    assert tables.BarTable.tolist() == [[100.0, 200.0, 300.0, 400.0], [150.0, 250.0, 350.0, 450.0]]
     with pytest.raises(KeyError):
         morvel.grid(Friction=[30.0])
