@@ -27,8 +27,8 @@ def plot_analysis(a: "Analysis", figure: Optional["Figure"] = None) -> "Figure":
     # plot works headless and leaves pyplot's figure list alone.
     from matplotlib.figure import Figure
 
-    fig = figure if figure is not None else Figure(figsize=(12.4, 6.0), layout="constrained")
-    section, chart = fig.subplots(1, 2, gridspec_kw={"width_ratios": [1.7, 1.0]})
+    fig = figure if figure is not None else Figure(figsize=(12.4, 7.0), layout="constrained")
+    section, chart = fig.subplots(1, 2, gridspec_kw={"width_ratios": [1.6, 1.0]})
     fig.suptitle(a.wall.Title or "Retaining wall: morvel")
     _section(section, a)
     _chart(chart, a)
@@ -123,10 +123,11 @@ def _section(ax, a: "Analysis") -> None:
             ax.plot([], [], color=_THRUST, lw=3,
                     label=f"thrust R = {R:.1f} {w.ForceUnit}/m at ψ = {math.degrees(psi):.1f}°, "
                           f"PH = {_d(a.ph):.1f} {w.ForceUnit}/m")
-        ax.legend(loc="upper left", fontsize=8, frameon=False)
+        # Below the section, where it hides nothing.
+        ax.legend(loc="upper left", bbox_to_anchor=(0.0, -0.12), fontsize=8, frameon=False)
     ax.set_aspect("equal")
     ax.set_xlim(min_x, max_x)
-    ax.set_ylim(-0.9, max(top, _d(g.GroundHeight), H) + 0.9 + 0.25 * (max(top, H) + 1.8))
+    ax.set_ylim(-0.9, max(top, _d(g.GroundHeight), H) + 0.9)
     ax.set_xlabel("distance from the virtual back face (m)")
     ax.set_ylabel("height above the footing underside (m)")
     ax.set_title("Section")
