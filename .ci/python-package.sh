@@ -23,10 +23,16 @@ check() {  # name, python, morvel-sweep
     echo "$1: PH $got, morvel-sweep runs"
 }
 
-version=$("$python" -c 'import sys; print(f"{sys.version_info[0]}.{sys.version_info[1]}")')
+# Installed under the default prefix, the package lands where the system's
+# python3 looks; here it goes to a prefix of its own, named on PYTHONPATH.
+package_dir=$(sed -n 's/^MORVEL_PYTHON_INSTALL_DIR:STRING=//p' build/CMakeCache.txt)
+default_prefix=$(sed -n 's/^CMAKE_INSTALL_PREFIX:PATH=//p' build/CMakeCache.txt)
+platlib=$("$python" -c 'import sysconfig; print(sysconfig.get_path("platlib"))')
+if [ "$default_prefix/$package_dir" != "$platlib" ]; then
+    echo "note: $default_prefix/$package_dir is not $python's $platlib; PYTHONPATH needed" >&2
+fi
 cmake --install build --prefix "$work/prefix" >/dev/null
-PYTHONPATH="$work/prefix/lib/python$version/site-packages" \
-    check "cmake --install" "$python" "$work/prefix/bin/morvel-sweep"
+PYTHONPATH="$work/prefix/$package_dir" check "cmake --install" "$python" "$work/prefix/bin/morvel-sweep"
 
 "$python" -m venv --system-site-packages "$work/venv"
 "$work/venv/bin/pip" install --quiet --no-index --no-build-isolation ./python
