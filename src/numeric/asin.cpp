@@ -10,9 +10,9 @@
 #include <cmath>
 
 #include "numeric/elementary_functions.hpp"
-#include "numeric/float_bits.hpp"
+#include "numeric/float_representation.hpp"
 #include "numeric/hard_case_table.hpp"
-#include "numeric/rounding_decision.hpp"
+#include "numeric/rounding_from_bound.hpp"
 
 namespace morvel {
 namespace elementary {

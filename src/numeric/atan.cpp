@@ -8,9 +8,9 @@
 // near 1/16) that leaves about two ulps, 2^-52 relative; elsewhere less.
 #include "numeric/atan_reduction.hpp"
 #include "numeric/elementary_functions.hpp"
-#include "numeric/float_bits.hpp"
+#include "numeric/float_representation.hpp"
 #include "numeric/hard_case_table.hpp"
-#include "numeric/rounding_decision.hpp"
+#include "numeric/rounding_from_bound.hpp"
 
 namespace morvel {
 namespace elementary {

@@ -15,7 +15,7 @@
 
 #include <cstdint>
 
-#include "numeric/float_bits.hpp"
+#include "numeric/float_representation.hpp"
 
 namespace morvel {
 namespace elementary {

@@ -9,7 +9,7 @@
 
 #include "numeric/elementary_functions.hpp"
 #include "numeric/elementary_hard_cases.inc"
-#include "numeric/float_bits.hpp"
+#include "numeric/float_representation.hpp"
 
 namespace morvel {
 namespace elementary {

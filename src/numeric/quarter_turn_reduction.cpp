@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "numeric/float_bits.hpp"
+#include "numeric/float_representation.hpp"
 
 namespace morvel {
 namespace elementary {

@@ -15,7 +15,7 @@
 #include <cstdint>
 
 #include "numeric/atan_reduction.hpp"
-#include "numeric/float_bits.hpp"
+#include "numeric/float_representation.hpp"
 
 namespace morvel {
 namespace elementary {
@@ -70,7 +70,7 @@ inline QuickSinCos QuickSinCosOfRemainder(double a) {
 }
 
 // The float that every double in [y - e, y + e] rounds to, e = |y| 2^-35,
-// if there is one (see rounding_decision.hpp for why that decides). That
+// if there is one (see rounding_from_bound.hpp for why that decides). That
 // float is then also y's, and the result is taken from y directly: the test
 // runs beside it, so a caller waits only for one conversion.
 inline bool QuickDecide(double y, float& result) {

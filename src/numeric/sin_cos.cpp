@@ -1,9 +1,9 @@
 // sin and cos of a float.
 #include "numeric/elementary_functions.hpp"
-#include "numeric/float_bits.hpp"
+#include "numeric/float_representation.hpp"
 #include "numeric/hard_case_table.hpp"
 #include "numeric/quarter_turn_reduction.hpp"
-#include "numeric/rounding_decision.hpp"
+#include "numeric/rounding_from_bound.hpp"
 #include "numeric/sin_cos_kernels.hpp"
 
 namespace morvel {

@@ -1,10 +1,10 @@
 // tan of a float: the quotient of the sin and cos kernels, each within 0.6
 // ulp, plus the division's half ulp: within 1.7 ulps, 2^-51.2 relative.
 #include "numeric/elementary_functions.hpp"
-#include "numeric/float_bits.hpp"
+#include "numeric/float_representation.hpp"
 #include "numeric/hard_case_table.hpp"
 #include "numeric/quarter_turn_reduction.hpp"
-#include "numeric/rounding_decision.hpp"
+#include "numeric/rounding_from_bound.hpp"
 #include "numeric/sin_cos_kernels.hpp"
 
 namespace morvel {

@@ -1,8 +1,8 @@
 // Bit-level views of floats and doubles, and the NaNs the elementary
 // functions return. Copies go through memcpy, so no value passes through a
 // floating-point register on the way and the bits are exactly those stored.
-#ifndef MORVEL_NUMERIC_FLOAT_BITS_HPP
-#define MORVEL_NUMERIC_FLOAT_BITS_HPP
+#ifndef MORVEL_NUMERIC_FLOAT_REPRESENTATION_HPP
+#define MORVEL_NUMERIC_FLOAT_REPRESENTATION_HPP
 
 #include <cstdint>
 #include <cstring>
@@ -46,4 +46,4 @@ inline bool SignBitSet(float x) { return (BitsOf(x) & kSignBit) != 0; }
 }  // namespace elementary
 }  // namespace morvel
 
-#endif  // MORVEL_NUMERIC_FLOAT_BITS_HPP
+#endif  // MORVEL_NUMERIC_FLOAT_REPRESENTATION_HPP

@@ -8,11 +8,11 @@
 // result, with no need to know on which side of a rounding boundary (of the
 // float, or of the double before it) f(x) lies. When the ends convert to two
 // floats, the evaluation cannot decide and the input is a hard case.
-#ifndef MORVEL_NUMERIC_ROUNDING_DECISION_HPP
-#define MORVEL_NUMERIC_ROUNDING_DECISION_HPP
+#ifndef MORVEL_NUMERIC_ROUNDING_FROM_BOUND_HPP
+#define MORVEL_NUMERIC_ROUNDING_FROM_BOUND_HPP
 
 #include "numeric/elementary_functions.hpp"
-#include "numeric/float_bits.hpp"
+#include "numeric/float_representation.hpp"
 
 namespace morvel {
 namespace elementary {
@@ -42,4 +42,4 @@ inline FastResult Exact(float value) { return {value, true, static_cast<double>(
 }  // namespace elementary
 }  // namespace morvel
 
-#endif  // MORVEL_NUMERIC_ROUNDING_DECISION_HPP
+#endif  // MORVEL_NUMERIC_ROUNDING_FROM_BOUND_HPP
