@@ -72,7 +72,7 @@ FastResult AsinFast(float x) {
     if (magnitude < kTinyAsinBits) {
         return Exact(x);
     }
-    const double a = FloatFromBits(magnitude);
+    const double a = static_cast<double>(FloatFromBits(magnitude));
     double y;
     if (a <= 0.5) {
         const double z = a * a;  // exact: 48 bits

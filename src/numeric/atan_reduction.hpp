@@ -63,7 +63,7 @@ struct AtanReduction {
 inline AtanReduction ReduceForAtan(std::uint32_t magnitude) {
     constexpr std::uint32_t kOneBits = 0x3F800000u;
     constexpr std::uint32_t kSixteenBits = 0x41800000u;
-    const double a = FloatFromBits(magnitude);
+    const double a = static_cast<double>(FloatFromBits(magnitude));
     if (magnitude <= kOneBits) {
         // 0 <= 8 a + 1/2 <= 8.5: the conversion is defined.
         const int i = static_cast<int>(a * 8.0 + 0.5);

@@ -40,7 +40,7 @@ double TwoDifferenceError(double a, double b, double difference) {
 }
 
 QuarterTurns ReduceCodyWaite(float magnitude) {
-    const double x = magnitude;
+    const double x = static_cast<double>(magnitude);
     const double k = (x * kTwoOverPi + kRoundingShift) - kRoundingShift;
     const double t1 = x - k * kPiOverTwoPart1;
     const double t2 = k * kPiOverTwoPart2;

@@ -92,7 +92,7 @@ inline bool QuickSin(float x, float& result) {
     if (magnitude >= kQuickHighBits) {
         return false;  // large, infinite or NaN
     }
-    const QuickSinCos t = QuickSinCosOfRemainder(FloatFromBits(magnitude));
+    const QuickSinCos t = QuickSinCosOfRemainder(static_cast<double>(FloatFromBits(magnitude)));
     double y = (t.quadrant & 1u) == 0 ? t.sin : t.cos;
     if (((t.quadrant & 2u) != 0) != SignBitSet(x)) {
         y = -y;
@@ -109,7 +109,7 @@ inline bool QuickCos(float x, float& result) {
     if (magnitude >= kQuickHighBits) {
         return false;  // large, infinite or NaN
     }
-    const QuickSinCos t = QuickSinCosOfRemainder(FloatFromBits(magnitude));
+    const QuickSinCos t = QuickSinCosOfRemainder(static_cast<double>(FloatFromBits(magnitude)));
     double y = (t.quadrant & 1u) == 0 ? t.cos : t.sin;
     if (((t.quadrant + 1u) & 2u) != 0) {
         y = -y;
@@ -126,7 +126,7 @@ inline bool QuickTan(float x, float& result) {
     if (magnitude >= kQuickHighBits) {
         return false;  // large, infinite or NaN
     }
-    const QuickSinCos t = QuickSinCosOfRemainder(FloatFromBits(magnitude));
+    const QuickSinCos t = QuickSinCosOfRemainder(static_cast<double>(FloatFromBits(magnitude)));
     double y = (t.quadrant & 1u) == 0 ? t.sin / t.cos : -(t.cos / t.sin);
     if (SignBitSet(x)) {
         y = -y;
@@ -172,7 +172,7 @@ inline bool QuickAsin(float x, float& result) {
     if (magnitude >= kOneBits) {
         return false;  // |x| >= 1 or NaN
     }
-    const double a = FloatFromBits(magnitude);
+    const double a = static_cast<double>(FloatFromBits(magnitude));
     const bool nearOne = a > 0.5;
     const double z = nearOne ? (1.0 - a) * 0.5 : a * a;
     const double s = nearOne ? std::sqrt(z) : a;
