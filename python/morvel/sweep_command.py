@@ -3,7 +3,9 @@
 from __future__ import annotations
 
 import argparse
+import errno
 import os
+import stat
 import sys
 import tempfile
 from typing import List, Optional
@@ -80,22 +82,46 @@ def _write(table: pd.DataFrame, path: str) -> None:
     if path == "-":
         table.to_csv(sys.stdout, index=False)
         return
-    # Written whole or not at all: a temporary file beside the target,
-    # flushed to disk, then renamed over it.
-    folder = os.path.dirname(os.path.abspath(path))
+    target = os.path.realpath(path)  # a link is followed: the file it names is replaced
+    try:
+        existing: Optional[os.stat_result] = os.stat(target)
+    except FileNotFoundError:
+        existing = None
+    if existing is not None and not stat.S_ISREG(existing.st_mode):
+        # A device or a FIFO is written in place, as a shell redirection would.
+        with open(target, "w", encoding="utf-8", newline="") as f:
+            table.to_csv(f, index=False)
+        return
+    if existing is not None and not os.access(target, os.W_OK):
+        raise PermissionError(errno.EACCES, os.strerror(errno.EACCES), path)
+    if existing is not None:
+        mode = stat.S_IMODE(existing.st_mode)
+    else:
+        umask = os.umask(0)
+        os.umask(umask)
+        mode = 0o666 & ~umask
+    # A regular file is replaced whole or not at all: a temporary file beside
+    # it, flushed to disk, renamed over it, and the folder flushed too.
+    folder = os.path.dirname(target)
     fd, temporary = tempfile.mkstemp(prefix=".morvel-sweep-", suffix=".csv", dir=folder)
     try:
+        os.fchmod(fd, mode)
         with os.fdopen(fd, "w", encoding="utf-8", newline="") as f:
             table.to_csv(f, index=False)
             f.flush()
             os.fsync(f.fileno())
-        os.replace(temporary, path)
+        os.replace(temporary, target)
     except BaseException:
         try:
             os.unlink(temporary)
         except FileNotFoundError:
             pass
         raise
+    directory = os.open(folder, os.O_RDONLY)
+    try:
+        os.fsync(directory)
+    finally:
+        os.close(directory)
 
 
 def main(argv: Optional[List[str]] = None) -> int:

@@ -2,6 +2,7 @@
 
 import io
 import os
+import stat
 import subprocess
 
 import numpy as np
@@ -71,6 +72,26 @@ def test_command_line_errors(args, stdin, status, message, tmp_path):
     assert got == status, err
     assert message in err
     assert out == ""
+
+
+def test_outputs_replace_files_keep_their_mode_and_write_devices_in_place(tmp_path):
+    stdin = "FrictionAngle\n30\n"
+    fresh = tmp_path / "fresh.csv"
+    assert run("-", "-o", fresh, stdin=stdin)[0] == 0
+    umask = os.umask(0)
+    os.umask(umask)
+    assert stat.S_IMODE(fresh.stat().st_mode) == 0o666 & ~umask
+    kept = tmp_path / "kept.csv"
+    kept.write_text("old", encoding="utf-8")
+    kept.chmod(0o640)
+    link = tmp_path / "link.csv"
+    link.symlink_to(kept)
+    assert run("-", "-o", link, stdin=stdin)[0] == 0
+    assert link.is_symlink() and kept.read_text(encoding="utf-8").startswith("FrictionAngle,PH")
+    assert stat.S_IMODE(kept.stat().st_mode) == 0o640
+    assert run("-", "-o", os.devnull, stdin=stdin)[0] == 0
+    assert stat.S_ISCHR(os.stat(os.devnull).st_mode)
+    assert sorted(p.name for p in tmp_path.iterdir()) == ["fresh.csv", "kept.csv", "link.csv"]
 
 
 def test_a_bad_base_wall_is_rejected_with_its_message(tmp_path):
