@@ -21,8 +21,9 @@ namespace morvel {
 
 namespace elementary {
 
-// The full evaluations, with their tables of hard cases: correctly rounded
-// for every input. Each function tries a quick path first.
+// The full evaluations with their tables of hard cases: correctly rounded
+// for every input. Sin, Cos, Tan, Asin and Atan below try their quick path
+// (quick_paths.hpp) first and fall back on these.
 float SinFull(float x);
 float CosFull(float x);
 float TanFull(float x);
