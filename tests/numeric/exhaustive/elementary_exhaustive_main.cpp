@@ -2,14 +2,6 @@
 // atan against a reference oracle for every float input, writes the table of
 // hard cases and the sampled check's reference data, and checks the oracle
 // itself against MPFR. --help lists the options.
-#include "elementary_function_kind.hpp"
-#include "exhaustive_run.hpp"
-#include "generated_tables.hpp"
-#include "mpfr_reference.hpp"
-#include "oracle_spot_check.hpp"
-#include "reference_constants.hpp"
-#include "reference_oracle.hpp"
-
 #include <mpfr.h>
 
 #include <cmath>
@@ -21,6 +13,15 @@
 #include <string_view>
 #include <thread>
 #include <vector>
+
+#include "elementary_function_kind.hpp"
+#include "exhaustive_run.hpp"
+#include "float_bit_pattern.hpp"
+#include "generated_tables.hpp"
+#include "mpfr_reference.hpp"
+#include "oracle_spot_check.hpp"
+#include "reference_constants.hpp"
+#include "reference_oracle.hpp"
 
 #ifndef MORVEL_SOURCE_DIR
 #define MORVEL_SOURCE_DIR "."
@@ -152,18 +153,6 @@ Options Parse(int argc, char** argv) {
         UsageError("--write-tables needs every input of all five functions");
     }
     return o;
-}
-
-std::uint32_t Bits(float f) {
-    std::uint32_t u;
-    std::memcpy(&u, &f, sizeof u);
-    return u;
-}
-
-float FromBits(std::uint32_t u) {
-    float f;
-    std::memcpy(&f, &u, sizeof f);
-    return f;
 }
 
 void PrintMismatches(const char* title, const std::vector<Mismatch>& list) {

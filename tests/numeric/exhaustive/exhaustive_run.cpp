@@ -1,7 +1,5 @@
 #include "exhaustive_run.hpp"
 
-#include "reference_oracle.hpp"
-
 #include <unistd.h>
 
 #include <algorithm>
@@ -16,23 +14,14 @@
 #include <string_view>
 #include <thread>
 
+#include "float_bit_pattern.hpp"
+#include "reference_oracle.hpp"
+
 namespace morvel_exhaustive {
 namespace {
 
 constexpr std::uint32_t kSignBit = 0x80000000u;
 constexpr std::uint64_t kBlock = 1u << 16;
-
-std::uint32_t Bits(float f) {
-    std::uint32_t u;
-    std::memcpy(&u, &f, sizeof u);
-    return u;
-}
-
-float FromBits(std::uint32_t u) {
-    float f;
-    std::memcpy(&f, &u, sizeof f);
-    return f;
-}
 
 bool HarderFirst(const HardestInput& a, const HardestInput& b) {
     return a.distance < b.distance || (a.distance == b.distance && a.abs_input < b.abs_input);
@@ -62,10 +51,18 @@ void CheckOne(const FunctionInfo& info, std::uint32_t abs_bits, const RunSetting
     const ExpectedPair e = Expected(info.function, abs_bits);
     FunctionReport& r = acc.part;
     switch (e.path) {
-        case OraclePath::kSpecial: ++r.oracle_special; break;
-        case OraclePath::kQuick: ++r.oracle_quick; break;
-        case OraclePath::kFast: ++r.oracle_fast; break;
-        case OraclePath::kMpfr: ++r.oracle_mpfr; break;
+        case OraclePath::kSpecial:
+            ++r.oracle_special;
+            break;
+        case OraclePath::kQuick:
+            ++r.oracle_quick;
+            break;
+        case OraclePath::kFast:
+            ++r.oracle_fast;
+            break;
+        case OraclePath::kMpfr:
+            ++r.oracle_mpfr;
+            break;
     }
     const std::uint32_t inputs[2] = {abs_bits, abs_bits | kSignBit};
     const std::uint32_t expected[2] = {e.positive, e.negative};
@@ -126,7 +123,7 @@ void SortAndTrim(std::vector<Mismatch>& list, std::size_t keep) {
 // Prints "sin  37.5%  12.3 M|x|/s  ETA 0:42" on stderr: rewritten in place on
 // a terminal, one line a minute otherwise (a log file).
 class ProgressLine {
-public:
+   public:
     ProgressLine(std::string_view name, std::uint64_t total, const std::atomic<std::uint64_t>& done)
         : name_(name),
           total_(total),
@@ -145,7 +142,7 @@ public:
     ProgressLine(const ProgressLine&) = delete;
     ProgressLine& operator=(const ProgressLine&) = delete;
 
-private:
+   private:
     void Loop() {
         const auto start = std::chrono::steady_clock::now();
         const auto period = terminal_ ? std::chrono::seconds(1) : std::chrono::seconds(60);

@@ -1,10 +1,5 @@
 #include "oracle_spot_check.hpp"
 
-#include "fast_reference.hpp"
-#include "mpfr_reference.hpp"
-#include "reference_oracle.hpp"
-#include "rounding_decision.hpp"
-
 #include <cmath>
 #include <cstring>
 #include <mutex>
@@ -12,22 +7,16 @@
 #include <thread>
 #include <vector>
 
+#include "fast_reference.hpp"
+#include "float_bit_pattern.hpp"
+#include "mpfr_reference.hpp"
+#include "reference_oracle.hpp"
+#include "rounding_decision.hpp"
+
 namespace morvel_exhaustive {
 namespace {
 
 constexpr std::uint32_t kSignBit = 0x80000000u;
-
-std::uint32_t Bits(float f) {
-    std::uint32_t u;
-    std::memcpy(&u, &f, sizeof u);
-    return u;
-}
-
-float FromBits(std::uint32_t u) {
-    float f;
-    std::memcpy(&f, &u, sizeof f);
-    return f;
-}
 
 bool OutsideFastReference(Function f, std::uint32_t abs_bits) {
     if (abs_bits == 0 || abs_bits >= 0x7f800000u) return true;

@@ -1,10 +1,11 @@
 #include "reference_oracle.hpp"
 
-#include "mpfr_reference.hpp"
-#include "rounding_decision.hpp"
-
 #include <cstring>
 #include <limits>
+
+#include "float_bit_pattern.hpp"
+#include "mpfr_reference.hpp"
+#include "rounding_decision.hpp"
 
 namespace morvel_exhaustive {
 namespace {
@@ -15,18 +16,6 @@ constexpr std::uint32_t kOneBits = 0x3f800000u;
 constexpr std::uint32_t kQuietBit = 0x00400000u;
 // pi/2 rounded to double, then to float: atan(+inf).
 constexpr std::uint32_t kHalfPiBits = 0x3fc90fdbu;
-
-std::uint32_t Bits(float f) {
-    std::uint32_t u;
-    std::memcpy(&u, &f, sizeof u);
-    return u;
-}
-
-float FromBits(std::uint32_t u) {
-    float f;
-    std::memcpy(&f, &u, sizeof f);
-    return f;
-}
 
 ExpectedPair Special(std::uint32_t positive, std::uint32_t negative) {
     return {positive, negative, OraclePath::kSpecial, std::numeric_limits<double>::infinity()};
