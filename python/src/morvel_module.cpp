@@ -1,15 +1,16 @@
 // morvel._core: the wall analysis of morvel-wall (reader, checks, chain,
 // reports) and the four entry points, for the Python package. Everything here
-// converts; the analysis itself is morvel_wall_core's, reached through the
+// converts; the analysis itself is morvel_analysis's, reached through the
 // same functions the command line calls. Native work runs with the GIL
 // released: the library is reentrant and each call has its own records.
-#include "sweep_rows.hpp"
-#include "wall_description_text.hpp"
-#include "wall_run.hpp"
+#include "description/bundled_example.hpp"
+#include "sweep/sweep_rows.hpp"
+#include "description/wall_description_text.hpp"
+#include "sweep/wall_run.hpp"
 
-#include "json_report.hpp"
-#include "svg_drawing.hpp"
-#include "text_report.hpp"
+#include "reports/json_report.hpp"
+#include "reports/svg_drawing.hpp"
+#include "reports/text_report.hpp"
 
 #include "MorvelDLL.h"
 
@@ -27,16 +28,12 @@
 #include <vector>
 
 namespace py = pybind11;
-using morvel_python::DescriptionMember;
-using morvel_python::SweepColumn;
-using morvel_python::SweepPlan;
-using morvel_python::WallRun;
+using morvel_wall::DescriptionMember;
+using morvel_wall::SweepColumn;
+using morvel_wall::SweepPlan;
+using morvel_wall::WallRun;
 
 namespace {
-
-const char kBundledExample[] =
-#include "bundled_example.inc"
-    ;
 
 // A rejected wall: becomes morvel.InputError.
 struct WallInputError : std::runtime_error {
@@ -61,15 +58,15 @@ public:
 
     void Append(std::string& out, py::handle value, const std::string& field) const {
         if (py::isinstance<py::bool_>(value) || py::isinstance(value, bool_)) {
-            morvel_python::AppendJsonBoolean(out, py::cast<bool>(value));
+            morvel_wall::AppendJsonBoolean(out, py::cast<bool>(value));
         } else if (py::isinstance<py::int_>(value) || py::isinstance(value, integer_)) {
             // Python integers have no size limit; their decimal text goes
             // through as written and the reader says when it does not fit.
             out += py::str(py::int_(py::reinterpret_borrow<py::object>(value))).cast<std::string>();
         } else if (py::isinstance<py::float_>(value) || py::isinstance(value, floating_)) {
-            morvel_python::AppendJsonNumber(out, py::cast<double>(value));
+            morvel_wall::AppendJsonNumber(out, py::cast<double>(value));
         } else if (py::isinstance<py::str>(value)) {
-            morvel_python::AppendJsonString(out, value.cast<std::string>());
+            morvel_wall::AppendJsonString(out, value.cast<std::string>());
         } else if (py::isinstance<py::sequence>(value) || py::isinstance(value, ndarray_)) {
             out += '[';
             bool first = true;
@@ -193,7 +190,7 @@ std::shared_ptr<WallRun> Run(const std::string& text, const std::string& source)
     bool ok = false;
     {
         py::gil_scoped_release release;
-        ok = morvel_python::RunWall(text, source, *run, error);
+        ok = morvel_wall::RunWall(text, source, *run, error);
     }
     if (!ok) throw WallInputError(error);
     return run;
@@ -267,17 +264,17 @@ py::tuple RunSweep(const SweepJob& job, std::size_t first, std::size_t end,
                    py::array_t<float, py::array::c_style> values) {
     if (first > end || end > job.plan.rows) throw py::index_error("rows outside the sweep");
     if (values.ndim() != 2 || static_cast<std::size_t>(values.shape(0)) != job.plan.rows ||
-        values.shape(1) != morvel_python::kSweepValueCount || !values.writeable()) {
+        values.shape(1) != morvel_wall::kSweepValueCount || !values.writeable()) {
         throw py::value_error("values must be a writeable float32 array of shape (rows, " +
-                              std::to_string(morvel_python::kSweepValueCount) + ")");
+                              std::to_string(morvel_wall::kSweepValueCount) + ")");
     }
-    morvel_python::SweepMessages messages;
+    morvel_wall::SweepMessages messages;
     float* out = values.mutable_data();
     {
         py::gil_scoped_release release;
-        morvel_python::SweepRows(job.plan, first, end, out, messages);
+        morvel_wall::SweepRows(job.plan, first, end, out, messages);
     }
-    const auto list = [](const std::vector<morvel_python::RowMessage>& rows) {
+    const auto list = [](const std::vector<morvel_wall::RowMessage>& rows) {
         py::list l;
         for (const auto& m : rows) l.append(py::make_tuple(m.row, m.text));
         return l;
@@ -433,14 +430,14 @@ PYBIND11_MODULE(_core, m) {
 
     m.attr("library_version") = py::make_tuple(MORVEL_VERSION_MAJOR, MORVEL_VERSION_MINOR,
                                                MORVEL_VERSION_PATCH);
-    m.def("bundled_example_text", [] { return std::string(kBundledExample); },
+    m.def("bundled_example_text", [] { return std::string(morvel_wall::BundledExampleText()); },
           "The bundled example wall description (JSON text).");
     m.def("input_fields", &FieldTable,
           "Every field of a wall description in documented order: name, kind, required, unit, "
           "accepted range (in words) and meaning.");
     m.def("description_text",
           [](const std::vector<std::pair<std::string, py::object>>& members) {
-              return morvel_python::DescriptionText(Members(members));
+              return morvel_wall::DescriptionText(Members(members));
           },
           "JSON text of a wall description from (name, value) pairs; None leaves a member out.");
     m.def("read_wall",
@@ -450,7 +447,7 @@ PYBIND11_MODULE(_core, m) {
               bool ok = false;
               {
                   py::gil_scoped_release release;
-                  ok = morvel_python::ReadWall(text, source, input, error);
+                  ok = morvel_wall::ReadWall(text, source, input, error);
               }
               if (!ok) throw WallInputError(error);
               return InputFields(input);
@@ -462,7 +459,7 @@ PYBIND11_MODULE(_core, m) {
           [](const std::string& text) {
               morvel_wall::WallInput in;
               std::string error;
-              if (!morvel_python::ReadWall(text, "", in, error)) throw WallInputError(error);
+              if (!morvel_wall::ReadWall(text, "", in, error)) throw WallInputError(error);
               return py::make_tuple(RecordBytes(&in.wall, 1), morvel_wall::FlagWord(in.slope),
                                     RecordBytes(in.barTable.data(), in.barTable.size()),
                                     RecordBytes(&in.shearSpans, 1), in.sectionWidth);
@@ -544,7 +541,7 @@ PYBIND11_MODULE(_core, m) {
           "Reads, checks and analyses a wall description given as JSON text.");
     m.def("analyse",
           [](const std::vector<std::pair<std::string, py::object>>& members) {
-              return Run(morvel_python::DescriptionText(Members(members)), "");
+              return Run(morvel_wall::DescriptionText(Members(members)), "");
           },
           py::arg("members"), "Analyses a wall given as (name, value) pairs.");
 
@@ -553,12 +550,12 @@ PYBIND11_MODULE(_core, m) {
         .def_property_readonly("rows", [](const SweepJob& j) { return j.plan.rows; })
         .def("description", [](const SweepJob& j, std::size_t row) {
             if (row >= j.plan.rows) throw py::index_error("row outside the sweep");
-            return morvel_python::RowDescription(j.plan, row);
+            return morvel_wall::RowDescription(j.plan, row);
         }, py::arg("row"))
         .def("run", &RunSweep, py::arg("first"), py::arg("end"), py::arg("values"),
              "Runs rows [first, end) with the GIL released; returns (errors, warnings, notes) as lists of (row, text).");
-    std::vector<std::string> names(morvel_python::kSweepValueNames,
-                                   morvel_python::kSweepValueNames + morvel_python::kSweepValueCount);
+    std::vector<std::string> names(morvel_wall::kSweepValueNames,
+                                   morvel_wall::kSweepValueNames + morvel_wall::kSweepValueCount);
     m.attr("sweep_value_names") = py::tuple(py::cast(names));
 
     m.def("HaimenKeijo", &CallHaimenKeijo, py::arg("wall"), py::arg("slope_flag"), py::arg("shape"));

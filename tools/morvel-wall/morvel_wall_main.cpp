@@ -4,13 +4,14 @@
 // Exit status: 0 done; 1 an output could not be written (no file is changed
 // then); 2 bad command line or input, or two outputs naming one file (nothing
 // is written then).
-#include "json_report.hpp"
-#include "output_file.hpp"
-#include "svg_drawing.hpp"
-#include "text_report.hpp"
-#include "wall_analysis.hpp"
-#include "wall_input.hpp"
-#include "wall_schema.hpp"
+#include "description/bundled_example.hpp"
+#include "reports/json_report.hpp"
+#include "output/output_file.hpp"
+#include "reports/svg_drawing.hpp"
+#include "reports/text_report.hpp"
+#include "earth_pressure/wall_analysis.hpp"
+#include "description/wall_input.hpp"
+#include "description/wall_schema.hpp"
 
 #include <sys/stat.h>
 
@@ -22,12 +23,6 @@
 
 namespace {
 
-// The bundled example wall, compiled in so that morvel-wall runs the same from
-// the build tree and from any installed location.
-const char kBundledExample[] =
-#include "bundled_example.inc"
-    ;
-const char kBundledExampleName[] = "bundled example (examples/cantilever-wall.json)";
 
 constexpr int kOutputError = 1;
 constexpr int kInputError = 2;
@@ -138,7 +133,7 @@ int main(int argc, char** argv) {
                        ? 0
                        : Fail(kOutputError, "cannot write to standard output");
         } else if (arg == "--print-example") {
-            return WriteStdout(kBundledExample) ? 0
+            return WriteStdout(morvel_wall::BundledExampleText()) ? 0
                                                 : Fail(kOutputError, "cannot write to standard output");
         } else if (arg == "--print-schema") {
             return WriteStdout(morvel_wall::WallSchemaJson())
@@ -159,8 +154,8 @@ int main(int argc, char** argv) {
         }
     }
 
-    std::string text = kBundledExample;
-    std::string source = kBundledExampleName;
+    std::string text = morvel_wall::BundledExampleText();
+    std::string source = morvel_wall::BundledExampleName();
     std::string error;
     if (!options.inputPath.empty()) {
         source = options.inputPath == "-" ? "standard input" : options.inputPath;

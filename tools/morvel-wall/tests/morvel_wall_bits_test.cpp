@@ -1,8 +1,8 @@
 // morvel-wall's --json against the library called directly through the public
 // header: every float that the program prints must read back (rounded once to
 // single precision) as exactly the bits the entry points return.
-#include "json_document.hpp"
-#include "wall_input.hpp"
+#include "description/json_document.hpp"
+#include "description/wall_input.hpp"
 
 #include "MorvelDLL.h"
 

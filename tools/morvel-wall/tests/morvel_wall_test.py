@@ -669,7 +669,7 @@ def current_umask():
 SVG = "{http://www.w3.org/2000/svg}"
 
 
-SCHEMA_FILE = os.path.join(EXAMPLES, "..", "wall-description.schema.json")
+SCHEMA_FILE = os.environ["MORVEL_WALL_SCHEMA"]
 
 
 class SchemaTest(unittest.TestCase):

@@ -1,0 +1,170 @@
+#include "description/input_fields.hpp"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+
+namespace morvel_wall {
+namespace {
+
+// Ranges shared by many fields.
+constexpr FieldRange kLength{0, true, 100, false};         // m
+constexpr FieldRange kLengthOrZero{0, false, 100, false};  // m
+constexpr FieldRange kMillimetres{0, true, 100000, false};
+constexpr FieldRange kPitch{1, false, 100000, false};    // mm
+constexpr FieldRange kPressure{0, false, 10000, false};  // kN/m²
+constexpr FieldRange kSixteenBits{1, false, 32767, false};
+constexpr FieldRange kNone{};
+
+#define MORVEL_REAL(name, unit, range, meaning) \
+    { #name, FieldKind::Real, true, unit, range, meaning, &WallRecord::name, nullptr }
+#define MORVEL_WHOLE(name, kind, meaning) \
+    { #name, FieldKind::kind, true, "", kNone, meaning, nullptr, &WallRecord::name }
+
+std::vector<InputField> MakeInputFields() {
+    return {
+        {"$schema", FieldKind::SchemaLink, false, "", kNone,
+         "The JSON Schema this file follows (a path or URL), for editors that check the file "
+         "as it is typed; morvel-wall ignores it.",
+         nullptr, nullptr},
+        {"Title", FieldKind::Text, false, "", kNone,
+         "A name for the wall, shown in the report and the drawing.", nullptr, nullptr},
+        {"ForceUnit", FieldKind::UnitLabel, false, "", kNone,
+         "The label of the force unit. Forces are in kN and lengths in m; the field only "
+         "labels the output and, when given, must be \"kN\".",
+         nullptr, nullptr},
+        {"Slope", FieldKind::Boolean, true, "", kNone,
+         "true: the backfill rises from the wall top in a slope (SlopeHeight, SlopeGradient) "
+         "and is level beyond its crest; false: the backfill is level at the wall top.",
+         nullptr, nullptr},
+        MORVEL_REAL(WallHeight, "m", kLength,
+                    "Height of the wall top above the footing underside."),
+        MORVEL_REAL(ToeEndThickness, "m", kLength, "Thickness of the footing at the toe end."),
+        MORVEL_REAL(ToeHaunch, "m", kLengthOrZero,
+                    "Rise of the footing top from the toe end to the stem; the footing is "
+                    "ToeEndThickness + ToeHaunch thick at the stem."),
+        MORVEL_REAL(StemHeight, "m", kLength, "Height of the stem above the footing top."),
+        MORVEL_REAL(HeelEndThickness, "m", kLength, "Thickness of the footing at the heel end."),
+        MORVEL_REAL(StemBaseThickness, "m", kLength, "Thickness of the stem at its base."),
+        MORVEL_REAL(
+            HeelLength, "m", kLength,
+            "Length of the heel slab, from the stem back face at its base to the heel end."),
+        MORVEL_REAL(ToeLength, "m", kLength,
+                    "Length of the toe slab, from the toe end to the stem front face."),
+        MORVEL_REAL(BackBatter, "", (FieldRange{0, false, 10, false}),
+                    "Batter n of the stem back face (1 : n, horizontal per unit height); the front "
+                    "face is vertical. The stem top, StemBaseThickness − BackBatter × StemHeight, "
+                    "must be thicker than 0."),
+        MORVEL_REAL(SlopeHeight, "m", kLengthOrZero,
+                    "Height of the backfill slope from the wall top to its crest; greater than 0 "
+                    "when Slope is true."),
+        MORVEL_REAL(SlopeGradient, "", (FieldRange{0, false, 1000, false}),
+                    "Gradient n of the backfill slope (1 : n, horizontal per unit height); greater "
+                    "than 0 when Slope is true, and not so small that the slope is vertical in "
+                    "single precision."),
+        MORVEL_REAL(Surcharge, "kN/m²", kPressure, "Uniform surcharge on the backfill surface."),
+        MORVEL_WHOLE(SurchargeOn, Flag,
+                     "true: the surcharge acts on the inner wedges and the stem as well; false: on "
+                     "the outer wedges only."),
+        MORVEL_REAL(FrictionAngle, "degrees", (FieldRange{0, true, 90, true}),
+                    "Angle of internal friction of the backfill. Less than 45 when "
+                    "SeismicCoefficient is 0, so that the steepest trial slip plane, 45 + "
+                    "FrictionAngle degrees, stays below the vertical."),
+        MORVEL_REAL(Cohesion, "kN/m²", kPressure,
+                    "Cohesion of the backfill; a cohesive backfill has a tension crack."),
+        MORVEL_REAL(UnitWeight, "kN/m³", (FieldRange{0, true, 100, false}),
+                    "Unit weight of the backfill."),
+        MORVEL_WHOLE(
+            StemBarNo, BarNumber,
+            "Row of BarTable (counted from 0) with the area of one tension bar of the stem."),
+        MORVEL_REAL(StemBarPitch, "mm", kPitch, "Spacing of the stem's tension bars."),
+        MORVEL_REAL(StemCover, "mm", kMillimetres,
+                    "Distance from the stem's tension face to the centre of its bars; less than "
+                    "the stem base thickness."),
+        MORVEL_WHOLE(
+            ToeBarNo, BarNumber,
+            "Row of BarTable (counted from 0) with the area of one tension bar of the toe slab."),
+        MORVEL_REAL(ToeBarPitch, "mm", kPitch, "Spacing of the toe slab's tension bars."),
+        MORVEL_REAL(ToeCover, "mm", kMillimetres,
+                    "Distance from the toe slab's tension face to the centre of its bars; less "
+                    "than the slab's thickness."),
+        MORVEL_WHOLE(
+            HeelBarNo, BarNumber,
+            "Row of BarTable (counted from 0) with the area of one tension bar of the heel slab."),
+        MORVEL_REAL(HeelBarPitch, "mm", kPitch, "Spacing of the heel slab's tension bars."),
+        MORVEL_REAL(HeelCover, "mm", kMillimetres,
+                    "Distance from the heel slab's tension face to the centre of its bars; less "
+                    "than the slab's thickness."),
+        MORVEL_REAL(SeismicCoefficient, "", (FieldRange{0, false, 1, false}),
+                    "Horizontal seismic coefficient kh; 0 for the ordinary case."),
+        {"BarTable", FieldKind::BarAreas, true, "mm²", FieldRange{0, true, 100000, false},
+         "Area of one bar, one row per bar size; the bar numbers name rows counted from 0.",
+         nullptr, nullptr},
+        {"ToeShearSpan", FieldKind::Real, true, "m", kLength, "Shear span of the toe slab.",
+         nullptr, nullptr},
+        {"HeelShearSpan", FieldKind::Real, true, "m", kLength,
+         "Shear span of the heel slab, as given; the analysis lengthens it by the smaller of "
+         "the effective depth at the stem face and half the stem base thickness.",
+         nullptr, nullptr},
+        {"SectionWidth", FieldKind::Whole, true, "mm", kSixteenBits,
+         "Width b of the design section (1000 for one metre of wall).", nullptr, nullptr},
+        {"Count", FieldKind::Whole, false, "", kSixteenBits,
+         "Trial wedges per family; by default the wider of the two trial ranges.", nullptr,
+         nullptr},
+    };
+}
+
+#undef MORVEL_REAL
+#undef MORVEL_WHOLE
+
+std::vector<InputField> MakeWallFields() {
+    std::vector<InputField> fields;
+    for (const InputField& field : InputFields()) {
+        if (field.real != nullptr || field.whole != nullptr) fields.push_back(field);
+    }
+    return fields;
+}
+
+}  // namespace
+
+const std::vector<InputField>& InputFields() {
+    static const std::vector<InputField> fields = MakeInputFields();
+    return fields;
+}
+
+const std::vector<InputField>& WallFields() {
+    static const std::vector<InputField> fields = MakeWallFields();
+    return fields;
+}
+
+const InputField* FindInputField(const std::string& name) {
+    for (const InputField& field : InputFields()) {
+        if (name == field.name) return &field;
+    }
+    return nullptr;
+}
+
+bool InRange(const FieldRange& range, double value) {
+    const bool aboveMinimum = range.minimumOpen ? value > range.minimum : value >= range.minimum;
+    const bool belowMaximum = range.maximumOpen ? value < range.maximum : value <= range.maximum;
+    return aboveMinimum && belowMaximum;
+}
+
+std::string LimitText(double limit) {
+    char buffer[64];
+    if (std::floor(limit) == limit && std::fabs(limit) < 1e15) {
+        std::snprintf(buffer, sizeof buffer, "%.0f", limit);
+        return buffer;
+    }
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, limit);
+    return std::string(buffer, result.ptr);
+}
+
+std::string RangeText(const FieldRange& r) {
+    const std::string low = LimitText(r.minimum), high = LimitText(r.maximum);
+    if (!r.minimumOpen && !r.maximumOpen) return "from " + low + " to " + high;
+    return (r.minimumOpen ? "greater than " : "at least ") + low + " and " +
+           (r.maximumOpen ? "less than " : "at most ") + high;
+}
+
+}  // namespace morvel_wall

@@ -1,0 +1,92 @@
+// The chain a host drives through the library's four entry points for one
+// wall: HaimenKeijo for the backfill geometry and trial ranges, KusabiWeight
+// for both wedge families, Kaidoatu once per inner wedge of the inner range
+// against the outer wedges of the outer range (carrying the running maximum)
+// to find the critical pair, and taHose for the shear correction factors.
+#ifndef MORVEL_WALL_WALL_ANALYSIS_HPP
+#define MORVEL_WALL_WALL_ANALYSIS_HPP
+
+#include "section/section_values.hpp"
+#include "description/wall_input.hpp"
+
+#include "MorvelDLL.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace morvel_wall {
+
+// A trial range of the BackShape in whole degrees, both ends included.
+struct TrialRange {
+    int32_t fromDegrees = 0;
+    int32_t toDegrees = 0;
+    int32_t angles = 0;  // toDegrees - fromDegrees + 1
+};
+
+// What the scan found for one inner wedge: its own largest horizontal thrust
+// over the scanned outer wedges (first of equals), found by the host from the
+// records Kaidoatu wrote, and whether it raised the running maximum.
+struct InnerScanRow {
+    int32_t inner = 0;       // index into innerWedges
+    float stemThrust = 0;    // Ps handed to Kaidoatu
+    int32_t bestOuter = -1;  // index into outerWedges, -1 when no thrust is a number
+    float bestThrust = 0;    // its HorizontalThrust
+    bool raisedMaximum = false;
+};
+
+// A value that the analysis accepts but design practice seldom uses. It is
+// shown in the text report and in --json and is never an error: engineers
+// explore. code is a stable identifier for programs; message is for people.
+struct AnalysisWarning {
+    std::string code;
+    std::string message;
+};
+
+struct WallAnalysis {
+    BackShape shape{};
+    float oneDegree = 0;         // pi / 180 in single precision, as the library forms it
+    TrialRange outerRange, innerRange;
+    float stemCrackAngle = 0;    // inner slip planes flatter than this meet the stem
+    int16_t count = 0;           // wedges per family handed to KusabiWeight
+    std::vector<WedgeRecord> outerWedges, innerWedges;  // count records each
+    std::vector<bool> innerMeetsStem;   // per inner wedge
+    std::vector<float> innerStemThrust; // per inner wedge: its own stem thrust, 0 when it misses the stem
+    int32_t outerScanFirst = 0;  // outer wedges scanned: [outerScanFirst, outerScanEnd)
+    int32_t outerScanEnd = 0;
+    int32_t innerScanEnd = 0;    // inner wedges scanned: [0, innerScanEnd)
+    std::vector<InnerScanRow> innerScan;
+
+    bool found = false;          // a finite critical pair exists
+    int32_t criticalOuter = -1;  // index into outerWedges
+    int32_t criticalInner = -1;  // index into innerWedges
+    PressureRecord critical{};   // the critical pair's pressure record
+    InnerWedgeInfo criticalInfo{};
+    // The Kaidoatu records of the critical inner wedge against every scanned
+    // outer wedge: entry k belongs to outer wedge outerScanFirst + k.
+    std::vector<PressureRecord> criticalPressures;
+
+    MemberFactors factors[kMemberCount]{};
+    SectionValues sections[kMemberCount];
+
+    std::vector<std::string> notes;  // remarks for the report (input notes included)
+    std::vector<AnalysisWarning> warnings;
+};
+
+// Runs the whole chain. Returns false, with a message, when the trial ranges
+// that HaimenKeijo returns cannot be scanned (not whole degrees, or wider
+// than 16-bit counts allow; validated input never gives such ranges), or
+// when a value that the reports print as a result is not finite: the message
+// then names the wedge pair or the section and the cause. On success every
+// such value is finite, the critical pair exists, and warnings holds the
+// design warnings (design_warnings.hpp).
+bool AnalyseWall(const WallInput& input, WallAnalysis& analysis, std::string& error);
+
+constexpr double kPi = 3.14159265358979323846;
+
+// Degrees of an angle for display, in double precision.
+double Degrees(float radians);
+
+}  // namespace morvel_wall
+
+#endif  // MORVEL_WALL_WALL_ANALYSIS_HPP

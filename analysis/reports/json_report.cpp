@@ -1,0 +1,313 @@
+#include "reports/json_report.hpp"
+
+#include "reports/float_text.hpp"
+
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+namespace morvel_wall {
+namespace {
+
+// A small streaming writer: two-space indentation, one member per line, and
+// arrays of records with each record on one line so the tables stay readable.
+class JsonWriter {
+public:
+    std::string Take() { return std::move(out_) + "\n"; }
+
+    void BeginObject(const char* key = nullptr) { Open(key, '{'); }
+    void EndObject() { Close('}'); }
+    void BeginArray(const char* key = nullptr) { Open(key, '['); }
+    void EndArray() { Close(']'); }
+    // Records of a table: the members of the next object stay on one line.
+    void BeginRow() {
+        Open(nullptr, '{');
+        levels_.back().inline_ = true;
+    }
+
+    void Number(const char* key, float value) {
+        Key(key);
+        out_ += std::isfinite(value) ? ShortestText(value) : Quote(ShortestText(value));
+    }
+    void Integer(const char* key, int64_t value) {
+        Key(key);
+        out_ += std::to_string(value);
+    }
+    void Boolean(const char* key, bool value) {
+        Key(key);
+        out_ += value ? "true" : "false";
+    }
+    void String(const char* key, const std::string& value) {
+        Key(key);
+        out_ += Quote(value);
+    }
+    void Null(const char* key) {
+        Key(key);
+        out_ += "null";
+    }
+
+private:
+    struct Level {
+        bool first = true;
+        bool inline_ = false;
+    };
+
+    static std::string Quote(const std::string& text) {
+        std::string quoted = "\"";
+        for (const char c : text) {
+            const auto u = static_cast<unsigned char>(c);
+            if (c == '"' || c == '\\') {
+                quoted += '\\';
+                quoted += c;
+            } else if (u < 0x20) {
+                char escape[8];
+                std::snprintf(escape, sizeof escape, "\\u%04x", u);
+                quoted += escape;
+            } else {
+                quoted += c;
+            }
+        }
+        return quoted + "\"";
+    }
+
+    void Separate() {
+        if (levels_.empty()) return;
+        Level& level = levels_.back();
+        if (!level.first) out_ += level.inline_ ? ", " : ",";
+        if (!level.inline_) {
+            out_ += "\n";
+            out_.append(2 * levels_.size(), ' ');
+        }
+        level.first = false;
+    }
+
+    void Key(const char* key) {
+        Separate();
+        if (key != nullptr) out_ += Quote(key) + ": ";
+    }
+
+    void Open(const char* key, char bracket) {
+        Key(key);
+        out_ += bracket;
+        const bool parentInline = !levels_.empty() && levels_.back().inline_;
+        levels_.push_back(Level{});
+        levels_.back().inline_ = parentInline;
+    }
+
+    void Close(char bracket) {
+        const Level level = levels_.back();
+        levels_.pop_back();
+        if (!level.first && !level.inline_) {
+            out_ += "\n";
+            out_.append(2 * levels_.size(), ' ');
+        }
+        out_ += bracket;
+    }
+
+    std::string out_;
+    std::vector<Level> levels_;
+};
+
+void WriteWedge(JsonWriter& json, const WedgeRecord& wedge) {
+    json.Number("Angle", wedge.Angle);
+    json.Number("Weight", wedge.Weight);
+    json.Number("Run", wedge.Run);
+    json.Number("SlipLength", wedge.SlipLength);
+}
+
+void WritePressure(JsonWriter& json, const PressureRecord& p) {
+    json.Number("Angle", p.Angle);
+    json.Number("Run", p.Run);
+    json.Number("SlipLength", p.SlipLength);
+    json.Number("TotalWeight", p.TotalWeight);
+    json.Number("OuterWeight", p.OuterWeight);
+    json.Number("OuterReaction", p.OuterReaction);
+    json.Number("InnerReaction", p.InnerReaction);
+    json.Number("ThrustAngle", p.ThrustAngle);
+    json.Number("ResultantThrust", p.ResultantThrust);
+    json.Number("HorizontalThrust", p.HorizontalThrust);
+    json.Number("VerticalThrust", p.VerticalThrust);
+}
+
+void WriteInput(JsonWriter& json, const WallInput& input) {
+    json.BeginObject("input");
+    if (!input.title.empty()) json.String("Title", input.title);
+    json.String("ForceUnit", input.forceUnit);
+    json.Boolean("Slope", input.slope);
+    for (const InputField& field : WallFields()) {
+        switch (field.kind) {
+            case FieldKind::Flag: json.Boolean(field.name, input.wall.*field.whole == -1); break;
+            case FieldKind::BarNumber: json.Integer(field.name, input.wall.*field.whole); break;
+            default: json.Number(field.name, input.wall.*field.real); break;
+        }
+    }
+    json.BeginArray("BarTable");
+    for (const BarRow& row : input.barTable) json.Number(nullptr, row.BarArea);
+    json.EndArray();
+    json.Number("ToeShearSpan", input.shearSpans.ToeShearSpan);
+    json.Number("HeelShearSpan", input.shearSpans.HeelShearSpan);
+    json.Integer("SectionWidth", input.sectionWidth);
+    if (input.countGiven) json.Integer("Count", input.count);
+    json.EndObject();
+}
+
+void WriteBackShape(JsonWriter& json, const BackShape& s) {
+    json.BeginObject("backShape");
+    json.Number("OuterFrom", s.OuterFrom);
+    json.Number("OuterTo", s.OuterTo);
+    json.Number("InnerFrom", s.InnerFrom);
+    json.Number("InnerTo", s.InnerTo);
+    json.Number("CrackDepth", s.CrackDepth);
+    json.Number("CrestDistance", s.CrestDistance);
+    json.Number("CrestAngle", s.CrestAngle);
+    json.Number("SlopeRun", s.SlopeRun);
+    json.Number("SeismicAngle", s.SeismicAngle);
+    json.Number("BackDistance", s.BackDistance);
+    json.Number("GroundHeight", s.GroundHeight);
+    json.Number("SlopeRemainder", s.SlopeRemainder);
+    json.EndObject();
+}
+
+void WriteRange(JsonWriter& json, const char* key, const TrialRange& range) {
+    json.BeginObject(key);
+    json.Integer("fromDegrees", range.fromDegrees);
+    json.Integer("toDegrees", range.toDegrees);
+    json.Integer("angles", range.angles);
+    json.EndObject();
+}
+
+void WriteMembers(JsonWriter& json, const WallAnalysis& a) {
+    json.BeginArray("members");
+    for (int m = 0; m < kMemberCount; ++m) {
+        const SectionValues& s = a.sections[m];
+        const MemberFactors& f = a.factors[m];
+        json.BeginObject();
+        json.String("member", MemberName(static_cast<Member>(m)));
+        json.Number("Ce", f.Ce);
+        json.Number("Cpt", f.Cpt);
+        json.Number("FixedFactor", f.FixedFactor);
+        json.Number("Cdc", f.Cdc);
+        json.Number("thickness", s.thickness);
+        json.Number("effectiveDepth", s.depth);
+        json.Integer("bars", s.bars);
+        json.Number("steelArea", s.steelArea);
+        json.Number("steelRatio", s.steelRatio);
+        if (s.slab) {
+            json.Number("stemFaceDepth", s.stemFaceDepth);
+            json.Number("shearSpan", s.shearSpan);
+            json.Number("spanRatio", s.spanRatio);
+        }
+        json.EndObject();
+    }
+    json.EndArray();
+}
+
+}  // namespace
+
+std::string JsonReport(const WallInput& input, const WallAnalysis& a) {
+    JsonWriter json;
+    json.BeginObject();
+    json.Integer("morvelWallFormat", 1);
+    WriteInput(json, input);
+    WriteBackShape(json, a.shape);
+    WriteRange(json, "outerRange", a.outerRange);
+    WriteRange(json, "innerRange", a.innerRange);
+    json.Integer("count", a.count);
+    json.Number("stemCrackAngle", a.stemCrackAngle);
+
+    json.BeginArray("outerWedges");
+    for (std::size_t i = 0; i < a.outerWedges.size(); ++i) {
+        json.BeginRow();
+        json.Integer("index", static_cast<int64_t>(i));
+        WriteWedge(json, a.outerWedges[i]);
+        json.Boolean("scanned", static_cast<int32_t>(i) >= a.outerScanFirst &&
+                                    static_cast<int32_t>(i) < a.outerScanEnd);
+        json.EndObject();
+    }
+    json.EndArray();
+
+    json.BeginArray("innerWedges");
+    for (std::size_t j = 0; j < a.innerWedges.size(); ++j) {
+        json.BeginRow();
+        json.Integer("index", static_cast<int64_t>(j));
+        WriteWedge(json, a.innerWedges[j]);
+        const bool scanned = static_cast<int32_t>(j) < a.innerScanEnd;
+        json.Boolean("scanned", scanned);
+        if (scanned) {
+            json.Boolean("meetsStem", a.innerMeetsStem[j]);
+            json.Number("StemThrust", a.innerStemThrust[j]);
+        }
+        json.EndObject();
+    }
+    json.EndArray();
+
+    json.BeginArray("innerScan");
+    for (const InnerScanRow& row : a.innerScan) {
+        json.BeginRow();
+        json.Integer("inner", row.inner);
+        json.Number("StemThrust", row.stemThrust);
+        if (row.bestOuter >= 0) {
+            json.Integer("bestOuter", row.bestOuter);
+            json.Number("bestHorizontalThrust", row.bestThrust);
+        } else {
+            json.Null("bestOuter");
+            json.Null("bestHorizontalThrust");
+        }
+        json.Boolean("raisedMaximum", row.raisedMaximum);
+        json.EndObject();
+    }
+    json.EndArray();
+
+    if (a.found) {
+        json.BeginObject("critical");
+        json.Integer("outerIndex", a.criticalOuter);
+        json.Integer("innerIndex", a.criticalInner);
+        json.BeginObject("outerWedge");
+        WriteWedge(json, a.outerWedges[static_cast<std::size_t>(a.criticalOuter)]);
+        json.EndObject();
+        json.BeginObject("innerWedge");
+        WriteWedge(json, a.innerWedges[static_cast<std::size_t>(a.criticalInner)]);
+        json.EndObject();
+        json.BeginObject("innerWedgeInfo");
+        json.Number("Angle", a.criticalInfo.Angle);
+        json.Number("Run", a.criticalInfo.Run);
+        json.Number("SlipLength", a.criticalInfo.SlipLength);
+        json.Number("Weight", a.criticalInfo.Weight);
+        json.Number("StemThrust", a.criticalInfo.StemThrust);
+        json.EndObject();
+        json.BeginObject("pressure");
+        WritePressure(json, a.critical);
+        json.EndObject();
+        json.EndObject();
+
+        json.BeginArray("criticalPressures");
+        for (std::size_t k = 0; k < a.criticalPressures.size(); ++k) {
+            json.BeginRow();
+            json.Integer("outerIndex", a.outerScanFirst + static_cast<int64_t>(k));
+            WritePressure(json, a.criticalPressures[k]);
+            json.EndObject();
+        }
+        json.EndArray();
+    } else {
+        json.Null("critical");
+        json.BeginArray("criticalPressures");
+        json.EndArray();
+    }
+
+    WriteMembers(json, a);
+    json.BeginArray("warnings");
+    for (const AnalysisWarning& warning : a.warnings) {
+        json.BeginRow();
+        json.String("code", warning.code);
+        json.String("message", warning.message);
+        json.EndObject();
+    }
+    json.EndArray();
+    json.BeginArray("notes");
+    for (const std::string& note : a.notes) json.String(nullptr, note);
+    json.EndArray();
+    json.EndObject();
+    return json.Take();
+}
+
+}  // namespace morvel_wall

@@ -1,0 +1,89 @@
+#include "sweep/sweep_rows.hpp"
+
+#include "sweep/wall_run.hpp"
+
+#include <limits>
+
+namespace morvel_wall {
+
+const char* const kSweepValueNames[kSweepValueCount] = {
+    "PH",      "PV",       "R",        "psi",     "outer_angle", "inner_angle",
+    "stem_Ce", "stem_Cpt", "stem_Cdc", "toe_Ce",  "toe_Cpt",     "toe_Cdc",
+    "heel_Ce", "heel_Cpt", "heel_Cdc"};
+
+namespace {
+
+void AppendRowText(const SweepPlan& plan, std::size_t row, std::string& out) {
+    out.clear();
+    bool first = true;
+    for (const DescriptionMember& m : plan.base) {
+        AppendMemberName(out, first, m.name);
+        out += m.json;
+        first = false;
+    }
+    for (const SweepColumn& c : plan.columns) {
+        if (c.kind == SweepColumn::Kind::Json && c.json[row].empty() && c.fallback.empty()) continue;
+        AppendMemberName(out, first, c.name);
+        first = false;
+        switch (c.kind) {
+            case SweepColumn::Kind::Real: AppendJsonNumber(out, c.real[row]); break;
+            case SweepColumn::Kind::Whole: AppendJsonInteger(out, c.whole[row]); break;
+            case SweepColumn::Kind::Boolean: AppendJsonBoolean(out, c.boolean[row] != 0); break;
+            case SweepColumn::Kind::Json: out += c.json[row].empty() ? c.fallback : c.json[row]; break;
+        }
+    }
+    out += first ? "{}" : "}";
+}
+
+void WriteValues(const WallRun& run, float* v) {
+    const morvel_wall::WallAnalysis& a = run.analysis;
+    if (a.found) {
+        v[kPH] = a.critical.HorizontalThrust;
+        v[kPV] = a.critical.VerticalThrust;
+        v[kR] = a.critical.ResultantThrust;
+        v[kPsi] = a.critical.ThrustAngle;
+        v[kOuterAngle] = a.outerWedges[static_cast<std::size_t>(a.criticalOuter)].Angle;
+        v[kInnerAngle] = a.innerWedges[static_cast<std::size_t>(a.criticalInner)].Angle;
+    }
+    for (int m = 0; m < morvel_wall::kMemberCount; ++m) {
+        v[kStemCe + 3 * m] = a.factors[m].Ce;
+        v[kStemCpt + 3 * m] = a.factors[m].Cpt;
+        v[kStemCdc + 3 * m] = a.factors[m].Cdc;
+    }
+}
+
+}  // namespace
+
+std::string RowDescription(const SweepPlan& plan, std::size_t row) {
+    std::string text;
+    AppendRowText(plan, row, text);
+    return text;
+}
+
+void SweepRows(const SweepPlan& plan, std::size_t first, std::size_t end, float* values,
+               SweepMessages& messages) {
+    std::string text, error;
+    WallRun run;
+    for (std::size_t row = first; row < end; ++row) {
+        float* v = values + row * kSweepValueCount;
+        for (int k = 0; k < kSweepValueCount; ++k) v[k] = std::numeric_limits<float>::quiet_NaN();
+        AppendRowText(plan, row, text);
+        if (!RunWall(text, "", run, error)) {
+            messages.errors.push_back({row, error});
+            continue;
+        }
+        WriteValues(run, v);
+        std::string joined;
+        for (const morvel_wall::AnalysisWarning& w : run.analysis.warnings) {
+            joined += (joined.empty() ? "" : ";") + w.code;
+        }
+        if (!joined.empty()) messages.warnings.push_back({row, std::move(joined)});
+        joined.clear();
+        for (const std::string& note : run.analysis.notes) {
+            joined += (joined.empty() ? "" : "\n") + note;
+        }
+        if (!joined.empty()) messages.notes.push_back({row, std::move(joined)});
+    }
+}
+
+}  // namespace morvel_wall

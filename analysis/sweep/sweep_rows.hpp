@@ -1,0 +1,72 @@
+// Many walls, one per row of a table: each row is a base description with
+// some members replaced by the row's values, run through the same reader,
+// checks and chain as a single wall. Rows are independent, so any split of
+// the rows over threads gives the same bits.
+#ifndef MORVEL_WALL_SWEEP_ROWS_HPP
+#define MORVEL_WALL_SWEEP_ROWS_HPP
+
+#include "description/wall_description_text.hpp"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace morvel_wall {
+
+// One column of the table: a member of the description, with one value per
+// row. The arrays belong to the caller and must outlive every SweepRows call.
+struct SweepColumn {
+    enum class Kind { Real, Whole, Boolean, Json };
+    std::string name;
+    Kind kind = Kind::Real;
+    const double* real = nullptr;
+    const int64_t* whole = nullptr;
+    const uint8_t* boolean = nullptr;
+    // Kind::Json: each row's value as JSON text; an empty text means "no
+    // value": the base description's value (fallback) is used, or the member
+    // is left out when the base has none.
+    std::vector<std::string> json;
+    std::string fallback;
+};
+
+struct SweepPlan {
+    std::vector<DescriptionMember> base;  // members that no column replaces
+    std::vector<SweepColumn> columns;
+    std::size_t rows = 0;
+};
+
+// The figures written per row, single precision, in this order; NaN where a
+// row has no such figure (a rejected row, or no critical pair).
+enum SweepValue {
+    kPH, kPV, kR, kPsi, kOuterAngle, kInnerAngle,
+    kStemCe, kStemCpt, kStemCdc, kToeCe, kToeCpt, kToeCdc, kHeelCe, kHeelCpt, kHeelCdc,
+    kSweepValueCount
+};
+extern const char* const kSweepValueNames[kSweepValueCount];
+
+struct RowMessage {
+    std::size_t row;
+    std::string text;
+};
+
+// What rows said besides their figures; rows without anything to say are
+// left out.
+struct SweepMessages {
+    std::vector<RowMessage> errors;    // the message that rejected the row
+    std::vector<RowMessage> warnings;  // design warning codes, joined by ';'
+    std::vector<RowMessage> notes;     // the report's notes, one per line
+};
+
+// The description text of one row.
+std::string RowDescription(const SweepPlan& plan, std::size_t row);
+
+// Runs rows [first, end). values holds kSweepValueCount floats per row of the
+// whole table, row-major; only the rows run are written. Reentrant: calls on
+// disjoint row ranges, each with its own messages, may run at once.
+void SweepRows(const SweepPlan& plan, std::size_t first, std::size_t end, float* values,
+               SweepMessages& messages);
+
+}  // namespace morvel_wall
+
+#endif  // MORVEL_WALL_SWEEP_ROWS_HPP

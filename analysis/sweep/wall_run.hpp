@@ -1,0 +1,32 @@
+// One wall from description text to results, exactly as morvel-wall takes it:
+// the command line's reader and checks, then its drive of the chain.
+#ifndef MORVEL_WALL_WALL_RUN_HPP
+#define MORVEL_WALL_WALL_RUN_HPP
+
+#include "earth_pressure/wall_analysis.hpp"
+#include "description/wall_input.hpp"
+
+#include <string>
+
+namespace morvel_wall {
+
+struct WallRun {
+    morvel_wall::WallInput input;
+    morvel_wall::WallAnalysis analysis;
+};
+
+// Both return false with the message morvel-wall prints after its own name:
+// for a source (a file name) "source: reason", for an empty source the reason
+// alone. They touch nothing shared, so calls on separate objects may run in
+// parallel.
+
+// Reads and checks the description only.
+bool ReadWall(const std::string& text, const std::string& source, morvel_wall::WallInput& input,
+              std::string& error);
+
+// Reads, checks and analyses.
+bool RunWall(const std::string& text, const std::string& source, WallRun& run, std::string& error);
+
+}  // namespace morvel_wall
+
+#endif  // MORVEL_WALL_WALL_RUN_HPP
