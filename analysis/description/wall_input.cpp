@@ -1,4 +1,6 @@
 #include "description/wall_input.hpp"
+#include "numeric/elementary_functions.hpp"
+#include "numeric/numeric_rules.hpp"
 
 #include <charconv>
 #include <cmath>
@@ -297,8 +299,8 @@ class Reader {
     bool CheckSlope() {
         if (!in_.slope) return true;
         const float gradient = in_.wall.SlopeGradient;
-        const float angle = static_cast<float>(std::atan(static_cast<double>(1.0f / gradient)));
-        const float rightAngle = static_cast<float>(4.0 * std::atan(1.0)) / 2.0f;
+        const float angle = morvel::Atan(1.0f / gradient);
+        const float rightAngle = morvel::kPi / 2.0f;
         if (!(angle < rightAngle)) {
             return Fail(Quoted("SlopeGradient") +
                         " must be large enough for the backfill slope 1 : n to rise less steeply "

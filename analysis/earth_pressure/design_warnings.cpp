@@ -1,4 +1,5 @@
 #include "earth_pressure/design_warnings.hpp"
+#include "numeric/elementary_functions.hpp"
 
 #include <cmath>
 #include <string>
@@ -33,7 +34,7 @@ std::vector<AnalysisWarning> DesignWarnings(const WallInput& input, const WallAn
         // The slope angle and phi as the library forms them, so that this
         // warning appears exactly when the library leaves its first range rule.
         const float slopeAngle =
-            static_cast<float>(std::atan(static_cast<double>(1.0f / w.SlopeGradient)));
+            morvel::Atan(1.0f / w.SlopeGradient);
         const float phi = a.oneDegree * w.FrictionAngle;
         if (slopeAngle > phi) {
             warnings.push_back(

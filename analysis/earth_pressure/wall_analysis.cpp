@@ -1,4 +1,6 @@
 #include "earth_pressure/wall_analysis.hpp"
+#include "numeric/elementary_functions.hpp"
+#include "numeric/numeric_rules.hpp"
 
 #include "earth_pressure/design_warnings.hpp"
 #include "reports/float_text.hpp"
@@ -70,8 +72,7 @@ std::string WedgeName(const char* family, int32_t index, const WedgeRecord& wedg
 std::string NonFiniteCause(const WallRecord& wall, float oneDegree, const WedgeRecord& outer,
                            const WedgeRecord& inner, const PressureRecord& p) {
     const float phi = oneDegree * wall.FrictionAngle;
-    const float divisor = static_cast<float>(
-        std::sin(static_cast<double>((outer.Angle + inner.Angle) - (2.0f * phi))));
+    const float divisor = morvel::Sin((outer.Angle + inner.Angle) - (2.0f * phi));
     if (divisor == 0.0f) {
         return "the divisor sin(ωo + ωi − 2φ) of the two-wedge force balance is 0";
     }
@@ -172,7 +173,7 @@ bool AnalyseWall(const WallInput& input, WallAnalysis& a, std::string& error) {
     // pi as the library forms it (four times the double arc tangent of 1,
     // rounded once), then pi / 180 in single precision: the step between
     // trial angles.
-    const float pi = static_cast<float>(4.0 * std::atan(1.0));
+    const float pi = morvel::kPi;
     a.oneDegree = pi / 180.0f;
     if (!MakeRange("outer", shape.OuterFrom, shape.OuterTo, a.oneDegree, a.outerRange, error) ||
         !MakeRange("inner", shape.InnerFrom, shape.InnerTo, a.oneDegree, a.innerRange, error)) {
@@ -200,7 +201,7 @@ bool AnalyseWall(const WallInput& input, WallAnalysis& a, std::string& error) {
     // library's: single precision, this grouping, atan in double rounded once.
     const float rise = wall.WallHeight - shape.CrackDepth;
     const float reach = shape.BackDistance - (shape.CrackDepth * wall.BackBatter);
-    a.stemCrackAngle = static_cast<float>(std::atan(static_cast<double>(rise / reach)));
+    a.stemCrackAngle = morvel::Atan(rise / reach);
 
     // The scanned parts of the families: the trial ranges, as far as the count reaches.
     a.innerScanEnd = std::min(a.innerRange.angles, static_cast<int32_t>(a.count));

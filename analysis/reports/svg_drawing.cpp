@@ -1,4 +1,5 @@
 #include "reports/svg_drawing.hpp"
+#include "numeric/elementary_functions.hpp"
 
 #include "reports/float_text.hpp"
 
@@ -168,10 +169,10 @@ private:
         if (a_.found) {
             const WedgeRecord& o = a_.outerWedges[static_cast<std::size_t>(a_.criticalOuter)];
             const WedgeRecord& i = a_.innerWedges[static_cast<std::size_t>(a_.criticalInner)];
-            outerEnd = {static_cast<double>(o.SlipLength) * std::cos(static_cast<double>(o.Angle)),
-                        static_cast<double>(o.SlipLength) * std::sin(static_cast<double>(o.Angle))};
-            innerEnd = {-static_cast<double>(i.SlipLength) * std::cos(static_cast<double>(i.Angle)),
-                        static_cast<double>(i.SlipLength) * std::sin(static_cast<double>(i.Angle))};
+            outerEnd = {static_cast<double>(o.SlipLength) * D(morvel::Cos(o.Angle)),
+                        static_cast<double>(o.SlipLength) * D(morvel::Sin(o.Angle))};
+            innerEnd = {-static_cast<double>(i.SlipLength) * D(morvel::Cos(i.Angle)),
+                        static_cast<double>(i.SlipLength) * D(morvel::Sin(i.Angle))};
             haveOuter = Finite({outerEnd.x, outerEnd.y}) && outerEnd.x > 0 && outerEnd.x < 50 * H;
             haveInner = Finite({innerEnd.x, innerEnd.y});
         }
@@ -290,7 +291,7 @@ private:
         const WallRecord& w = in_.wall;
         const double T0 = static_cast<double>(w.ToeEndThickness) + static_cast<double>(w.ToeHaunch);
         const double labelHeight = std::max(T0, D(w.HeelEndThickness)) + 16.0 / scale_;
-        const double tangent = std::tan(D(i.Angle));
+        const double tangent = D(morvel::Tan(i.Angle));
         const double labelX = tangent > 0.05 ? -labelHeight / tangent : -D(w.HeelLength) / 2;
         const Point innerLabel = Screen(std::max(labelX, -D(w.HeelLength)), labelHeight);
         Text(innerLabel.x - 8, innerLabel.y, "ωi = " + FixedText(Degrees(i.Angle), 0) + "°", "end",
@@ -301,10 +302,11 @@ private:
         const PressureRecord& p = a_.critical;
         const double psi = D(p.ThrustAngle);
         if (Finite({psi, static_cast<double>(p.ResultantThrust)})) {
+            const double cosPsi = D(morvel::Cos(p.ThrustAngle)), sinPsi = D(morvel::Sin(p.ThrustAngle));
             const double y = static_cast<double>(a_.shape.GroundHeight) / 3.0;
             const double length = 110.0 / scale_;  // 110 px whatever the scale
             const Point head = Screen(0, y);
-            const Point tail = Screen(length * std::cos(psi), y + length * std::sin(psi));
+            const Point tail = Screen(length * cosPsi, y + length * sinPsi);
             out_ += "<g id=\"thrust-arrow\">\n";
             Line("", tail, head, "stroke=\"#7030a0\" stroke-width=\"3\"");
             const double dx = head.x - tail.x, dy = head.y - tail.y;

@@ -1,4 +1,5 @@
 #include "reports/text_report.hpp"
+#include "numeric/elementary_functions.hpp"
 
 #include "reports/float_text.hpp"
 
@@ -108,7 +109,7 @@ private:
         const WallRecord& w = in_.wall;
         Line("Backfill geometry (HaimenKeijo)");
         if (in_.slope) {
-            const double beta = std::atan(1.0 / static_cast<double>(w.SlopeGradient));
+            const double beta = static_cast<double>(morvel::Atan(1.0f / w.SlopeGradient));
             Item("Backfill surface", "slope 1 : " + FixedText(static_cast<double>(w.SlopeGradient), 3) +
                                          " (β = " + FixedText(beta * (180.0 / kPi), 2) +
                                          "°), rising " + Len(w.SlopeHeight) + " to the crest");

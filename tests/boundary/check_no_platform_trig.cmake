@@ -1,9 +1,16 @@
 # Fails if LIBRARY takes sin, cos, tan, asin, atan or sincos (double or float
-# forms) from the platform: the library evaluates them itself, so that its
-# bits do not depend on the platform's maths library.
-#   cmake -DNM=... -DLIBRARY=... -P check_no_platform_trig.cmake
+# forms) from the platform: the library and the analysis evaluate them with
+# the numeric leaf, so that their bits do not depend on the platform's maths
+# library. A shared library is read through its dynamic symbols; a static
+# archive (-DARCHIVE=ON) through the undefined symbols of its objects.
+#   cmake -DNM=... -DLIBRARY=... [-DARCHIVE=ON] -P check_no_platform_trig.cmake
 cmake_policy(VERSION 3.25)
-execute_process(COMMAND ${NM} -D --undefined-only ${LIBRARY}
+if(ARCHIVE)
+    set(symbol_table "")
+else()
+    set(symbol_table -D)
+endif()
+execute_process(COMMAND ${NM} ${symbol_table} --undefined-only ${LIBRARY}
                 OUTPUT_VARIABLE table RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
     message(FATAL_ERROR "${NM} failed on ${LIBRARY}")
