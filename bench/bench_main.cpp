@@ -1,7 +1,7 @@
 // morvel-bench: Google Benchmark's command line (--benchmark_filter,
 // --benchmark_repetitions, --benchmark_format=json, ...); nothing of its own.
-// bench/summarize_benchmarks.py turns a JSON run into the ratio table of the
-// README.
+// bench/summarize_benchmarks.py turns a JSON run into the ratio table of
+// docs/benchmarks.md.
 #include "bench_walls.hpp"
 #include "elementary_function_benchmarks.hpp"
 #include "entry_point_benchmarks.hpp"

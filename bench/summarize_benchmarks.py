@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
-"""Turns a morvel-bench JSON run into the README's table: for each benchmark,
-the time per item of the library and of the platform-maths comparison, and
-the speed-up (platform time / library time), all from the same run.
+"""Turns a morvel-bench JSON run into the table of docs/benchmarks.md: for
+each benchmark, the time per item of the library and of the platform-maths
+comparison, and the speed-up (platform time / library time), all from the
+same run.
 
     morvel-bench --benchmark_repetitions=5 --benchmark_format=json > run.json
     bench/summarize_benchmarks.py run.json

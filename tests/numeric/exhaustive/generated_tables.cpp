@@ -12,7 +12,7 @@ namespace morvel_exhaustive {
 
 const char* const kRegenerateCommand =
     "build-exhaustive/tests/numeric/exhaustive/morvel_elementary_exhaustive --write-tables\n"
-    "// (the README's section on verifying the elementary functions builds it).";
+    "// (docs/exactness.md, \"Proof over every float\", shows how to build it).";
 
 namespace {
 
