@@ -17,6 +17,7 @@ cmake
 ninja-build
 g++
 nlohmann-json3-dev
+libcli11-dev
 "
 
 # Building and running every test, the benchmarks, the verification program,

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <unordered_set>
 
 namespace morvel_wall {
 namespace {
@@ -60,28 +61,21 @@ public:
 
     const JsonNumberOverflow& Overflow() const { return overflow_; }
     bool key(string_t& name) override {
-        JsonValue& object = *stack_.back();
-        for (const auto& member : object.members) {
-            if (member.first == name) return Fail("field \"" + name + "\" is given twice");
+        // A hash set per open object: a document with many keys is checked in
+        // time that grows with its size, not with its square.
+        if (!keys_.back().insert(name).second) {
+            return Fail("field \"" + name + "\" is given twice");
         }
         pendingKey_ = name;
         return true;
     }
-    bool end_object() override {
-        stack_.pop_back();
-        names_.pop_back();
-        return true;
-    }
+    bool end_object() override { return Close(); }
     bool start_array(std::size_t /*elements*/) override {
         JsonValue v;
         v.kind = JsonValue::Kind::Array;
         return Open(std::move(v));
     }
-    bool end_array() override {
-        stack_.pop_back();
-        names_.pop_back();
-        return true;
-    }
+    bool end_array() override { return Close(); }
     bool parse_error(std::size_t /*position*/, const std::string& last_token,
                      const nlohmann::detail::exception& ex) override {
         // 406: a number beyond the range of double ("number overflow").
@@ -152,6 +146,14 @@ private:
         // The parent's vector may grow later, but only after this container is
         // closed: values are appended only to the innermost open container.
         stack_.push_back(Place(std::move(container)));
+        keys_.emplace_back();
+        return true;
+    }
+
+    bool Close() {
+        stack_.pop_back();
+        names_.pop_back();
+        keys_.pop_back();
         return true;
     }
 
@@ -163,16 +165,41 @@ private:
     JsonValue& root_;
     std::vector<JsonValue*> stack_;
     std::vector<std::string> names_;  // per open container, where it stands
+    std::vector<std::unordered_set<std::string>> keys_;  // per open container, its keys so far
     std::string pendingKey_;
     std::string error_;
     JsonNumberOverflow overflow_;
 };
+
+// Why text looks like UTF-16, or empty when it does not: a byte order mark,
+// or the NUL bytes that UTF-16 puts beside each ASCII character of JSON
+// text, which starts with one ("{" or a space).
+std::string Utf16Sign(const std::string& text) {
+    if (text.size() < 2) return std::string();
+    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+    if (byte(0) == 0xFF && byte(1) == 0xFE) return "it starts with the byte order mark FF FE";
+    if (byte(0) == 0xFE && byte(1) == 0xFF) return "it starts with the byte order mark FE FF";
+    const bool wide = text.size() < 4 || (byte(2) == 0) != (byte(3) == 0);
+    if (byte(0) != 0 && byte(1) == 0 && wide) {
+        return "a NUL byte follows each ASCII character: UTF-16LE";
+    }
+    if (byte(0) == 0 && byte(1) != 0 && wide) {
+        return "a NUL byte precedes each ASCII character: UTF-16BE";
+    }
+    return std::string();
+}
 
 }  // namespace
 
 bool ParseJsonDocument(const std::string& text, JsonValue& root, std::string& error,
                        JsonNumberOverflow* overflow) {
     root = JsonValue{};
+    const std::string utf16 = Utf16Sign(text);
+    if (!utf16.empty()) {
+        error = "line 1, column 1: the text is UTF-16 (" + utf16 +
+                "); a wall description must be UTF-8";
+        return false;
+    }
     // The parser takes a NUL byte for the end of the input and would accept
     // whatever follows it; JSON text has no place for one anywhere.
     const std::size_t nul = text.find('\0');

@@ -34,7 +34,7 @@ struct JsonNumberOverflow {
 
 // Parses text as one JSON value in UTF-8 with nothing but whitespace after
 // it. Duplicate keys, NUL bytes and nesting deeper than a wall description
-// ever needs are errors. On failure returns false and sets error to a
+// ever needs are errors; UTF-16 text is named as such. On failure returns false and sets error to a
 // message that starts with the position ("line 3, column 7: ..."); when the
 // failure is a number beyond range and overflow is given, it is filled too.
 bool ParseJsonDocument(const std::string& text, JsonValue& root, std::string& error,

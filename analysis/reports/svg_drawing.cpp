@@ -2,6 +2,7 @@
 #include "numeric/elementary_functions.hpp"
 
 #include "reports/float_text.hpp"
+#include "reports/xml_text.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -31,7 +32,7 @@ double D(float value) { return static_cast<double>(value); }
 
 std::string Escape(const std::string& text) {
     std::string out;
-    for (const char c : text) {
+    for (const char c : XmlCharacters(text)) {
         switch (c) {
             case '&': out += "&amp;"; break;
             case '<': out += "&lt;"; break;

@@ -1,61 +1,66 @@
 // morvel-wall: analyses a cantilever retaining wall through the MorvelDLL
 // entry points and prints a report (or JSON), optionally with a drawing.
 //
-// Exit status: 0 done; 1 an output could not be written (no file is changed
-// then); 2 bad command line or input, or two outputs naming one file (nothing
-// is written then).
+// Exit status: 0 done; 1 an output could not be written (the message says
+// what changed); 2 bad command line or input, or an output that is the input
+// or another output (nothing is written then).
 #include "description/bundled_example.hpp"
 #include "reports/json_report.hpp"
 #include "output/output_file.hpp"
+#include "output/pending_files.hpp"
 #include "reports/svg_drawing.hpp"
 #include "reports/text_report.hpp"
 #include "earth_pressure/wall_analysis.hpp"
 #include "description/wall_input.hpp"
 #include "description/wall_schema.hpp"
 
-#include <sys/stat.h>
+#include <CLI/CLI.hpp>
 
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
 
-
 constexpr int kOutputError = 1;
 constexpr int kInputError = 2;
 
-const char kUsage[] =
-    "usage: morvel-wall [WALL.json | -] [--json] [--svg FILE] [--output FILE]\n"
-    "       morvel-wall --print-example | --print-schema | --help | --version\n"
-    "\n"
+const char kDescription[] =
     "Analyses a cantilever retaining wall with the MorvelDLL library: backfill\n"
     "geometry, the trial-wedge search for the largest earth thrust on the\n"
     "virtual back face, and the shear correction factors of stem, toe and heel.\n"
     "Without WALL.json the bundled example wall is analysed; - reads the wall\n"
-    "from standard input.\n"
-    "\n"
-    "  --json           print every result as JSON instead of the text report;\n"
-    "                   floats are the shortest decimals that read back exactly\n"
-    "                   (non-finite values as the strings NaN, Infinity, -Infinity)\n"
-    "  --svg FILE       also draw the section and the thrust chart into FILE\n"
-    "  --output FILE    write the report (or JSON) into FILE instead of stdout\n"
-    "  --print-example  print the bundled example wall description and stop\n"
-    "  --print-schema   print the JSON Schema of a wall description (fields,\n"
-    "                   units, meanings, accepted ranges) and stop\n"
-    "\n"
+    "from standard input, and -- ends the options (a file named -x: -- -x).\n";
+
+const char kFooter[] =
     "Files are replaced whole, through a temporary file beside them; a symbolic\n"
-    "link is followed, and a device or pipe is written in place.\n"
+    "link is followed, a device or pipe is written in place, and standard\n"
+    "output (-, /dev/stdout, /dev/fd/N) is written where it stands, so that\n"
+    "`--output /dev/stdout >> log` appends. An output may not be the input, nor\n"
+    "another output. Interrupted (SIGINT, SIGTERM, SIGHUP), the program\n"
+    "removes its temporary files.\n"
     "\n"
-    "Exit status: 0 done; 1 an output could not be written (no file is changed);\n"
-    "2 bad command line or input, or two outputs naming one file (nothing is\n"
+    "Exit status: 0 done; 1 an output could not be written (the message says\n"
+    "which files changed: none, unless it says otherwise); 2 bad command line or\n"
+    "input, or an output that is the input or another output (nothing is\n"
     "written).\n";
 
 int Fail(int status, const std::string& message) {
     std::fprintf(stderr, "morvel-wall: %s\n", message.c_str());
     return status;
+}
+
+int UsageError(const std::string& message) {
+    return Fail(kInputError, message + "\nRun morvel-wall --help for the options.");
 }
 
 // A wall description is a few kilobytes; the cap keeps a wrong input (a
@@ -81,10 +86,18 @@ bool ReadStream(std::FILE* file, const std::string& name, std::string& text, std
 
 // The input named on the command line: a file, a device or pipe that yields
 // one (such as /dev/stdin), or "-" for standard input. A folder is refused
-// before it reaches the JSON reader.
-bool ReadInput(const std::string& path, std::string& text, std::string& error) {
+// before it reaches the JSON reader. A regular file read is recorded in
+// inputs, so that no output replaces it.
+bool ReadInput(const std::string& path, std::string& text,
+               std::vector<morvel_wall::InputFile>& inputs, std::string& error) {
     text.clear();
-    if (path == "-") return ReadStream(stdin, "standard input", text, error);
+    morvel_wall::InputFile input;
+    if (path == "-") {
+        if (morvel_wall::IdentifyInputDescriptor(0, "standard input", input)) {
+            inputs.push_back(input);
+        }
+        return ReadStream(stdin, "standard input", text, error);
+    }
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (file == nullptr) {
         error = "cannot read " + path + ": " + std::strerror(errno);
@@ -96,6 +109,7 @@ bool ReadInput(const std::string& path, std::string& text, std::string& error) {
         error = "input " + path + " is a directory; expected a wall description file (JSON), or - for standard input";
         ok = false;
     }
+    if (morvel_wall::IdentifyInputDescriptor(::fileno(file), path, input)) inputs.push_back(input);
     ok = ok && ReadStream(file, path, text, error);
     std::fclose(file);
     return ok;
@@ -110,56 +124,172 @@ struct Options {
     std::string inputPath;
     bool json = false;
     std::string svgPath;
-    std::string outputPath;
+    std::string outputPath;  // empty or "-": standard output
+    bool printExample = false;
+    bool printSchema = false;
+    bool version = false;
 };
+
+// What the command line asks for. The parser takes "--name=value", "-oFILE"
+// and "--" (the end of the options); an option given twice is refused, as
+// the second would silently win. Returns -1 to go on, or the exit status.
+int ParseCommandLine(int argc, char** argv, Options& options) {
+    CLI::App app{kDescription, "morvel-wall"};
+    app.footer(kFooter);
+    app.get_formatter()->column_width(22);
+    app.set_help_flag("-h,--help", "print this help and stop");
+    app.allow_extras();  // an unknown option gets this program's own message
+
+    std::vector<std::string> inputs, svg, output;
+    int json = 0, example = 0, schema = 0, version = 0;
+    const auto file = [&](const std::string& name, std::vector<std::string>& into,
+                          const std::string& help) {
+        app.add_option(name, into, help)
+            ->type_name("FILE")
+            ->expected(1)
+            ->allow_extra_args(false)
+            ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+    };
+    app.add_option("WALL.json", inputs, "the wall description (JSON); - reads standard input")
+        ->type_name("")
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+    app.add_flag("--json", json,
+                 "print every result as JSON instead of the text report;\n"
+                 "floats are the shortest decimals that read back exactly\n"
+                 "(non-finite values as the strings NaN, Infinity, -Infinity)")
+        ->disable_flag_override();
+    file("--svg", svg, "also draw the section and the thrust chart into FILE\n(- for standard output)");
+    file("-o,--output", output, "write the report (or JSON) into FILE instead of\nstandard output (-)");
+    app.add_flag("--print-example", example, "print the bundled example wall description and stop")
+        ->disable_flag_override();
+    app.add_flag("--print-schema", schema,
+                 "print the JSON Schema of a wall description (fields,\n"
+                 "units, meanings, accepted ranges) and stop")
+        ->disable_flag_override();
+    app.add_flag("--version", version, "print the version and stop")->disable_flag_override();
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp&) {
+        return WriteStdout(app.help()) ? 0 : Fail(kOutputError, "cannot write to standard output");
+    } catch (const CLI::ArgumentMismatch& e) {
+        // The one mismatch left: an option without its value ("--svg: 1
+        // required FILE missing").
+        const std::string what = e.what();
+        return UsageError(what.substr(0, what.find(':')) + " needs a file name");
+    } catch (const CLI::ParseError& e) {
+        return UsageError(e.what());
+    }
+    for (const std::string& extra : app.remaining()) {
+        if (extra != "--") return UsageError("unknown option " + extra);
+    }
+    if (inputs.size() > 1) return UsageError("more than one input file: " + inputs[0] + ", " + inputs[1]);
+    const std::pair<const char*, std::size_t> counts[] = {
+        {"--json", static_cast<std::size_t>(json)}, {"--svg", svg.size()},
+        {"--output", output.size()}, {"--print-example", static_cast<std::size_t>(example)},
+        {"--print-schema", static_cast<std::size_t>(schema)},
+        {"--version", static_cast<std::size_t>(version)}};
+    for (const auto& count : counts) {
+        if (count.second > 1) return UsageError(std::string(count.first) + " is given more than once");
+    }
+    if (!svg.empty() && svg[0].empty()) return UsageError("--svg needs a file name");
+    if (!output.empty() && output[0].empty()) return UsageError("--output needs a file name");
+    options.inputPath = inputs.empty() ? std::string() : inputs[0];
+    options.json = json > 0;
+    options.svgPath = svg.empty() ? std::string() : svg[0];
+    options.outputPath = output.empty() ? std::string() : output[0];
+    options.printExample = example > 0;
+    options.printSchema = schema > 0;
+    options.version = version > 0;
+    const bool reportToStdout = options.outputPath.empty() || options.outputPath == "-";
+    if (options.svgPath == "-" && reportToStdout) {
+        return UsageError("--svg - and the report would both go to standard output; "
+                          "give one of them a file");
+    }
+    return -1;
+}
+
+// The one piece of writable global data in this program: a signal handler
+// can reach nothing else. It points at main's table of temporary files while
+// outputs are written, so that an interrupted run leaves none behind.
+std::atomic<morvel_wall::PendingFiles*> g_pendingFiles{nullptr};
+
+extern "C" void RemovePendingFilesAndStop(int signal) {
+    if (morvel_wall::PendingFiles* pending = g_pendingFiles.load()) pending->RemoveAll();
+    // SA_RESETHAND put the default action back; raised again, the signal is
+    // delivered when the handler returns and ends the process as it would
+    // have without the handler (the parent sees the signal).
+    ::raise(signal);
+}
+
+// The signals that end a run from outside; one ignored (nohup) stays so.
+void RemoveTemporaryFilesOnSignals() {
+    const int signals[] = {SIGINT, SIGTERM, SIGHUP, SIGPIPE};
+    struct sigaction action {};
+    action.sa_handler = RemovePendingFilesAndStop;
+    action.sa_flags = static_cast<int>(SA_RESETHAND);
+    sigemptyset(&action.sa_mask);
+    for (const int signal : signals) sigaddset(&action.sa_mask, signal);
+    for (const int signal : signals) {
+        struct sigaction old {};
+        if (::sigaction(signal, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) continue;
+        ::sigaction(signal, &action, nullptr);
+    }
+}
+
+int WriteFiles(const Options& options, const morvel_wall::WallInput& input,
+               const morvel_wall::WallAnalysis& analysis, const std::string& report,
+               const std::vector<morvel_wall::InputFile>& inputs) {
+    std::vector<morvel_wall::OutputFile> files;
+    if (options.svgPath == "-") {
+        files.push_back({"standard output", morvel_wall::SvgDrawing(input, analysis), 1});
+    } else if (!options.svgPath.empty()) {
+        files.push_back({options.svgPath, morvel_wall::SvgDrawing(input, analysis)});
+    }
+    if (!options.outputPath.empty() && options.outputPath != "-") {
+        files.push_back({options.outputPath, report});
+    }
+    morvel_wall::PendingFiles pending;
+    morvel_wall::OutputOptions write;
+    write.inputs = inputs;
+    write.pending = &pending;
+    g_pendingFiles.store(&pending);
+    std::string error;
+    const morvel_wall::OutputStatus status = morvel_wall::WriteOutputs(files, error, write);
+    g_pendingFiles.store(nullptr);
+    switch (status) {
+        case morvel_wall::OutputStatus::Written: return 0;
+        case morvel_wall::OutputStatus::SameFile: return Fail(kInputError, error);
+        case morvel_wall::OutputStatus::Failed:
+        case morvel_wall::OutputStatus::Unflushed:
+        case morvel_wall::OutputStatus::NotRestored: return Fail(kOutputError, error);
+    }
+    return Fail(kOutputError, error);
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
     Options options;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        const auto value = [&](std::string& into) {
-            if (i + 1 >= argc || argv[i + 1][0] == '\0') return false;
-            into = argv[++i];
-            return true;
-        };
-        if (arg == "--help" || arg == "-h") {
-            return WriteStdout(kUsage) ? 0 : Fail(kOutputError, "cannot write to standard output");
-        } else if (arg == "--version") {
-            return WriteStdout("morvel-wall " + std::to_string(MORVEL_VERSION_MAJOR) + "." +
-                               std::to_string(MORVEL_VERSION_MINOR) + "." +
-                               std::to_string(MORVEL_VERSION_PATCH) + "\n")
-                       ? 0
-                       : Fail(kOutputError, "cannot write to standard output");
-        } else if (arg == "--print-example") {
-            return WriteStdout(morvel_wall::BundledExampleText()) ? 0
-                                                : Fail(kOutputError, "cannot write to standard output");
-        } else if (arg == "--print-schema") {
-            return WriteStdout(morvel_wall::WallSchemaJson())
-                       ? 0
-                       : Fail(kOutputError, "cannot write to standard output");
-        } else if (arg == "--json") {
-            options.json = true;
-        } else if (arg == "--svg") {
-            if (!value(options.svgPath)) return Fail(kInputError, "--svg needs a file name\n" + std::string(kUsage));
-        } else if (arg == "--output" || arg == "-o") {
-            if (!value(options.outputPath)) return Fail(kInputError, arg + " needs a file name\n" + std::string(kUsage));
-        } else if (arg.size() > 1 && arg[0] == '-') {  // "-" alone is standard input
-            return Fail(kInputError, "unknown option " + arg + "\n" + kUsage);
-        } else if (options.inputPath.empty()) {
-            options.inputPath = arg;
-        } else {
-            return Fail(kInputError, "more than one input file: " + options.inputPath + ", " + arg);
-        }
+    const int parsed = ParseCommandLine(argc, argv, options);
+    if (parsed >= 0) return parsed;
+    if (options.version || options.printExample || options.printSchema) {
+        const std::string text =
+            options.version ? "morvel-wall " + std::to_string(MORVEL_VERSION_MAJOR) + "." +
+                                  std::to_string(MORVEL_VERSION_MINOR) + "." +
+                                  std::to_string(MORVEL_VERSION_PATCH) + "\n"
+            : options.printExample ? morvel_wall::BundledExampleText()
+                                   : morvel_wall::WallSchemaJson();
+        return WriteStdout(text) ? 0 : Fail(kOutputError, "cannot write to standard output");
     }
 
     std::string text = morvel_wall::BundledExampleText();
     std::string source = morvel_wall::BundledExampleName();
     std::string error;
+    std::vector<morvel_wall::InputFile> inputs;
     if (!options.inputPath.empty()) {
         source = options.inputPath == "-" ? "standard input" : options.inputPath;
-        if (!ReadInput(options.inputPath, text, error)) return Fail(kInputError, error);
+        if (!ReadInput(options.inputPath, text, inputs, error)) return Fail(kInputError, error);
     }
 
     morvel_wall::WallInput input;
@@ -175,17 +305,11 @@ int main(int argc, char** argv) {
     // one unit: all of them, or none.
     const std::string report = options.json ? morvel_wall::JsonReport(input, analysis)
                                             : morvel_wall::TextReport(input, analysis, source);
-    std::vector<morvel_wall::OutputFile> files;
-    if (!options.svgPath.empty()) {
-        files.push_back({options.svgPath, morvel_wall::SvgDrawing(input, analysis)});
-    }
-    if (!options.outputPath.empty()) files.push_back({options.outputPath, report});
-    switch (morvel_wall::WriteOutputs(files, error)) {
-        case morvel_wall::OutputStatus::Written: break;
-        case morvel_wall::OutputStatus::SameFile: return Fail(kInputError, error);
-        case morvel_wall::OutputStatus::Failed: return Fail(kOutputError, error);
-    }
-    if (options.outputPath.empty() && !WriteStdout(report)) {
+    RemoveTemporaryFilesOnSignals();
+    const int written = WriteFiles(options, input, analysis, report, inputs);
+    if (written != 0) return written;
+    const bool reportToStdout = options.outputPath.empty() || options.outputPath == "-";
+    if (reportToStdout && !WriteStdout(report)) {
         return Fail(kOutputError, "cannot write to standard output");
     }
     return 0;

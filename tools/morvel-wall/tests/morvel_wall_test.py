@@ -9,6 +9,7 @@ import copy
 import json
 import math
 import os
+import signal
 import stat
 import subprocess
 import sys
@@ -51,6 +52,19 @@ class WallFile:
 
     def __exit__(self, *exc):
         self.dir.cleanup()
+
+
+class WallFileArg:
+    """A wall given to a helper that makes the folder: written there on use."""
+
+    def __init__(self, wall):
+        self.wall = wall
+
+    def write(self, d):
+        path = os.path.join(d, "wall.json")
+        with open(path, "w", encoding="utf-8") as f:
+            json.dump(self.wall, f)
+        return path
 
 
 def raw(wall, number):
@@ -377,6 +391,26 @@ class ValidationTest(unittest.TestCase):
         ("NUL before anything", "\0", "line 1, column 1: a NUL byte, which JSON text cannot hold"),
         ("invalid UTF-8 after the object", json.dumps(example()).encode() + b"\n\xff",
          "line 2, column 1: syntax error..."),
+        # UTF-16 is named as such, with or without a byte order mark.
+        ("UTF-16LE with its byte order mark", json.dumps(example()).encode("utf-16"),
+         "line 1, column 1: the text is UTF-16 (it starts with the byte order mark FF FE); "
+         "a wall description must be UTF-8"),
+        ("UTF-16BE with its byte order mark", b"\xfe\xff" + json.dumps(example()).encode("utf-16-be"),
+         "line 1, column 1: the text is UTF-16 (it starts with the byte order mark FE FF); "
+         "a wall description must be UTF-8"),
+        ("UTF-16LE without a mark", json.dumps(example()).encode("utf-16-le"),
+         "line 1, column 1: the text is UTF-16 (a NUL byte follows each ASCII character: UTF-16LE); "
+         "a wall description must be UTF-8"),
+        ("UTF-16BE without a mark", json.dumps(example()).encode("utf-16-be"),
+         "line 1, column 1: the text is UTF-16 (a NUL byte precedes each ASCII character: UTF-16BE); "
+         "a wall description must be UTF-8"),
+        # Refused at once: the duplicate-key check grows with the size of the
+        # object, not with its square (the ctest timeout catches the square).
+        ("an object of 100,000 keys", json.dumps({f"k{i}": i for i in range(100000)}),
+         'unknown field "k0"'),
+        ("a duplicate among 100,000 keys",
+         json.dumps({f"k{i}": i for i in range(100000)})[:-1] + ', "k99999": 0}',
+         'field "k99999" is given twice'),
     ]
 
     def test_bad_inputs_are_rejected(self):
@@ -402,7 +436,14 @@ class ValidationTest(unittest.TestCase):
                                           "description file (JSON), or - for standard input"),
                               (("--frobnicate",), "unknown option --frobnicate"),
                               (("--svg",), "--svg needs a file name"),
-                              (("a.json", "b.json"), "more than one input file: a.json, b.json")]:
+                              (("--svg=",), "--svg needs a file name"),
+                              (("-o",), "--output needs a file name"),
+                              (("a.json", "b.json"), "more than one input file: a.json, b.json"),
+                              (("--json", "--json"), "--json is given more than once"),
+                              (("-o", "a", "--output", "b"), "--output is given more than once"),
+                              (("--svg", "a", "--svg=b"), "--svg is given more than once"),
+                              (("--svg", "-"), "--svg - and the report would both go to standard "
+                                               "output; give one of them a file")]:
             with self.subTest(args=args):
                 result = run(*args)
                 self.assertEqual(result.returncode, 2)
@@ -431,6 +472,42 @@ def write(path, text, mode=None):
         f.write(text)
     if mode is not None:
         os.chmod(path, mode)
+
+
+class CommandLineTest(unittest.TestCase):
+    """The forms of the command line beyond the plain options: - for standard
+    input and output, -- for the end of the options, --name=value."""
+
+    def test_forms(self):
+        wall = json.dumps(example())
+        cases = [
+            # (what, arguments, standard input, expected standard output)
+            ("- reads standard input", ["-", "--json"], wall, run("--json").stdout),
+            ("--output - is standard output", ["--output", "-"], None, report_text()),
+            ("--output=FILE", ["--output={d}/r.txt"], None, ""),
+            ("-oFILE", ["-o{d}/r.txt"], None, ""),
+            ("-- before a file named like an option", ["--json", "--", "-x.json"], None,
+             json.dumps(analyse(example()))),
+        ]
+        for what, args, stdin, stdout in cases:
+            with self.subTest(what), tempfile.TemporaryDirectory() as d:
+                write(os.path.join(d, "-x.json"), wall)
+                result = subprocess.run([PROGRAM, *[a.replace("{d}", d) for a in args]], cwd=d,
+                                        capture_output=True, text=True, input=stdin)
+                self.assertEqual(result.returncode, 0, result.stderr)
+                if stdout.startswith("{"):
+                    self.assertEqual(json.loads(result.stdout), json.loads(stdout))
+                else:
+                    self.assertEqual(result.stdout, stdout)
+                if "r.txt" in "".join(args):
+                    self.assertEqual(read(os.path.join(d, "r.txt")), report_text())
+
+    def test_help_lists_every_option(self):
+        result = run("--help")
+        self.assertEqual(result.returncode, 0)
+        for option in ["--json", "--svg FILE", "-o,--output FILE", "--print-example", "--print-schema",
+                       "--version", "-h,--help"]:
+            self.assertIn(option, result.stdout)
 
 
 class FifoReader(threading.Thread):
@@ -577,6 +654,133 @@ class OutputFilesTest(unittest.TestCase):
             self.assertEqual(run("--output", os.path.join(d, "new.txt")).returncode, 0)
             self.assertEqual(os.stat(os.path.join(d, "new.txt")).st_mode & 0o777, 0o666 & ~current_umask())
 
+    def test_open_streams_are_written_where_they_stand(self):
+        # Named through /dev or /proc, standard output and error are the open
+        # streams themselves: appended to when opened for appending, and
+        # never followed to the file or pipe behind them.
+        report = report_text()
+        cases = [
+            # (what, arguments, stream given as stdout or stderr, opened how)
+            ("/dev/stdout appending to a file", ["--output", "/dev/stdout"], "stdout", "a"),
+            ("/dev/stdout into a pipe", ["--output", "/dev/stdout"], "stdout", "pipe"),
+            ("/dev/stderr appending to a file", ["--output", "/dev/stderr"], "stderr", "a"),
+            ("/dev/stderr into a pipe", ["--output", "/dev/stderr"], "stderr", "pipe"),
+            ("/dev/fd/1 appending to a file", ["--output", "/dev/fd/1"], "stdout", "a"),
+            ("/proc/self/fd/1 into a pipe", ["--output", "/proc/self/fd/1"], "stdout", "pipe"),
+            ("a link to /dev/stdout", ["--output", "{d}/out"], "stdout", "a"),
+            ("- for the drawing into a pipe", ["--svg", "-", "--output", "{d}/r.txt"], "stdout", "pipe"),
+        ]
+        for what, args, stream, how in cases:
+            if any(a.startswith("/proc/") for a in args) and not os.path.exists("/proc/self/fd"):
+                continue
+            with self.subTest(what), tempfile.TemporaryDirectory() as d:
+                os.symlink("/dev/stdout", os.path.join(d, "out"))
+                log = os.path.join(d, "log")
+                write(log, "old\n")
+                args = [a.replace("{d}", d) for a in args]
+                expected = SVG_TEXT_MARK if "--svg" in args else report
+                with open(log, "a") as f:
+                    target = f if how == "a" else subprocess.PIPE
+                    other = subprocess.PIPE
+                    result = subprocess.run([PROGRAM, *args], text=True,
+                                            stdout=target if stream == "stdout" else other,
+                                            stderr=target if stream == "stderr" else other)
+                self.assertEqual(result.returncode, 0, result.stderr)
+                got = read(log)[len("old\n"):] if how == "a" else getattr(result, stream)
+                self.assertTrue(read(log).startswith("old\n"))
+                if expected is SVG_TEXT_MARK:
+                    self.assertTrue(got.startswith("<?xml"), got[:40])
+                    self.assertEqual(read(os.path.join(d, "r.txt")), report)
+                else:
+                    self.assertEqual(got, report)
+                self.assertTrue(os.path.islink(os.path.join(d, "out")))
+
+    def test_closed_or_read_only_stream_is_refused(self):
+        for what, redirection, fd in [("closed standard output", ">&-", 1),
+                                      ("standard input, open for reading", "<\"$0\"", 0),
+                                      ("a descriptor never opened", "", 7)]:
+            with self.subTest(what):
+                result = subprocess.run(
+                    ["/bin/sh", "-c", f'exec "$0" --output /dev/fd/{fd} {redirection}', PROGRAM],
+                    capture_output=True, text=True)
+                self.assertEqual(result.returncode, 1)
+                self.assertEqual(result.stderr,
+                                 f"morvel-wall: cannot write /dev/fd/{fd}: Bad file descriptor\n")
+
+    def test_the_input_is_never_replaced(self):
+        wall = json.dumps(example())
+
+        def linked(d):
+            os.symlink("w.json", os.path.join(d, "link.json"))
+            os.link(os.path.join(d, "w.json"), os.path.join(d, "hard.json"))
+
+        cases = [
+            # (what, arguments, input on standard input, output named in the message)
+            ("the same name", ["{d}/w.json", "--output", "{d}/w.json"], False, "{d}/w.json"),
+            ("through a link", ["{d}/w.json", "--output", "{d}/link.json"], False, "{d}/link.json"),
+            ("a second hard link", ["{d}/w.json", "--svg", "{d}/hard.json"], False, "{d}/hard.json"),
+            ("the input as standard input", ["-", "--output", "{d}/w.json"], True, "{d}/w.json"),
+        ]
+        for what, args, stdin, output in cases:
+            with self.subTest(what), tempfile.TemporaryDirectory() as d:
+                path = os.path.join(d, "w.json")
+                write(path, wall)
+                linked(d)
+                with open(path) as f:
+                    result = subprocess.run([PROGRAM, *[a.replace("{d}", d) for a in args]],
+                                            stdin=f if stdin else None, capture_output=True, text=True)
+                self.assertEqual(result.returncode, 2)
+                name = "standard input" if stdin else args[0].replace("{d}", d)
+                self.assertEqual(result.stderr,
+                                 f"morvel-wall: cannot write {output.replace('{d}', d)}: it is also an "
+                                 f"input ({name}), which the output would replace; give the output a "
+                                 "file of its own\n")
+                self.assertEqual(read(path), wall)
+                self.assertEqual(sorted(os.listdir(d)), ["hard.json", "link.json", "w.json"])
+
+    def test_long_file_names(self):
+        # The temporary file beside the target needs a shorter name when the
+        # target's own name nearly fills the folder's limit.
+        limit = os.pathconf(tempfile.gettempdir(), "PC_NAME_MAX")
+        for what, name in [("250 bytes", "r" * 246 + ".txt"),
+                           ("the longest name the folder takes", "r" * (limit - 4) + ".txt"),
+                           ("a long name of two-byte characters", "é" * 123 + ".txt")]:
+            with self.subTest(what):
+                self.check_case(lambda d: write(os.path.join(d, name), "old"),
+                                ["--output", "{d}/" + name], 0, {name: REPORT_MARK})
+                self.check_case(lambda d: None, ["--output", "{d}/" + name], 0, {name: REPORT_MARK})
+
+    def test_signals_remove_temporary_files(self):
+        # The run waits on a FIFO that nobody reads, with the drawing's
+        # temporary file already prepared; the signal ends it there.
+        for sig in [signal.SIGINT, signal.SIGTERM, signal.SIGHUP]:
+            with self.subTest(signal.Signals(sig).name), tempfile.TemporaryDirectory() as d:
+                fifo = os.path.join(d, "pipe")
+                os.mkfifo(fifo)
+                write(os.path.join(d, "wall.svg"), "old drawing")
+                process = subprocess.Popen(
+                    [PROGRAM, "--svg", os.path.join(d, "wall.svg"), "--output", fifo],
+                    stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
+                    preexec_fn=lambda: [signal.signal(s, signal.SIG_DFL)
+                                        for s in (signal.SIGINT, signal.SIGTERM, signal.SIGHUP)])
+                try:
+                    for _ in range(60000):  # a bound, not a timing: the run stops at the FIFO
+                        if any(".tmp-" in name for name in os.listdir(d)):
+                            break
+                        if process.poll() is not None:
+                            self.fail(process.stderr.read())
+                        threading.Event().wait(0.01)
+                    process.send_signal(sig)
+                    process.wait(timeout=60)
+                finally:
+                    if process.poll() is None:
+                        process.kill()
+                        process.wait()
+                    process.stderr.close()
+                self.assertEqual(process.returncode, -sig)
+                self.assertEqual(sorted(os.listdir(d)), ["pipe", "wall.svg"])
+                self.assertEqual(read(os.path.join(d, "wall.svg")), "old drawing")
+
     def test_fifo_is_written_in_place(self):
         # A FIFO stands in for a device: written as a shell redirection
         # would, never replaced by a regular file.
@@ -658,6 +862,7 @@ class OutputFilesTest(unittest.TestCase):
 
 
 REPORT_MARK = object()  # in OutputFilesTest's tables: "the report of the bundled example"
+SVG_TEXT_MARK = object()  # "the drawing"
 
 
 def current_umask():
@@ -716,6 +921,7 @@ class DrawingTest(unittest.TestCase):
     def draw(self, *args):
         with tempfile.TemporaryDirectory() as d:
             path = os.path.join(d, "wall.svg")
+            args = [a.write(d) if isinstance(a, WallFileArg) else a for a in args]
             result = run(*args, "--svg", path)
             self.assertEqual(result.returncode, 0, result.stderr)
             return ET.parse(path).getroot(), json.loads(run(*args, "--json").stdout)
@@ -747,6 +953,16 @@ class DrawingTest(unittest.TestCase):
                 # One point per scanned outer wedge.
                 points = self.element(root, "thrust-curve").get("points").split()
                 self.assertEqual(len(points), len(output["criticalPressures"]))
+
+    def test_characters_xml_forbids_become_replacement_characters(self):
+        for what, title, shown in [
+                ("U+FFFF and U+FFFE", "a\uffffb\ufffec", "a\ufffdb\ufffdc"),
+                ("markup and characters beyond the BMP", "<&>\"' \U0001F600 \ufffd", "<&>\"' \U0001F600 \ufffd"),
+        ]:
+            with self.subTest(what):
+                root, _ = self.draw(WallFileArg(dict(example(), Title=title)))
+                self.assertEqual(root.find(SVG + "title").text, shown)
+                self.assertEqual(self.element(root, "title").text, shown)
 
     def test_labels_stay_clear(self):
         root, output = self.draw()
