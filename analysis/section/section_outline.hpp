@@ -52,19 +52,19 @@ struct SectionOutline {
     SectionPoint stemFrontFoot{0, 0};  // stem front face at the footing top
     SectionPoint stemBackFoot{0, 0};   // stem back face at the footing top, HeelLength in front
     SectionPoint stemTopFront{0, 0};   // top of the stem front face, at WallHeight
-    SectionPoint stemTopBack{0, 0};    // top back corner, BackDistance in front; the ground starts here
+    SectionPoint stemTopBack{0, 0};    // top back corner, BackDistance in front: the ground starts
     SectionPoint backFaceTop{0, 0};    // where the ground surface crosses the virtual back face
 
     // The backfill surface: from stemTopBack up the slope to the crest, level
     // beyond; level at WallHeight throughout without a slope.
     bool slope = false;
-    double slopeRise = 0;          // SlopeHeight
-    double slopeRun = 0;           // the BackShape's SlopeRun
-    SectionPoint crest{0, 0};      // top of the slope; stemTopBack without a slope
+    double slopeRise = 0;      // SlopeHeight
+    double slopeRun = 0;       // the BackShape's SlopeRun
+    SectionPoint crest{0, 0};  // top of the slope; stemTopBack without a slope
 
     SectionRegion stem;      // front face vertical, back face with its batter
     SectionRegion footing;   // toe slab thinning to the toe end, heel slab to the heel end
-    SectionRegion heelSoil;  // between the stem back face and the virtual back face, up to the ground
+    SectionRegion heelSoil;  // from the stem back face to the virtual back face, up to the ground
 };
 
 SectionOutline OutlineSection(const WallInput& input, const BackShape& shape);
