@@ -2,6 +2,7 @@
 #include "numeric/elementary_functions.hpp"
 
 #include "reports/float_text.hpp"
+#include "section/section_outline.hpp"
 
 #include <cmath>
 #include <cstdio>
@@ -25,7 +26,8 @@ std::string Fit(double value, int decimals, std::size_t width) {
     return text;
 }
 
-std::string Len(float metres) { return FixedText(static_cast<double>(metres), 3) + " m"; }
+std::string Len(double metres) { return FixedText(metres, 3) + " m"; }
+std::string Len(float metres) { return Len(static_cast<double>(metres)); }
 
 std::string Angle(float radians) {
     return FixedText(static_cast<double>(radians), 6) + " rad = " +
@@ -49,7 +51,10 @@ std::string Right(const std::string& text, std::size_t width) {
 class Report {
 public:
     Report(const WallInput& input, const WallAnalysis& analysis)
-        : in_(input), a_(analysis), force_(input.forceUnit + "/m") {}
+        : in_(input),
+          a_(analysis),
+          section_(OutlineSection(input, analysis.shape)),
+          force_(input.forceUnit + "/m") {}
 
     std::string Build(const std::string& source) {
         Heading(source);
@@ -87,7 +92,7 @@ private:
         Item("Heel length / toe length", Len(w.HeelLength) + " / " + Len(w.ToeLength));
         Item("Footing at toe end", Len(w.ToeEndThickness) + " (heel end " +
                                        Len(w.HeelEndThickness) + ")");
-        Item("Footing at the stem T0", Len(w.ToeEndThickness + w.ToeHaunch) +
+        Item("Footing at the stem T0", Len(section_.stemFrontFoot.y) +
                                            " (ToeEndThickness + ToeHaunch)");
         Item("Soil φ, c, γ", FixedText(static_cast<double>(w.FrictionAngle), 2) + "°, " +
                                   FixedText(static_cast<double>(w.Cohesion), 2) + " " +
@@ -212,7 +217,7 @@ private:
         const float given = in_.shearSpans.HeelShearSpan * 1000.0f;
         const float halfStem = w.StemBaseThickness * 1000.0f / 2.0f;
         Line("  t and d at the check section: the stem base, and in each slab T0/2 from the");
-        Line("  stem face (T0 = " + Len(w.ToeEndThickness + w.ToeHaunch) +
+        Line("  stem face (T0 = " + Len(section_.stemFrontFoot.y) +
              ", the footing thickness at the stem); d0 at the stem face.");
         Line("  Heel slab a: HeelShearSpan lengthened by min(d0, stem base thickness / 2),");
         Line("  " + FixedText(static_cast<double>(given), 1) + " + min(" +
@@ -242,6 +247,7 @@ private:
 
     const WallInput& in_;
     const WallAnalysis& a_;
+    const SectionOutline section_;
     const std::string force_;
     std::string out_;
 };

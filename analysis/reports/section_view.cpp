@@ -1,0 +1,158 @@
+#include "reports/section_view.hpp"
+
+#include "reports/critical_wedges_view.hpp"
+#include "reports/float_text.hpp"
+#include "reports/section_canvas.hpp"
+#include "reports/svg_layout.hpp"
+#include "section/section_outline.hpp"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace morvel_wall {
+namespace {
+
+class SectionView {
+public:
+    SectionView(SvgWriter& svg, const WallInput& input, const WallAnalysis& analysis)
+        : svg_(svg),
+          s_(OutlineSection(input, analysis.shape)),
+          planes_(LocateCriticalPlanes(analysis, s_)),
+          wedges_(svg, canvas_, s_, input, analysis, planes_) {}
+
+    void Draw() {
+        if (!Fit()) {
+            svg_.Text((kSectionLeft + kSectionRight) / 2, kCanvasHeight / 2,
+                      "The section cannot be drawn: its dimensions are not finite.", "middle", 14,
+                      "section");
+            return;
+        }
+        svg_.BeginGroup("section");
+        DrawSoil();
+        if (planes_.Drawable()) wedges_.DrawWedgeAreas();
+        DrawGroundSurface();
+        DrawConcrete();
+        DrawVirtualBackFace();
+        DrawCrest();
+        if (planes_.Drawable()) {
+            wedges_.DrawSlipPlanes();
+            wedges_.DrawAngleLabels();
+            wedges_.DrawThrustArrow();
+            wedges_.DrawLegend();
+        }
+        DrawDimensions();
+        svg_.EndGroup();
+    }
+
+private:
+    SvgPoint Screen(double x, double y) const { return canvas_.Screen(x, y); }
+    SvgPoint Screen(SectionPoint p) const { return canvas_.Screen(p); }
+
+    // The world window: the toe with room for the height dimension, the
+    // backfill past the crest and the outer slip plane, the ground with room
+    // for the labels above and the scale bar below, at one scale both ways
+    // that fits the panel under the legend. False when a dimension is not a
+    // number.
+    bool Fit() {
+        const double H = s_.stemTopBack.y;
+        canvas_.minX = s_.toeEnd.x - 0.4;
+        canvas_.maxX = std::max(
+            {s_.crest.x + 1.5, 0.7 * H, planes_.haveOuter ? planes_.outerEnd.x + 1.0 : 0.0});
+        canvas_.minY = -0.9;
+        canvas_.maxY = std::max({s_.crest.y, s_.backFaceTop.y, H}) + 0.9;
+        const double spanX = canvas_.maxX - canvas_.minX, spanY = canvas_.maxY - canvas_.minY;
+        canvas_.scale = std::min((kSectionRight - kSectionLeft) / spanX,
+                                 (kSectionBottom - kSectionTop - kLegendHeight) / spanY);
+        canvas_.originX = kSectionLeft;
+        canvas_.originY = kSectionBottom;
+        return AllFinite({s_.toeEnd.x, s_.toeEndTop.y, s_.heelEndTop.y, s_.stemFrontFoot.x,
+                          s_.stemBackFoot.x, s_.stemBackFoot.y, s_.stemTopBack.x, H,
+                          s_.crest.x, s_.crest.y, s_.backFaceTop.y, canvas_.scale}) &&
+               canvas_.scale > 0;
+    }
+
+    std::vector<SvgPoint> GroundLine() const {
+        std::vector<SvgPoint> line;
+        for (const SectionPoint& p : GroundSurface(s_, canvas_.maxX)) line.push_back(Screen(p));
+        return line;
+    }
+
+    // The foundation ground under the footing, then the backfill: from the
+    // stem top along the ground to the right edge, down to the underside
+    // level, back to the heel end, along the heel slab top and up the stem
+    // back face.
+    void DrawSoil() {
+        svg_.Shape("polygon", "foundation",
+                   {Screen(canvas_.minX, 0), Screen(canvas_.maxX, 0), Screen(canvas_.maxX, -0.3),
+                    Screen(canvas_.minX, -0.3)},
+                   "fill=\"#d8c8a8\" stroke=\"none\"");
+        std::vector<SvgPoint> soil = GroundLine();
+        soil.push_back(Screen(canvas_.maxX, 0));
+        soil.push_back(Screen(s_.heelEnd));
+        soil.push_back(Screen(s_.heelEndTop));
+        soil.push_back(Screen(s_.stemBackFoot));
+        svg_.Shape("polygon", "backfill", soil, "fill=\"#efe3c8\" stroke=\"none\"");
+    }
+
+    void DrawGroundSurface() {
+        svg_.Shape("polyline", "ground-surface", GroundLine(),
+                   "fill=\"none\" stroke=\"#7f6000\" stroke-width=\"2\"");
+    }
+
+    std::vector<SvgPoint> OnScreen(const SectionRegion& region) const {
+        std::vector<SvgPoint> points;
+        for (const SectionPoint& p : region.outline) points.push_back(Screen(p));
+        return points;
+    }
+
+    void DrawConcrete() {
+        const char* concrete = "fill=\"#d9d9d9\" stroke=\"#404040\" stroke-width=\"1.5\"";
+        svg_.Shape("polygon", "footing", OnScreen(s_.footing), concrete);
+        svg_.Shape("polygon", "stem", OnScreen(s_.stem), concrete);
+    }
+
+    void DrawVirtualBackFace() {
+        const SvgPoint top = Screen(0, std::max(s_.backFaceTop.y, s_.stemTopBack.y) + 0.5);
+        svg_.Line("virtual-back-face", Screen(s_.heelEnd), top,
+                  "stroke=\"#404040\" stroke-width=\"1.5\" stroke-dasharray=\"8,5\"");
+        svg_.Text(top.x, top.y - 6, "virtual back face", "middle", 12);
+    }
+
+    void DrawCrest() {
+        if (!s_.slope) return;
+        const SvgPoint crest = Screen(s_.crest);
+        svg_.Circle("crest", crest, "3.5", "fill=\"#7f6000\"");
+        svg_.Text(crest.x, crest.y - 9, "crest", "middle", 12);
+    }
+
+    // The wall height beside the toe, and a one-metre scale bar under it.
+    void DrawDimensions() {
+        const double H = s_.stemTopBack.y;
+        const double x = s_.toeEnd.x - 0.2;
+        svg_.Line("", Screen(x, 0), Screen(x, H), "stroke=\"#404040\" stroke-width=\"1\"");
+        svg_.Line("", Screen(x - 0.1, 0), Screen(x + 0.1, 0), "stroke=\"#404040\"");
+        svg_.Line("", Screen(x - 0.1, H), Screen(x + 0.1, H), "stroke=\"#404040\"");
+        const SvgPoint mid = Screen(x, H / 2);
+        svg_.UprightText(mid.x - 6, mid.y, "H = " + FixedText(H, 2) + " m", 12);
+        const SvgPoint a = Screen(s_.toeEnd.x, -0.55), b = Screen(s_.toeEnd.x + 1.0, -0.55);
+        svg_.BeginGroup("scale-bar");
+        svg_.Line("", a, b, "stroke=\"black\" stroke-width=\"3\"");
+        svg_.Text(b.x + 6, b.y + 4, "1 m", "start", 12);
+        svg_.EndGroup();
+    }
+
+    SvgWriter& svg_;
+    const SectionOutline s_;
+    const CriticalPlanes planes_;
+    SectionCanvas canvas_;
+    CriticalWedgesView wedges_;
+};
+
+}  // namespace
+
+void DrawSectionView(SvgWriter& svg, const WallInput& input, const WallAnalysis& analysis) {
+    SectionView(svg, input, analysis).Draw();
+}
+
+}  // namespace morvel_wall

@@ -1,0 +1,88 @@
+#include "reports/svg_writer.hpp"
+
+#include "reports/float_text.hpp"
+#include "reports/xml_text.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace morvel_wall {
+namespace {
+
+std::string Num(double v) { return FixedText(v, 2); }
+
+std::string IdAttribute(const std::string& id) {
+    return id.empty() ? std::string() : " id=\"" + id + "\"";
+}
+
+}  // namespace
+
+bool AllFinite(std::initializer_list<double> values) {
+    return std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); });
+}
+
+std::string SvgEscape(const std::string& text) {
+    std::string out;
+    for (const char c : XmlCharacters(text)) {
+        switch (c) {
+            case '&': out += "&amp;"; break;
+            case '<': out += "&lt;"; break;
+            case '>': out += "&gt;"; break;
+            case '"': out += "&quot;"; break;
+            case '\'': out += "&apos;"; break;
+            default: out += c;
+        }
+    }
+    return out;
+}
+
+void SvgWriter::Begin(double width, double height, const std::string& title) {
+    out_ += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+    out_ += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + Num(width) + "\" height=\"" +
+            Num(height) + "\" viewBox=\"0 0 " + Num(width) + " " + Num(height) +
+            "\" font-family=\"DejaVu Sans, Helvetica, Arial, sans-serif\">\n";
+    out_ += "<title>" + SvgEscape(title) + "</title>\n";
+    out_ += "<rect width=\"100%\" height=\"100%\" fill=\"white\"/>\n";
+}
+
+void SvgWriter::End() { out_ += "</svg>\n"; }
+
+void SvgWriter::BeginGroup(const std::string& id) { out_ += "<g id=\"" + id + "\">\n"; }
+
+void SvgWriter::EndGroup() { out_ += "</g>\n"; }
+
+void SvgWriter::Text(double x, double y, const std::string& text, const char* anchor, int size,
+                     const std::string& id, const char* extra) {
+    out_ += "<text" + IdAttribute(id) + " x=\"" + Num(x) + "\" y=\"" + Num(y) +
+            "\" text-anchor=\"" + anchor + "\" font-size=\"" + std::to_string(size) +
+            "\" stroke=\"white\" stroke-width=\"3\" paint-order=\"stroke\"" + extra + ">" +
+            SvgEscape(text) + "</text>\n";
+}
+
+void SvgWriter::UprightText(double x, double y, const std::string& text, int size,
+                            const std::string& id) {
+    out_ += "<text" + IdAttribute(id) + " x=\"" + Num(x) + "\" y=\"" + Num(y) +
+            "\" text-anchor=\"middle\" font-size=\"" + std::to_string(size) +
+            "\" transform=\"rotate(-90 " + Num(x) + " " + Num(y) + ")\">" + SvgEscape(text) +
+            "</text>\n";
+}
+
+void SvgWriter::Line(const std::string& id, SvgPoint p, SvgPoint q, const std::string& style) {
+    out_ += "<line" + IdAttribute(id) + " x1=\"" + Num(p.x) + "\" y1=\"" + Num(p.y) +
+            "\" x2=\"" + Num(q.x) + "\" y2=\"" + Num(q.y) + "\" " + style + "/>\n";
+}
+
+void SvgWriter::Shape(const char* element, const std::string& id,
+                      const std::vector<SvgPoint>& points, const char* style) {
+    out_ += std::string("<") + element + " id=\"" + id + "\" points=\"";
+    for (const SvgPoint& p : points) out_ += Num(p.x) + "," + Num(p.y) + " ";
+    out_ += "\" " + std::string(style) + "/>\n";
+}
+
+void SvgWriter::Circle(const std::string& id, SvgPoint centre, const char* radius,
+                       const char* style) {
+    out_ += "<circle" + IdAttribute(id) + " cx=\"" + Num(centre.x) + "\" cy=\"" + Num(centre.y) +
+            "\" r=\"" + radius + "\" " + style + "/>\n";
+}
+
+}  // namespace morvel_wall

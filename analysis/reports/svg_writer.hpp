@@ -1,0 +1,53 @@
+// The SVG primitives of the drawing: text, lines, polygons and polylines,
+// circles and groups, written in the order they are called. Coordinates are
+// SVG user units (pixels, y downward) printed with two decimals.
+#ifndef MORVEL_WALL_SVG_WRITER_HPP
+#define MORVEL_WALL_SVG_WRITER_HPP
+
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+namespace morvel_wall {
+
+struct SvgPoint {
+    double x, y;
+};
+
+// A figure is placed only when every coordinate it needs is a number.
+bool AllFinite(std::initializer_list<double> values);
+
+// Text with the five XML special characters escaped.
+std::string SvgEscape(const std::string& text);
+
+class SvgWriter {
+public:
+    // The document head: the svg element of the given size, its title and a
+    // white background.
+    void Begin(double width, double height, const std::string& title);
+    void End();
+    void BeginGroup(const std::string& id);
+    void EndGroup();
+
+    // Text with a white halo, so that it stays legible over lines; extra adds
+    // attributes (" fill=...").
+    void Text(double x, double y, const std::string& text, const char* anchor, int size,
+              const std::string& id = "", const char* extra = "");
+    // Text turned a quarter anticlockwise about its anchor, centred there.
+    void UprightText(double x, double y, const std::string& text, int size,
+                     const std::string& id = "");
+    void Line(const std::string& id, SvgPoint p, SvgPoint q, const std::string& style);
+    // element is "polygon" or "polyline".
+    void Shape(const char* element, const std::string& id, const std::vector<SvgPoint>& points,
+               const char* style);
+    void Circle(const std::string& id, SvgPoint centre, const char* radius, const char* style);
+
+    const std::string& Document() const { return out_; }
+
+private:
+    std::string out_;
+};
+
+}  // namespace morvel_wall
+
+#endif  // MORVEL_WALL_SVG_WRITER_HPP
