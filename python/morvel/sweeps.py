@@ -219,6 +219,7 @@ def _sweep_on_cluster(walls: pd.DataFrame, base: Wall, client: Any, progress: Op
 
     if len(walls) == 0:
         return _empty_result(walls.index)
+    _check_workers(client)
     # A few partitions per worker thread keeps every thread busy to the end.
     threads = max(1, sum(client.nthreads().values()))
     size = max(_CHUNK, -(-len(walls) // (4 * threads)))
@@ -233,16 +234,33 @@ def _sweep_on_cluster(walls: pd.DataFrame, base: Wall, client: Any, progress: Op
             results[order[future.key]] = part
             if bar is not None:
                 bar.update(len(part))
-    except ModuleNotFoundError as error:
+    except ModuleNotFoundError as error:  # a worker that joined meanwhile
         if (error.name or "").split(".")[0] != "morvel":
             raise
         client.cancel(futures)
-        raise WorkerImportError("a Dask worker cannot import morvel: install the package on "
-                                "every worker (see the morvel README)") from None
+        raise WorkerImportError(_WORKER_WITHOUT_MORVEL.format("a Dask worker")) from None
     finally:
         if bar is not None:
             bar.close()
     return pd.concat(results)
+
+
+_WORKER_WITHOUT_MORVEL = ("{} cannot import morvel: install the package on every worker "
+                          "(see the morvel README)")
+
+
+def _check_workers(client: Any) -> None:
+    """Asks every worker whether it finds morvel, before any task would fail
+    to unpickle there with a long remote traceback. The question is a
+    function of the standard library, which every worker can unpickle."""
+    import importlib.util
+
+    found = client.run(importlib.util.find_spec, "morvel")
+    missing = sorted(address for address, spec in found.items() if spec is None)
+    if missing:
+        raise WorkerImportError(_WORKER_WITHOUT_MORVEL.format(
+            f"the Dask worker {missing[0]}" if len(missing) == 1
+            else f"{len(missing)} Dask workers ({', '.join(missing)})"))
 
 
 def _range_values(name: str, values: Any) -> np.ndarray:

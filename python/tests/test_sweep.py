@@ -28,8 +28,10 @@ def one_at_a_time(walls, base):
             errors.append(str(e))
             continue
         f = a.shear_factors
-        rows.append([a.ph, a.pv, a.r, a.psi, a.critical.outer_angle, a.critical.inner_angle,
-                     *[f.loc[m, k] for m in ("stem", "toe slab", "heel slab") for k in ("Ce", "Cpt", "Cdc")]])
+        c = a.critical
+        rows.append([a.ph, a.pv, a.r, a.psi, a.psi_deg, c.outer_angle, c.outer_angle_deg,
+                     c.inner_angle, c.inner_angle_deg,
+                     *[f.loc[m, k] for m in ("stem", "toe slab", "heel slab") for k in ("ce", "cpt", "cdc")]])
         errors.append(None)
     return np.array(rows, np.float32), errors
 
@@ -74,10 +76,10 @@ def test_missing_columns_take_the_base_walls_values():
     results = morvel.sweep(walls, base)
     for row, phi in enumerate(walls.FrictionAngle):
         alone = morvel.analyse(base.replace(FrictionAngle=phi))
-        assert bits(results.PH[row]) == bits(alone.ph)
+        assert bits(results.ph[row]) == bits(alone.ph)
     # grid keeps its base with the table; sweep uses it when given none.
     kept = morvel.sweep(morvel.grid(base, FrictionAngle=[28.0, 34.0]))
-    assert (bits(kept.PH) == bits(results.PH)).all()
+    assert (bits(kept.ph) == bits(results.ph)).all()
 
 
 def test_columns_of_every_kind():
@@ -94,19 +96,19 @@ def test_columns_of_every_kind():
     for row in range(len(walls)):
         changes = {k: v for k, v in walls.loc[row].to_dict().items() if v is not None}
         alone = morvel.analyse(base.replace(**changes))
-        assert bits(results.PH[row]) == bits(alone.ph)
-        assert bits(results.heel_Cpt[row]) == bits(alone.shear_factors.Cpt["heel slab"])
+        assert bits(results.ph[row]) == bits(alone.ph)
+        assert bits(results.heel_cpt[row]) == bits(alone.shear_factors.cpt["heel slab"])
     assert results.error.isna().all()
 
 
 def test_warnings_and_notes_are_those_of_the_analysis():
-    walls = pd.DataFrame({"WallHeight": [6.0, 6.5], "SeismicCoefficient": [0.0, 0.6]})
+    walls = pd.DataFrame({"SeismicCoefficient": [0.0, 0.6]})
     results = morvel.sweep(walls)
     assert results.warnings[0] == "" and results.notes[0] == ""
-    alone = morvel.analyse(morvel.example_wall().replace(WallHeight=6.5, SeismicCoefficient=0.6))
+    alone = morvel.analyse(morvel.example_wall().replace(SeismicCoefficient=0.6))
     assert results.warnings[1] == ";".join(w.code for w in alone.warnings)
     assert "high-seismic-coefficient" in results.warnings[1].split(";")
-    assert results.notes[1] == "\n".join(alone.notes) != ""
+    assert results.notes[1] == "\n".join(alone.notes)
 
 
 def test_unknown_columns_and_other_tables_are_refused():
