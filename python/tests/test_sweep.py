@@ -1,5 +1,6 @@
 """morvel.sweep and morvel.grid: one row per wall, the bits of one-at-a-time analyses."""
 
+import json
 import os
 
 import numpy as np
@@ -141,3 +142,36 @@ def test_grid_is_the_cartesian_product_first_range_slowest():
     assert tables.BarTable.tolist() == [[100.0, 200.0, 300.0, 400.0], [150.0, 250.0, 350.0, 450.0]]
     with pytest.raises(KeyError):
         morvel.grid(Friction=[30.0])
+
+
+@pytest.mark.parametrize("ranges, stem_height_given", [
+    ({"WallHeight": [5.5, 6.5]}, False),
+    ({"ToeEndThickness": [0.4, 0.6]}, False),
+    ({"ToeHaunch": [0.1, 0.3], "FrictionAngle": [30.0]}, False),
+    ({"WallHeight": [5.5, 6.5], "StemHeight": [4.8, 5.8]}, True),
+    ({"FrictionAngle": [30.0, 34.0]}, True),
+], ids=["wall height", "toe end", "haunch", "stem varied too", "no height"])
+def test_grids_over_heights_leave_the_stem_height_to_the_reader(ranges, stem_height_given):
+    walls = morvel.grid(**ranges)
+    rows = [json.loads(text) for text in morvel.descriptions(walls)]
+    assert len(rows) == len(walls)
+    for row, (_, values) in zip(rows, walls.iterrows()):
+        assert ("StemHeight" in row) == stem_height_given
+        for name, value in values.items():
+            assert row[name] == value
+        if stem_height_given and "StemHeight" not in ranges:
+            assert row["StemHeight"] == morvel.example_wall().StemHeight
+    # A base of the caller's own is treated the same way.
+    base = morvel.example_wall().replace(StemHeight=5.0)
+    assert all(("StemHeight" in json.loads(t)) == stem_height_given
+               for t in morvel.descriptions(walls, base))
+
+
+def test_result_columns_are_snake_case_with_degree_twins():
+    results = morvel.sweep(morvel.grid(FrictionAngle=[30.0], SeismicCoefficient=[0.0, 0.2]))
+    assert list(results.columns[:9]) == ["ph", "pv", "r", "psi", "psi_deg", "outer_angle",
+                                         "outer_angle_deg", "inner_angle", "inner_angle_deg"]
+    for name in ("psi", "outer_angle", "inner_angle"):
+        assert (bits(results[name + "_deg"]) ==
+                bits(np.degrees(results[name].astype(np.float64)).astype(np.float32))).all()
+    assert all(c == c.lower() for c in results.columns)
