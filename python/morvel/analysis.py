@@ -466,7 +466,7 @@ def analyse(wall: Union[Wall, Mapping[str, Any], str, "os.PathLike[str]"]) -> An
     >>> import morvel
     >>> a = morvel.analyse(morvel.example_wall())
     >>> print(a.ph, a.critical.outer_index, a.critical.inner_index, a.critical.outer_angle_deg)
-    129.39984 14 8 ...
+    129.39984 14 8 55.0
     """
     if isinstance(wall, Wall):
         members = wall._members()
