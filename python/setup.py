@@ -20,6 +20,29 @@ HERE = Path(__file__).resolve().parent
 ROOT = HERE.parent
 
 
+def can_build_wheels():
+    """setuptools builds wheels with its own bdist_wheel (version 70.1 on) or
+    with the wheel package's; pip needs one of them even for the metadata."""
+    for module in ("setuptools.command.bdist_wheel", "wheel.bdist_wheel"):
+        try:
+            __import__(module)
+            return True
+        except ImportError:
+            pass
+    return False
+
+
+if not can_build_wheels():
+    sys.exit(
+        f"morvel: the interpreter {sys.executable} cannot build wheels: it has no 'wheel' "
+        "package and its setuptools is older than 70.1. On Debian, build with a venv made "
+        "from /usr/bin/python3 with --system-site-packages (python3-wheel, python3-numpy and "
+        "python3-pandas come from there):\n"
+        "  /usr/bin/python3 -m venv --system-site-packages VENV\n"
+        "  VENV/bin/pip install --no-build-isolation ./python\n"
+        "or install wheel into this interpreter first. See python/README.md.")
+
+
 def library_version():
     header = (ROOT / "include" / "MorvelDLL.h").read_text(encoding="utf-8")
     parts = [re.search(rf"#define MORVEL_VERSION_{p} (\d+)", header).group(1)

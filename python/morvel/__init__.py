@@ -17,14 +17,27 @@ Examples
 129.39984
 """
 
+import sys as _sys
+
+try:
+    import numpy as _numpy  # noqa: F401
+    import pandas as _pandas  # noqa: F401
+except ImportError as _missing:
+    raise ImportError(
+        f"morvel needs numpy and pandas, and the interpreter {_sys.executable} has no "
+        f"{_missing.name}. On Debian use /usr/bin/python3 (packages python3-numpy and "
+        "python3-pandas), or a venv made from it with --system-site-packages; see the "
+        "morvel README.") from None
+
 from . import raw
 from .analysis import Analysis, CriticalPair, DesignWarning, Geometry, TrialRange, analyse
-from .sweeps import RESULT_COLUMNS, grid, sweep
+from .sweeps import RESULT_COLUMNS, WorkerImportError, descriptions, grid, sweep
 from .wall import InputError, Wall, example_wall
 
 __version__ = "{}.{}.{}".format(*raw._core.library_version)
 
 __all__ = [
     "Wall", "example_wall", "InputError", "analyse", "Analysis", "Geometry", "TrialRange",
-    "CriticalPair", "DesignWarning", "sweep", "grid", "RESULT_COLUMNS", "raw", "__version__",
+    "CriticalPair", "DesignWarning", "sweep", "grid", "descriptions", "RESULT_COLUMNS",
+    "WorkerImportError", "raw", "__version__",
 ]

@@ -1,4 +1,9 @@
-"""One wall analysed end to end: what ``morvel-wall`` reports, as Python objects."""
+"""One wall analysed end to end: what ``morvel-wall`` reports, as Python objects.
+
+Names follow :mod:`morvel.naming`: inputs keep the description's field names,
+computed values are the ``--json`` keys in snake_case, and every angle in
+radians has a twin in degrees (``_deg``).
+"""
 
 from __future__ import annotations
 
@@ -11,7 +16,10 @@ import numpy as np
 import pandas as pd
 
 from . import _core, raw
-from .wall import Wall
+from .naming import add_degree_columns, python_name, to_degrees
+from .plotting import plot_analysis
+from .single import shortest_text
+from .wall import Wall, raise_input_error
 
 if TYPE_CHECKING:  # matplotlib is imported only when a plot is made
     from matplotlib.figure import Figure
@@ -30,51 +38,146 @@ class DesignWarning(NamedTuple):
 
 @dataclass(frozen=True)
 class TrialRange:
-    """A family's trial slip-plane angles in whole degrees, both ends included."""
+    """A family's trial slip-plane angles in whole degrees, both ends included.
 
-    from_degrees: int
-    to_degrees: int
-    angles: int
+    ``--json``: ``outerRange`` / ``innerRange`` with ``fromDegrees``,
+    ``toDegrees`` and ``angles``.
+    """
 
-
+    from_degrees: int  #: deg, first trial angle from the horizontal
+    to_degrees: int    #: deg, last trial angle
+    angles: int        #: number of trial angles scanned
 @dataclass(frozen=True)
 class Geometry:
     """The backfill seen from the virtual back face (HaimenKeijo's BackShape).
 
-    Angles are radians from the horizontal, lengths metres; the values are the
-    library's single-precision results.
+    The virtual back face is the vertical plane through the heel end, on which
+    the earth thrust is reckoned. Every float is the library's single-precision
+    value (``numpy.float32``); ``--json`` key ``backShape`` with the field
+    names of the record (``OuterFrom`` → ``outer_from``).
+
+    Attributes
+    ----------
+    outer_from, outer_to : numpy.float32
+        rad, from the horizontal: the first and last trial angle of the
+        outer slip planes (behind the virtual back face), whole degrees.
+    inner_from, inner_to : numpy.float32
+        rad: the same for the inner slip planes (between the virtual back
+        face and the stem).
+    crack_depth : numpy.float32
+        m: depth hc of the tension crack of a cohesive soil, 0 without cohesion.
+    crest_distance : numpy.float32
+        m: horizontal distance between the crest of the slope and the
+        virtual back face.
+    crest_angle : numpy.float32
+        rad: angle from the horizontal of the line from the heel bottom to the
+        point ``crack_depth`` below the crest; 0 for level backfill.
+    slope_run : numpy.float32
+        m: horizontal length of the slope; 0 for level backfill.
+    seismic_angle : numpy.float32
+        rad: θ = atan(kh), the seismic inclination; 0 in the ordinary case.
+    back_distance : numpy.float32
+        m: from the top back corner of the stem to the virtual back face.
+    ground_height : numpy.float32
+        m: height of the ground surface at the virtual back face, above the
+        footing underside.
+    slope_remainder : numpy.float32
+        m: how far the slope still rises behind the virtual back face.
+    outer_range, inner_range : TrialRange
+        The trial angles scanned, in whole degrees.
+    count : int
+        Trial wedges per family handed to KusabiWeight.
+    stem_crack_angle : numpy.float32
+        rad: inner slip planes flatter than this meet the stem back face.
+
+    Each angle has a twin in degrees: ``outer_from_deg`` ... ``stem_crack_angle_deg``.
     """
 
-    OuterFrom: np.float32       #: first outer trial angle
-    OuterTo: np.float32         #: last outer trial angle
-    InnerFrom: np.float32       #: first inner trial angle
-    InnerTo: np.float32         #: last inner trial angle
-    CrackDepth: np.float32      #: tension crack depth hc
-    CrestDistance: np.float32   #: crest to the virtual back face
-    CrestAngle: np.float32      #: heel bottom to the point hc below the crest
-    SlopeRun: np.float32        #: horizontal length of the slope
-    SeismicAngle: np.float32    #: atan(kh)
-    BackDistance: np.float32    #: stem top back corner to the virtual back face
-    GroundHeight: np.float32    #: ground surface height at the virtual back face
-    SlopeRemainder: np.float32  #: how far the slope still rises behind the virtual back face
-    outer_range: TrialRange     #: outer trial angles scanned for, in degrees
-    inner_range: TrialRange     #: inner trial angles
-    count: int                  #: wedges per family handed to KusabiWeight
-    stem_crack_angle: np.float32  #: inner slip planes flatter than this meet the stem
+    outer_from: np.float32
+    outer_to: np.float32
+    inner_from: np.float32
+    inner_to: np.float32
+    crack_depth: np.float32
+    crest_distance: np.float32
+    crest_angle: np.float32
+    slope_run: np.float32
+    seismic_angle: np.float32
+    back_distance: np.float32
+    ground_height: np.float32
+    slope_remainder: np.float32
+    outer_range: TrialRange
+    inner_range: TrialRange
+    count: int
+    stem_crack_angle: np.float32
+
+    outer_from_deg = property(lambda self: to_degrees(self.outer_from))
+    outer_to_deg = property(lambda self: to_degrees(self.outer_to))
+    inner_from_deg = property(lambda self: to_degrees(self.inner_from))
+    inner_to_deg = property(lambda self: to_degrees(self.inner_to))
+    crest_angle_deg = property(lambda self: to_degrees(self.crest_angle))
+    seismic_angle_deg = property(lambda self: to_degrees(self.seismic_angle))
+    stem_crack_angle_deg = property(lambda self: to_degrees(self.stem_crack_angle))
 
 
 @dataclass(frozen=True)
 class CriticalPair:
-    """The outer and inner wedge with the largest horizontal thrust on the
-    virtual back face, and their two-wedge balance."""
+    """The outer and inner trial wedge with the largest horizontal thrust on
+    the virtual back face, and their two-wedge force balance.
 
-    outer_index: int           #: row of :attr:`Analysis.outer_wedges`
-    inner_index: int           #: row of :attr:`Analysis.inner_wedges`
-    outer_angle: np.float32    #: rad
-    inner_angle: np.float32    #: rad
-    inner_meets_stem: bool     #: the inner slip plane meets the stem back face
-    stem_thrust: np.float32    #: kN/m: thrust on the stem above the inner plane, used as a load
-    pressure: Dict[str, np.float32]  #: the PressureRecord of the pair, by field name
+    ``--json`` key ``critical``.
+
+    Attributes
+    ----------
+    outer_index, inner_index : int
+        Rows of :attr:`Analysis.outer_wedges` and :attr:`Analysis.inner_wedges`
+        (``outerIndex``, ``innerIndex``).
+    outer_angle, inner_angle : numpy.float32
+        rad, from the horizontal: the slip-plane angles ωo and ωi; their
+        twins ``outer_angle_deg`` and ``inner_angle_deg`` in degrees.
+    inner_meets_stem : bool
+        The inner slip plane meets the stem back face (below the top of the
+        stem), so the stem above it carries ``stem_thrust``.
+    stem_thrust : numpy.float32
+        kN/m: thrust Ps on the part of the stem above the inner slip plane,
+        taken as a load by the balance (``innerWedgeInfo.StemThrust``).
+    pressure : dict of str to numpy.float32
+        The balance of the pair (``critical.pressure``), by snake_case name:
+        angle (rad, ωo), run (m, level ground on the outer wedge),
+        slip_length (m), total_weight, outer_weight (kN/m), outer_reaction
+        F1 and inner_reaction F2 (kN/m, soil reactions on the slip planes),
+        thrust_angle (rad, ψ below the horizontal), resultant_thrust R,
+        horizontal_thrust PH (towards the wall), vertical_thrust PV
+        (downward), all kN/m; plus angle_deg and thrust_angle_deg.
+    """
+
+    outer_index: int
+    inner_index: int
+    outer_angle: np.float32
+    inner_angle: np.float32
+    inner_meets_stem: bool
+    stem_thrust: np.float32
+    pressure: Dict[str, np.float32]
+
+    outer_angle_deg = property(lambda self: to_degrees(self.outer_angle))
+    inner_angle_deg = property(lambda self: to_degrees(self.inner_angle))
+
+
+def _record_values(data: bytes, dtype: np.dtype, row: int = 0) -> Dict[str, np.float32]:
+    """One record's fields by the package's names, each radian with its degree twin."""
+    record = np.frombuffer(data, dtype)[row]
+    values: Dict[str, np.float32] = {}
+    for field in dtype.names:
+        name = python_name(field)
+        values[name] = record[field]
+        if name.endswith("angle"):
+            values[name + "_deg"] = to_degrees(record[field])
+    return values
+
+
+def _wedge_frame(data: bytes) -> pd.DataFrame:
+    frame = pd.DataFrame(np.frombuffer(data, raw.WEDGE_RECORD).copy()).rename(columns=python_name)
+    frame.index.name = "index"
+    return add_degree_columns(frame)
 
 
 class Analysis:
@@ -82,31 +185,45 @@ class Analysis:
 
     Obtained from :func:`analyse`. Every float is the library's
     single-precision value (``numpy.float32`` scalars and float32 columns),
-    so nothing is lost; ``to_json()`` is byte for byte ``morvel-wall --json``.
+    printed as its shortest decimal; ``to_json()`` is byte for byte
+    ``morvel-wall --json``. Forces are per metre of wall (kN/m), lengths in m,
+    angles in rad from the horizontal with a twin in degrees (``_deg``).
 
     Attributes
     ----------
     wall : Wall
         The wall as read: each float already the single-precision value used.
     geometry : Geometry
+        The backfill seen from the virtual back face (``backShape``).
     critical : CriticalPair or None
-        None when no trial-wedge pair gives a thrust that is a number.
-    ph, pv, r, psi : numpy.float32
-        Horizontal thrust PH (kN/m, towards the wall), vertical thrust PV
-        (kN/m, downward), resultant R (kN/m) and its inclination ψ below the
-        horizontal (rad) on the virtual back face.
+        The critical pair of trial wedges; None when no pair gives a thrust
+        that is a number (``critical`` is null).
+    ph : numpy.float32
+        kN/m: horizontal thrust PH on the virtual back face, towards the wall
+        (``critical.pressure.HorizontalThrust``).
+    pv : numpy.float32
+        kN/m: vertical thrust PV, downward (``VerticalThrust``).
+    r : numpy.float32
+        kN/m: resultant thrust R (``ResultantThrust``).
+    psi, psi_deg : numpy.float32
+        rad and deg: inclination ψ of R below the horizontal (``ThrustAngle``).
+        The four are NaN without a critical pair.
     warnings : list of DesignWarning
-        Values outside what design practice uses (the report's warnings).
+        Values outside what design practice uses (``warnings``).
     notes : list of str
-        The report's remarks on consistent but unusual input.
+        Remarks on consistent but unusual input (``notes``).
+
+    The tables (pandas DataFrames, built on first use): :attr:`outer_wedges`,
+    :attr:`inner_wedges`, :attr:`pressures`, :attr:`inner_scan`,
+    :attr:`shear_factors`, :attr:`sections`.
     """
 
     def __init__(self, run: "_core.WallRun"):
         self._run = run
-        self.wall: Wall = Wall(**run.input_fields)
-        shape = np.frombuffer(run.back_shape, raw.BACK_SHAPE)[0]
+        self.wall: Wall = Wall._from_read(run.input_fields)
+        shape = _record_values(run.back_shape, raw.BACK_SHAPE)
         self.geometry = Geometry(
-            **{name: shape[name] for name in raw.BACK_SHAPE.names},
+            **{python_name(n): shape[python_name(n)] for n in raw.BACK_SHAPE.names},
             outer_range=TrialRange(*run.outer_range), inner_range=TrialRange(*run.inner_range),
             count=run.count, stem_crack_angle=np.float32(run.stem_crack_angle))
         self.warnings: List[DesignWarning] = [DesignWarning(*w) for w in run.warnings]
@@ -115,7 +232,7 @@ class Analysis:
         nan = np.float32("nan")
         self.ph = self.pv = self.r = self.psi = nan
         if run.found:
-            p = np.frombuffer(run.critical, raw.PRESSURE_RECORD)[0]
+            pressure = _record_values(run.critical, raw.PRESSURE_RECORD)
             info = np.frombuffer(run.critical_info, raw.INNER_WEDGE_INFO)[0]
             outer = np.frombuffer(run.outer_wedges, raw.WEDGE_RECORD)[run.critical_outer]
             inner = np.frombuffer(run.inner_wedges, raw.WEDGE_RECORD)[run.critical_inner]
@@ -123,82 +240,173 @@ class Analysis:
                 outer_index=run.critical_outer, inner_index=run.critical_inner,
                 outer_angle=outer["Angle"], inner_angle=inner["Angle"],
                 inner_meets_stem=bool(run.inner_meets_stem[run.critical_inner]),
-                stem_thrust=info["StemThrust"],
-                pressure={name: p[name] for name in raw.PRESSURE_RECORD.names})
-            self.ph, self.pv = p["HorizontalThrust"], p["VerticalThrust"]
-            self.r, self.psi = p["ResultantThrust"], p["ThrustAngle"]
+                stem_thrust=info["StemThrust"], pressure=pressure)
+            self.ph, self.pv = pressure["horizontal_thrust"], pressure["vertical_thrust"]
+            self.r, self.psi = pressure["resultant_thrust"], pressure["thrust_angle"]
+
+    @property
+    def psi_deg(self) -> np.float32:
+        return to_degrees(self.psi)
 
     def __repr__(self) -> str:
         title = f" {self.wall.Title!r}" if self.wall.Title else ""
-        return (f"<morvel.Analysis{title}: PH={self.ph} PV={self.pv} R={self.r} psi={self.psi}, "
-                f"{len(self.warnings)} warning(s)>")
+        figures = ", ".join(f"{name}={shortest_text(getattr(self, name))}"
+                            for name in ("ph", "pv", "r", "psi_deg"))
+        return f"<morvel.Analysis{title}: {figures}, {len(self.warnings)} warning(s)>"
 
     @functools.cached_property
     def outer_wedges(self) -> pd.DataFrame:
-        """The outer trial-wedge family (behind the virtual back face), one row
-        per wedge, indexed from 0 as in ``--json``: Angle (rad), Weight
-        (kN/m), Run (m), SlipLength (m), and whether the scan used it."""
-        frame = pd.DataFrame(np.frombuffer(self._run.outer_wedges, raw.WEDGE_RECORD).copy())
+        """The outer trial-wedge family, behind the virtual back face.
+
+        One row per wedge, indexed from 0 (``index``) as ``outerWedges`` in
+        ``--json``.
+
+        Columns
+        -------
+        angle, angle_deg : float32
+            rad and deg: slip-plane angle ωo from the horizontal.
+        weight : float32
+            kN/m: soil weight of the wedge, plus the surcharge on its run.
+        run : float32
+            m: length of level ground on top of the wedge, carrying the
+            surcharge; 0 where only slope lies on top.
+        slip_length : float32
+            m: length of the slip plane, on which cohesion acts.
+        scanned : bool
+            The wedge is within the scanned trial range.
+        """
+        frame = _wedge_frame(self._run.outer_wedges)
         first, end = self._run.outer_scan
         frame["scanned"] = (frame.index >= first) & (frame.index < end)
-        frame.index.name = "index"
         return frame
 
     @functools.cached_property
     def inner_wedges(self) -> pd.DataFrame:
-        """The inner trial-wedge family (between the virtual back face and the
-        stem): the outer family's columns, plus for scanned wedges whether the
-        slip plane meets the stem and the stem thrust it carries (kN/m)."""
-        frame = pd.DataFrame(np.frombuffer(self._run.inner_wedges, raw.WEDGE_RECORD).copy())
+        """The inner trial-wedge family, between the virtual back face and the stem.
+
+        Indexed from 0 (``index``) as ``innerWedges`` in ``--json``.
+
+        Columns
+        -------
+        angle, angle_deg, weight, run, slip_length, scanned
+            As in :attr:`outer_wedges`, for the inner slip plane ωi.
+        meets_stem : boolean (nullable)
+            The slip plane meets the stem back face; NA for wedges not scanned.
+        stem_thrust : float32
+            kN/m: thrust on the stem above the slip plane, carried as a load;
+            0 when the plane does not meet the stem, NaN when not scanned.
+        """
+        frame = _wedge_frame(self._run.inner_wedges)
         scanned = frame.index < self._run.inner_scan_end
         frame["scanned"] = scanned
-        frame["meetsStem"] = pd.array(np.where(scanned, self._run.inner_meets_stem, pd.NA),
-                                      dtype="boolean")
+        frame["meets_stem"] = pd.array(np.where(scanned, self._run.inner_meets_stem, pd.NA),
+                                       dtype="boolean")
         thrust = np.frombuffer(self._run.inner_stem_thrust, np.float32).copy()
-        frame["StemThrust"] = np.where(scanned, thrust, np.float32("nan")).astype(np.float32)
-        frame.index.name = "index"
+        frame["stem_thrust"] = np.where(scanned, thrust, np.float32("nan")).astype(np.float32)
         return frame
 
     @functools.cached_property
     def pressures(self) -> pd.DataFrame:
-        """Kaidoatu's pressure records of the critical inner wedge against every
-        scanned outer wedge, indexed by the outer wedge's index (empty without
-        a critical pair). Columns are the PressureRecord fields."""
+        """Kaidoatu's two-wedge balance of the critical inner wedge against
+        every scanned outer wedge (``criticalPressures``).
+
+        Indexed by the outer wedge's index (``outer_index``); empty without a
+        critical pair.
+
+        Columns
+        -------
+        angle, angle_deg : float32
+            rad and deg: the outer slip-plane angle ωo.
+        run, slip_length : float32
+            m: the outer wedge's run and slip length.
+        total_weight, outer_weight : float32
+            kN/m: weight of both wedges, and of the outer wedge alone.
+        outer_reaction, inner_reaction : float32
+            kN/m: soil reactions F1 and F2 on the outer and inner slip planes.
+        thrust_angle, thrust_angle_deg : float32
+            rad and deg: inclination ψ of the thrust below the horizontal.
+        resultant_thrust, horizontal_thrust, vertical_thrust : float32
+            kN/m: the thrust R on the virtual back face, its horizontal part PH
+            (towards the wall) and its vertical part PV (downward).
+        """
         frame = pd.DataFrame(np.frombuffer(self._run.critical_pressures, raw.PRESSURE_RECORD).copy())
+        frame = add_degree_columns(frame.rename(columns=python_name))
         frame.index = pd.RangeIndex(self._run.outer_scan[0],
-                                    self._run.outer_scan[0] + len(frame), name="outerIndex")
+                                    self._run.outer_scan[0] + len(frame), name="outer_index")
         return frame if self._run.found else frame.iloc[:0]
 
     @functools.cached_property
     def inner_scan(self) -> pd.DataFrame:
-        """Per scanned inner wedge: the stem thrust handed to Kaidoatu, its own
-        largest thrust and the outer wedge giving it, and whether it raised the
-        running maximum."""
+        """The scan over the inner wedges (``innerScan``), one row per scanned
+        inner wedge, indexed by its index (``inner``).
+
+        Columns
+        -------
+        stem_thrust : float32
+            kN/m: the stem thrust handed to Kaidoatu as a load.
+        best_outer : Int32 (nullable)
+            The outer wedge giving this inner wedge its largest thrust; NA when
+            no thrust was a number.
+        best_horizontal_thrust : float32
+            kN/m: that largest horizontal thrust PH; NaN with ``best_outer`` NA.
+        raised_maximum : bool
+            It raised the running maximum over the inner wedges scanned before.
+        """
         rows = self._run.inner_scan
         frame = pd.DataFrame({
-            "StemThrust": np.array([r[1] for r in rows], np.float32),
-            "bestOuter": pd.array([r[2] if r[2] >= 0 else pd.NA for r in rows], dtype="Int32"),
-            "bestHorizontalThrust": np.array([r[3] if r[2] >= 0 else np.nan for r in rows],
-                                             np.float32),
-            "raisedMaximum": np.array([r[4] for r in rows], bool),
+            "stem_thrust": np.array([r[1] for r in rows], np.float32),
+            "best_outer": pd.array([r[2] if r[2] >= 0 else pd.NA for r in rows], dtype="Int32"),
+            "best_horizontal_thrust": np.array([r[3] if r[2] >= 0 else np.nan for r in rows],
+                                               np.float32),
+            "raised_maximum": np.array([r[4] for r in rows], bool),
         }, index=pd.Index([r[0] for r in rows], name="inner", dtype="int64"))
         return frame
 
     @functools.cached_property
     def shear_factors(self) -> pd.DataFrame:
-        """taHose's correction factors of the allowable shear stress, one row
-        per member (stem, toe slab, heel slab): Ce, Cpt, FixedFactor, Cdc."""
+        """taHose's correction factors of the allowable shear stress of the
+        concrete, one row per member: stem, toe slab, heel slab (``members``).
+
+        Columns (float32, no unit)
+        -------
+        ce
+            For the effective depth d of the section.
+        cpt
+            For the tension-steel ratio pt.
+        fixed_factor
+            Always 1.
+        cdc
+            For the shear-span ratio a/d0 of the footing slabs; 1 for the stem.
+        """
         frame = pd.DataFrame(np.frombuffer(self._run.factors, raw.MEMBER_FACTORS).copy(),
                              index=pd.Index(MEMBERS, name="member"))
-        return frame
+        return frame.rename(columns=python_name)
 
     @functools.cached_property
     def sections(self) -> pd.DataFrame:
-        """The section values behind the factors, per member: thickness (m),
-        effectiveDepth d (mm), bars, steelArea (mm²), steelRatio (%), and for the
-        slabs stemFaceDepth d0 (mm), shearSpan a (mm) and spanRatio a/d0."""
+        """The section values behind the factors, one row per member (``members``).
+
+        Columns
+        -------
+        thickness : float32
+            m: thickness at the check section.
+        effective_depth : float32
+            mm: effective depth d (thickness less cover).
+        bars : int
+            Bars in the section width.
+        steel_area : float32
+            mm²: area of the tension steel in the section width.
+        steel_ratio : float32
+            %: tension-steel ratio pt.
+        stem_face_depth : float32
+            mm, slabs only (NaN for the stem): effective depth d0 at the stem face.
+        shear_span : float32
+            mm, slabs only: shear span a.
+        span_ratio : float32
+            Slabs only: shear-span ratio a/d0.
+        """
         rows = self._run.sections
-        frame = pd.DataFrame(rows).set_index("member")
+        frame = pd.DataFrame(rows).set_index("member").rename(columns=python_name)
         for column in frame.columns:
             if column != "bars":
                 frame[column] = frame[column].astype(np.float32)
@@ -217,11 +425,22 @@ class Analysis:
         return self._run.text_report(source or "a morvel.Wall")
 
     def plot(self, figure: Optional["Figure"] = None) -> "Figure":
-        """A matplotlib Figure of the section with the critical slip planes and
-        of the horizontal thrust against the outer slip angle (the content of
-        the SVG). Works headless (no display is needed)."""
-        from .plotting import plot_analysis
+        """A matplotlib Figure of the wall: the section and the thrust curve.
 
+        The section shows what the SVG drawing shows: the wall and the
+        backfill to scale with a height dimension and a scale bar, the
+        virtual back face, the critical outer and inner slip planes (labelled
+        with ωo and ωi), the tension crack, the surcharge q, the soil's φ, c
+        and γ, and the thrust R. The thrust arrow is drawn at a third of the
+        ground height at the virtual back face: a drawing convention that
+        places the resultant of a triangular pressure, not a point of
+        application that the analysis computes. Beside it, the horizontal
+        thrust PH against the outer slip-plane angle ωo for the critical inner
+        wedge, with its maximum marked.
+
+        Works headless: no display and no pyplot state are needed. Needs
+        matplotlib.
+        """
         return plot_analysis(self, figure)
 
 
@@ -246,13 +465,18 @@ def analyse(wall: Union[Wall, Mapping[str, Any], str, "os.PathLike[str]"]) -> An
     --------
     >>> import morvel
     >>> a = morvel.analyse(morvel.example_wall())
-    >>> print(a.ph, a.critical.outer_index, a.critical.inner_index)
-    129.39984 14 8
+    >>> print(a.ph, a.critical.outer_index, a.critical.inner_index, a.critical.outer_angle_deg)
+    129.39984 14 8 55.0
     """
     if isinstance(wall, Wall):
-        return Analysis(_core.analyse(wall._members()))
+        members = wall._members()
+        with raise_input_error(dict(members)):
+            return Analysis(_core.analyse(members))
     if isinstance(wall, Mapping):
-        return Analysis(_core.analyse(list(wall.items())))
+        with raise_input_error(wall):
+            return Analysis(_core.analyse(list(wall.items())))
     path = os.fspath(wall)
     with open(path, "rb") as f:
-        return Analysis(_core.analyse_text(f.read(), str(path)))
+        text = f.read()
+    with raise_input_error(text, source=str(path)):
+        return Analysis(_core.analyse_text(text, str(path)))

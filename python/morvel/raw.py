@@ -1,7 +1,8 @@
 """The four MorvelDLL entry points on numpy structured arrays.
 
 For host developers who want the library's own calls: each record of
-``MorvelDLL.h`` has a dtype here with the same field names, byte offsets and
+``MorvelDLL.h`` has a dtype here with the same field names (the C header's,
+not the package's snake_case names of :mod:`morvel.naming`), byte offsets and
 size (little-endian f32 and i16; ``HostBytes`` fields are the host's own bytes,
 never read). The functions take arrays of these dtypes, call the library
 directly with the GIL released, and return its result word; the records are
@@ -31,7 +32,7 @@ from typing import NamedTuple, Sequence, Tuple, Union
 import numpy as np
 
 from . import _core
-from .wall import Wall
+from .wall import Wall, raise_input_error
 
 __all__ = [
     "WALL_RECORD", "BACK_SHAPE", "WEDGE_RECORD", "INNER_WEDGE_INFO", "PRESSURE_RECORD",
@@ -170,7 +171,8 @@ def records(wall: Union[Wall, str, bytes]) -> HostRecords:
     """
     text = wall.to_json() if isinstance(wall, Wall) else wall
     data = text.encode("utf-8") if isinstance(text, str) else bytes(text)
-    w, flag, bars, spans, width = _core.read_wall_records(data)
+    with raise_input_error(data):
+        w, flag, bars, spans, width = _core.read_wall_records(data)
     return HostRecords(np.frombuffer(w, WALL_RECORD).copy(), flag,
                        np.frombuffer(bars, BAR_ROW).copy(),
                        np.frombuffer(spans, SHEAR_SPAN_RECORD).copy(), width)

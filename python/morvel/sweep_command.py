@@ -3,21 +3,20 @@
 from __future__ import annotations
 
 import argparse
-import errno
-import os
-import stat
 import sys
-import tempfile
 from typing import List, Optional
 
 import numpy as np
 import pandas as pd
 
-from .sweeps import VALUE_COLUMNS, sweep
+from . import _core
+from .single import shortest_text
+from .sweeps import VALUE_COLUMNS, WorkerImportError, derive_stem_height, sweep
 from .wall import InputError, Wall, example_wall
 
 EXIT_OUTPUT = 1
 EXIT_INPUT = 2
+EXIT_CLUSTER = 3
 
 _DESCRIPTION = """\
 Analyses one wall per row of WALLS.csv with the MorvelDLL library, as
@@ -27,10 +26,16 @@ Columns are morvel-wall JSON field names (WallHeight, Slope, FrictionAngle,
 morvel-wall would reject gets its message in the error column and the sweep
 goes on.
 
-Results: PH, PV, R (force/m) and psi (rad) on the virtual back face, the
-critical outer_angle and inner_angle (rad), Ce, Cpt and Cdc of stem, toe and
-heel, warnings and error. Floats are the shortest decimals that read back as
-the library's single-precision values.
+A table that varies WallHeight, ToeEndThickness or ToeHaunch without a
+StemHeight column leaves StemHeight to the reader, which derives it as
+WallHeight - ToeEndThickness - ToeHaunch.
+
+Results: ph, pv, r (kN/m): the horizontal, vertical and resultant thrust on
+the virtual back face; psi: its inclination below the horizontal; the
+critical outer_angle and inner_angle; each angle in rad and again in degrees
+(psi_deg ...); ce, cpt and cdc of stem, toe and heel (stem_ce ...); warnings,
+notes and error. Floats are the shortest decimals that read back as the
+library's single-precision values.
 """
 
 _EPILOG = """\
@@ -41,7 +46,8 @@ Runs on this machine's cores unless --scheduler names a Dask scheduler, e.g.
 Every worker needs the package morvel installed.
 
 Exit status: 0 done (rejected rows included), 1 the output could not be
-written, 2 bad command line or unreadable input.
+written, 2 bad command line or unreadable input, 3 the Dask cluster could not
+run the sweep (unreachable, or a worker without morvel).
 """
 
 
@@ -72,56 +78,19 @@ def _read_table(path: str) -> pd.DataFrame:
 def _text_table(table: pd.DataFrame) -> pd.DataFrame:
     out = table.copy()
     for name in VALUE_COLUMNS:
-        # numpy's str of a float32 is the shortest decimal that reads back as
-        # the same float32.
-        out[name] = out[name].to_numpy(np.float32).astype(str)
+        out[name] = [shortest_text(v) for v in out[name].to_numpy(np.float32)]
     return out
 
 
 def _write(table: pd.DataFrame, path: str) -> None:
+    text = table.to_csv(index=False, lineterminator="\n")
     if path == "-":
-        table.to_csv(sys.stdout, index=False)
+        sys.stdout.write(text)
+        sys.stdout.flush()
         return
-    target = os.path.realpath(path)  # a link is followed: the file it names is replaced
-    try:
-        existing: Optional[os.stat_result] = os.stat(target)
-    except FileNotFoundError:
-        existing = None
-    if existing is not None and not stat.S_ISREG(existing.st_mode):
-        # A device or a FIFO is written in place, as a shell redirection would.
-        with open(target, "w", encoding="utf-8", newline="") as f:
-            table.to_csv(f, index=False)
-        return
-    if existing is not None and not os.access(target, os.W_OK):
-        raise PermissionError(errno.EACCES, os.strerror(errno.EACCES), path)
-    if existing is not None:
-        mode = stat.S_IMODE(existing.st_mode)
-    else:
-        umask = os.umask(0)
-        os.umask(umask)
-        mode = 0o666 & ~umask
-    # A regular file is replaced whole or not at all: a temporary file beside
-    # it, flushed to disk, renamed over it, and the folder flushed too.
-    folder = os.path.dirname(target)
-    fd, temporary = tempfile.mkstemp(prefix=".morvel-sweep-", suffix=".csv", dir=folder)
-    try:
-        os.fchmod(fd, mode)
-        with os.fdopen(fd, "w", encoding="utf-8", newline="") as f:
-            table.to_csv(f, index=False)
-            f.flush()
-            os.fsync(f.fileno())
-        os.replace(temporary, target)
-    except BaseException:
-        try:
-            os.unlink(temporary)
-        except FileNotFoundError:
-            pass
-        raise
-    directory = os.open(folder, os.O_RDONLY)
-    try:
-        os.fsync(directory)
-    finally:
-        os.close(directory)
+    # The writer of morvel-wall: links followed, modes kept, devices written
+    # in place, a regular file replaced atomically or left as it was.
+    _core.write_outputs([(path, text)])
 
 
 def main(argv: Optional[List[str]] = None) -> int:
@@ -151,26 +120,36 @@ def main(argv: Optional[List[str]] = None) -> int:
               file=sys.stderr)
         return EXIT_INPUT
 
+    derive_stem_height(walls)
     progress = False if args.no_progress else None
     if args.scheduler:
-        from distributed import Client
-
-        with Client(args.scheduler) as client:
-            results = sweep(walls, base, client=client, progress=progress)
+        try:
+            results = _sweep_on(args.scheduler, walls, base, progress)
+        except (WorkerImportError, OSError) as e:
+            print(f"morvel-sweep: {args.scheduler}: {e}", file=sys.stderr)
+            return EXIT_CLUSTER
     else:
         results = sweep(walls, base, workers=args.workers, progress=progress)
 
     table = pd.concat([walls, _text_table(results)], axis=1)
     try:
         _write(table, args.output)
-    except OSError as e:
-        print(f"morvel-sweep: cannot write {args.output}: {e.strerror or e}", file=sys.stderr)
+    except (OSError, ValueError) as e:
+        # The writer's message names the file and the reason.
+        print(f"morvel-sweep: {e}", file=sys.stderr)
         return EXIT_OUTPUT
     rejected = int(results.error.notna().sum())
     warned = int((results.warnings != "").sum())
     print(f"morvel-sweep: {len(results)} walls, {rejected} rejected, {warned} with warnings",
           file=sys.stderr)
     return 0
+
+
+def _sweep_on(scheduler: str, walls: pd.DataFrame, base: Wall, progress: Optional[bool]) -> pd.DataFrame:
+    from distributed import Client
+
+    with Client(scheduler) as client:
+        return sweep(walls, base, client=client, progress=progress)
 
 
 if __name__ == "__main__":

@@ -10,13 +10,27 @@ import numpy as np
 import pandas as pd
 
 from . import _core
+from .naming import add_degree_columns, is_radian, python_name
 from .wall import Wall, example_wall
 
-__all__ = ["sweep", "grid", "RESULT_COLUMNS"]
+__all__ = ["sweep", "grid", "descriptions", "RESULT_COLUMNS", "WorkerImportError"]
 
-#: The float32 figures of a sweep row, then the text columns.
-VALUE_COLUMNS: Sequence[str] = tuple(_core.sweep_value_names)
+# The figures the native sweep writes per row, by the package's names.
+_NATIVE_COLUMNS: Sequence[str] = tuple(python_name(n) for n in _core.sweep_value_names)
+#: The float32 figures of a sweep row (each angle followed by its twin in
+#: degrees), then the text columns.
+VALUE_COLUMNS: Sequence[str] = tuple(
+    c for n in _NATIVE_COLUMNS for c in ((n, n + "_deg") if is_radian(n) else (n,)))
 RESULT_COLUMNS: Sequence[str] = VALUE_COLUMNS + ("warnings", "notes", "error")
+
+# Fields that set the height of the stem top: a grid that varies one of
+# them and not StemHeight leaves StemHeight to the reader, which derives it.
+_HEIGHT_FIELDS = ("WallHeight", "ToeEndThickness", "ToeHaunch")
+_DERIVED = "morvel.derived"
+
+
+class WorkerImportError(RuntimeError):
+    """A Dask worker cannot import morvel: every worker needs the package installed."""
 
 # Rows per native call: large enough that the Python work between calls is
 # noise, small enough to spread the rows evenly over threads and to move the
@@ -27,10 +41,13 @@ _PROGRESS_FROM = 5000
 
 
 def _base_wall(base: Optional[Wall], walls: Any) -> Wall:
-    if base is not None:
-        return base
-    kept = getattr(walls, "attrs", {}).get("morvel.base")
-    return kept if isinstance(kept, Wall) else example_wall()
+    """The wall the rows vary, with the fields the table leaves to the reader taken out."""
+    attrs = getattr(walls, "attrs", {})
+    if base is None:
+        kept = attrs.get("morvel.base")
+        base = kept if isinstance(kept, Wall) else example_wall()
+    derived = {name: None for name in attrs.get(_DERIVED, ())}
+    return base.replace(**derived) if derived else base
 
 
 def _check_columns(walls: pd.DataFrame) -> None:
@@ -39,17 +56,27 @@ def _check_columns(walls: pd.DataFrame) -> None:
         raise KeyError(f"columns that are not Wall fields: {', '.join(map(str, unknown))}")
 
 
-def _empty_result(index: pd.Index) -> pd.DataFrame:
-    frame = pd.DataFrame({name: np.empty(0, np.float32) for name in VALUE_COLUMNS}, index=index[:0])
-    for name in ("warnings", "notes", "error"):
-        frame[name] = pd.Series([], dtype=object)
+def _result_frame(values: np.ndarray, texts: Mapping[str, np.ndarray], index: pd.Index) -> pd.DataFrame:
+    frame = add_degree_columns(pd.DataFrame(values, columns=list(_NATIVE_COLUMNS), index=index))
+    for name, column in texts.items():
+        frame[name] = column
     return frame
+
+
+def _empty_result(index: pd.Index) -> pd.DataFrame:
+    texts = {name: np.empty(0, dtype=object) for name in ("warnings", "notes", "error")}
+    return _result_frame(np.empty((0, len(_NATIVE_COLUMNS)), np.float32), texts, index[:0])
+
+
+def _plan(walls: pd.DataFrame, base: Wall) -> "_core.Sweep":
+    return _core.Sweep(base._members(), [(str(c), walls[c].to_numpy()) for c in walls.columns],
+                       len(walls))
 
 
 def _sweep_local(walls: pd.DataFrame, base: Wall, workers: int, progress: Optional[bool]) -> pd.DataFrame:
     rows = len(walls)
-    job = _core.Sweep(base._members(), [(str(c), walls[c].to_numpy()) for c in walls.columns], rows)
-    values = np.empty((rows, len(VALUE_COLUMNS)), np.float32)
+    job = _plan(walls, base)
+    values = np.empty((rows, len(_NATIVE_COLUMNS)), np.float32)
     texts = {"warnings": np.full(rows, "", dtype=object), "notes": np.full(rows, "", dtype=object),
              "error": np.full(rows, None, dtype=object)}
     chunks = [(start, min(start + _CHUNK, rows)) for start in range(0, rows, _CHUNK)]
@@ -67,10 +94,7 @@ def _sweep_local(walls: pd.DataFrame, base: Wall, workers: int, progress: Option
     finally:
         if bar is not None:
             bar.close()
-    frame = pd.DataFrame(values, columns=list(VALUE_COLUMNS), index=walls.index)
-    for name, column in texts.items():
-        frame[name] = column
-    return frame
+    return _result_frame(values, texts, walls.index)
 
 
 def _collect(outcomes: Iterable, texts: Mapping[str, np.ndarray], bar: Any) -> None:
@@ -131,22 +155,39 @@ def sweep(walls: Any, base: Optional[Wall] = None, *, workers: Optional[int] = N
     Returns
     -------
     pandas.DataFrame
-        Indexed like ``walls``, one row per wall: PH, PV, R (kN/m) and psi
-        (rad) of the critical pair; its outer_angle and inner_angle (rad); Ce,
-        Cpt and Cdc of the stem, toe and heel (``stem_Ce`` ...), all float32 and
-        NaN for a rejected row; ``warnings``, the codes of the design warnings
-        joined by ";" (see :class:`DesignWarning`); ``notes``, the report's
-        notes one per line; ``error``, the message that rejected the row
-        (None when it was analysed). A bad row never stops the sweep. For a
-        Dask DataFrame input the result is a Dask DataFrame with these
-        columns, computed lazily.
+        Indexed like ``walls``, one row per wall (:data:`RESULT_COLUMNS`).
+        The figures are float32, NaN for a rejected row or a wall without a
+        critical pair:
+
+        - ``ph``, ``pv``, ``r``: kN/m, the horizontal (towards the wall),
+          vertical (downward) and resultant thrust on the virtual back face,
+          as :attr:`Analysis.ph` ...;
+        - ``psi``, ``psi_deg``: rad and deg, the inclination of the thrust
+          below the horizontal;
+        - ``outer_angle``, ``inner_angle`` and their ``_deg`` twins: rad and
+          deg, the critical slip planes from the horizontal;
+        - ``stem_ce``, ``stem_cpt``, ``stem_cdc``, ``toe_ce`` ... ``heel_cdc``:
+          the shear correction factors of each member
+          (:attr:`Analysis.shear_factors`).
+
+        Then ``warnings``, the codes of the design warnings joined by ";"
+        (see :class:`DesignWarning`); ``notes``, the report's notes one per
+        line; ``error``, the message that rejected the row (None when it was
+        analysed). A bad row never stops the sweep. For a Dask DataFrame
+        input the result is a Dask DataFrame with these columns, computed
+        lazily.
+
+    Raises
+    ------
+    WorkerImportError
+        A worker of ``client`` cannot import morvel.
 
     Examples
     --------
     >>> import morvel
     >>> walls = morvel.grid(FrictionAngle=[28.0, 32.0], Cohesion=[0.0, 8.0])
     >>> results = morvel.sweep(walls)
-    >>> print(results.PH.to_numpy())
+    >>> print(results.ph.to_numpy())
     [216.07404 143.4212  182.10193 116.44552]
     """
     base_wall = _base_wall(base, walls)
@@ -178,6 +219,7 @@ def _sweep_on_cluster(walls: pd.DataFrame, base: Wall, client: Any, progress: Op
 
     if len(walls) == 0:
         return _empty_result(walls.index)
+    _check_workers(client)
     # A few partitions per worker thread keeps every thread busy to the end.
     threads = max(1, sum(client.nthreads().values()))
     size = max(_CHUNK, -(-len(walls) // (4 * threads)))
@@ -192,10 +234,33 @@ def _sweep_on_cluster(walls: pd.DataFrame, base: Wall, client: Any, progress: Op
             results[order[future.key]] = part
             if bar is not None:
                 bar.update(len(part))
+    except ModuleNotFoundError as error:  # a worker that joined meanwhile
+        if (error.name or "").split(".")[0] != "morvel":
+            raise
+        client.cancel(futures)
+        raise WorkerImportError(_WORKER_WITHOUT_MORVEL.format("a Dask worker")) from None
     finally:
         if bar is not None:
             bar.close()
     return pd.concat(results)
+
+
+_WORKER_WITHOUT_MORVEL = ("{} cannot import morvel: install the package on every worker "
+                          "(see the morvel README)")
+
+
+def _check_workers(client: Any) -> None:
+    """Asks every worker whether it finds morvel, before any task would fail
+    to unpickle there with a long remote traceback. The question is a
+    function of the standard library, which every worker can unpickle."""
+    import importlib.util
+
+    found = client.run(importlib.util.find_spec, "morvel")
+    missing = sorted(address for address, spec in found.items() if spec is None)
+    if missing:
+        raise WorkerImportError(_WORKER_WITHOUT_MORVEL.format(
+            f"the Dask worker {missing[0]}" if len(missing) == 1
+            else f"{len(missing)} Dask workers ({', '.join(missing)})"))
 
 
 def _range_values(name: str, values: Any) -> np.ndarray:
@@ -229,6 +294,16 @@ def grid(base: Optional[Wall] = None, **ranges: Union[Sequence[Any], np.ndarray]
     pandas.DataFrame
         One column per field given, ``len(values1) * len(values2) * ...`` rows.
 
+    Notes
+    -----
+    The wall height is the footing (ToeEndThickness + ToeHaunch) plus the
+    stem (StemHeight). A grid that varies WallHeight, ToeEndThickness or
+    ToeHaunch but not StemHeight leaves StemHeight out of every row's
+    description, and the reader derives it as WallHeight − ToeEndThickness −
+    ToeHaunch; the base wall's StemHeight would not fit the other heights.
+    The table records this (``frame.attrs["morvel.derived"]``), and
+    :func:`sweep` and :func:`descriptions` follow it.
+
     Examples
     --------
     >>> import morvel
@@ -245,4 +320,25 @@ def grid(base: Optional[Wall] = None, **ranges: Union[Sequence[Any], np.ndarray]
     frame = pd.DataFrame({name: v[p] for name, v, p in zip(ranges, values, picks)})
     if base is not None:
         frame.attrs["morvel.base"] = base
-    return frame
+    return derive_stem_height(frame)
+
+
+def derive_stem_height(walls: pd.DataFrame) -> pd.DataFrame:
+    """Marks a table that varies the wall or footing height but not the stem
+    height: its rows leave StemHeight to the reader (see :func:`grid`)."""
+    if "StemHeight" not in walls.columns and any(h in walls.columns for h in _HEIGHT_FIELDS):
+        walls.attrs[_DERIVED] = ("StemHeight",)
+    return walls
+
+
+def descriptions(walls: pd.DataFrame, base: Optional[Wall] = None) -> List[str]:
+    """The JSON description each row of a table is analysed from.
+
+    The text :func:`sweep` hands the reader for each row: the base wall with
+    the row's values in place (the same rules for ``base`` and for fields the
+    table leaves to the reader). Saved to a file, ``morvel-wall`` reads it
+    as the same wall, which helps to look into a rejected row.
+    """
+    _check_columns(walls)
+    job = _plan(walls, _base_wall(base, walls))
+    return [job.description(row) for row in range(len(walls))]

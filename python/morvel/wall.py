@@ -2,14 +2,18 @@
 
 from __future__ import annotations
 
+import contextlib
 import dataclasses
+import json
 import os
+import re
 import textwrap
 import types
 from dataclasses import dataclass
-from typing import IO, Any, ClassVar, Dict, List, Optional, Union
+from typing import IO, Any, ClassVar, Dict, Iterator, List, Mapping, Optional, Union
 
 from . import _core
+from .single import Single
 
 __all__ = ["Wall", "example_wall", "InputError"]
 
@@ -20,7 +24,67 @@ InputError.__doc__ = """A wall description was rejected.
 The message is the one ``morvel-wall`` prints after its own name: the field,
 the value it holds and what was expected (for a file, prefixed with its
 name). It derives from ``ValueError``.
+
+Attributes
+----------
+field : str or None
+    The field the message names first, as it names it: a description
+    field (``"WallHeight"``), an element of the bar table (``"BarTable[2]"``)
+    or an unknown member (``"Bogus"``). None when the message names no field
+    (malformed JSON, a section that has no thickness).
+value : object or None
+    The offending value as the description gives it (a Python value; for a
+    JSON file, as ``json.loads`` reads it). None when not applicable: a
+    missing field, or no field named.
 """
+InputError.field = None
+InputError.value = None
+
+# A field as a message names it: "Name" or "BarTable[row]".
+_NAMED_FIELD = re.compile(r'"([A-Za-z$][A-Za-z0-9]*)(?:\[(\d+)\])?"')
+
+# Fields that the reader derives when the description leaves them out.
+DERIVABLE = {"StemHeight": "WallHeight − ToeEndThickness − ToeHaunch"}
+
+
+def _description_values(description: Union[Mapping[str, Any], bytes, str, None]) -> Mapping[str, Any]:
+    if isinstance(description, Mapping):
+        return description
+    try:
+        values = json.loads(description) if description is not None else None
+    except (ValueError, UnicodeDecodeError):
+        return {}
+    return values if isinstance(values, dict) else {}
+
+
+def _field_and_value(message: str, source: str, description) -> tuple:
+    reason = message[len(source) + 2:] if source and message.startswith(source + ": ") else message
+    named = _NAMED_FIELD.search(reason)
+    if named is None:
+        return None, None
+    name, row = named.group(1), named.group(2)
+    field = name if row is None else f"{name}[{row}]"
+    if reason.startswith("missing "):
+        return field, None
+    value = _description_values(description).get(name)
+    if row is not None:
+        try:
+            value = value[int(row)]
+        except (TypeError, IndexError, KeyError):
+            value = None
+    return field, value
+
+
+@contextlib.contextmanager
+def raise_input_error(description: Union[Mapping[str, Any], bytes, str, None],
+                      source: str = "") -> Iterator[None]:
+    """Gives an InputError raised within its field and offending value,
+    looked up in the description it was raised for."""
+    try:
+        yield
+    except InputError as error:
+        error.field, error.value = _field_and_value(str(error), source, description)
+        raise
 
 
 def _document_fields(cls: type) -> type:
@@ -35,6 +99,8 @@ def _document_fields(cls: type) -> type:
         unit = f" [{entry['unit']}]" if entry["unit"] else ""
         accepted = f" Accepted: {entry['range']}." if entry["range"] else ""
         optional = "" if entry["required"] else " Optional."
+        if f.name in DERIVABLE:
+            optional = f" Optional: when left out, {DERIVABLE[f.name]}."
         lines.append(f"    {f.name}{unit}")
         lines.extend("        " + line for line in
                      textwrap.wrap(entry["meaning"] + accepted + optional, 76))
@@ -56,7 +122,9 @@ class Wall:
     its unit, range and meaning.
 
     Every float becomes the nearest single-precision value when the wall is
-    analysed, as the same decimal in a JSON file would. A float with a whole
+    analysed, as the same decimal in a JSON file would; a wall read by
+    :meth:`from_json` or :func:`morvel.analyse` holds those values and shows
+    each by its shortest decimal (``0.2``). A float with a whole
     value serves an integer field (``StemBarNo=3.0``, as from a table column
     of floats), where a JSON file must write the integer ``3``.
 
@@ -74,7 +142,7 @@ class Wall:
     WallHeight: float
     ToeEndThickness: float
     ToeHaunch: float
-    StemHeight: float
+    StemHeight: Optional[float] = None
     HeelEndThickness: float
     StemBaseThickness: float
     HeelLength: float
@@ -143,7 +211,21 @@ class Wall:
         # The reader takes the bytes as a file holds them and checks the
         # encoding itself, as the command line does.
         data = text.encode("utf-8") if isinstance(text, str) else bytes(text)
-        return cls(**_core.read_wall(data, str(name)))
+        with raise_input_error(data, source=str(name)):
+            return cls._from_read(_core.read_wall(data, str(name)))
+
+    @classmethod
+    def _from_read(cls, fields: Mapping[str, Any]) -> "Wall":
+        """A wall of the values the reader read: floats are float32 values,
+        kept exact and shown by their shortest decimal."""
+        def shown(value: Any) -> Any:
+            if isinstance(value, float):
+                return Single(value)
+            if isinstance(value, list):
+                return [shown(v) for v in value]
+            return value
+
+        return cls(**{name: shown(value) for name, value in fields.items()})
 
     def replace(self, **changes: Any) -> "Wall":
         """A copy with some fields changed."""

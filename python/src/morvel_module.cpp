@@ -4,8 +4,9 @@
 // same functions the command line calls. Native work runs with the GIL
 // released: the library is reentrant and each call has its own records.
 #include "description/bundled_example.hpp"
-#include "sweep/sweep_rows.hpp"
 #include "description/wall_description_text.hpp"
+#include "output/output_file.hpp"
+#include "sweep/sweep_rows.hpp"
 #include "sweep/wall_run.hpp"
 
 #include "reports/json_report.hpp"
@@ -280,6 +281,28 @@ py::tuple RunSweep(const SweepJob& job, std::size_t first, std::size_t end,
         return l;
     };
     return py::make_tuple(list(messages.errors), list(messages.warnings), list(messages.notes));
+}
+
+// --- Output files -----------------------------------------------------------
+
+// Writes the outputs as morvel-wall writes its own: all or none, links
+// followed, modes kept, devices written in place, files replaced atomically.
+// A refusal of the outputs themselves (two names for one file) is a
+// ValueError, anything the file system refused an OSError; both carry the
+// writer's message, which names the file.
+void WriteFiles(const std::vector<std::pair<std::string, std::string>>& outputs) {
+    std::vector<morvel_wall::OutputFile> files;
+    for (const auto& [path, text] : outputs) files.push_back({path, text});
+    std::string error;
+    morvel_wall::OutputStatus status = morvel_wall::OutputStatus::Written;
+    {
+        py::gil_scoped_release release;
+        status = morvel_wall::WriteOutputs(files, error);
+    }
+    if (status == morvel_wall::OutputStatus::Written) return;
+    if (status == morvel_wall::OutputStatus::SameFile) throw py::value_error(error);
+    PyErr_SetString(PyExc_OSError, error.c_str());
+    throw py::error_already_set();
 }
 
 // --- The entry points on raw records ----------------------------------------
@@ -557,6 +580,9 @@ PYBIND11_MODULE(_core, m) {
     std::vector<std::string> names(morvel_wall::kSweepValueNames,
                                    morvel_wall::kSweepValueNames + morvel_wall::kSweepValueCount);
     m.attr("sweep_value_names") = py::tuple(py::cast(names));
+
+    m.def("write_outputs", &WriteFiles, py::arg("outputs"),
+          "Writes [(path, text)] as morvel-wall writes its outputs: every file or none.");
 
     m.def("HaimenKeijo", &CallHaimenKeijo, py::arg("wall"), py::arg("slope_flag"), py::arg("shape"));
     m.def("KusabiWeight", &CallKusabiWeight, py::arg("wall"), py::arg("slope_flag"), py::arg("count"),

@@ -13,6 +13,7 @@ import pytest
 
 import morvel
 from morvel import _core
+from morvel.naming import python_name
 from conftest import EXAMPLE_FILES, bits, cli_message, example_dict, run_cli
 
 
@@ -111,7 +112,6 @@ def test_a_value_of_no_json_type_is_a_type_error():
 
 def test_warnings_and_notes_are_the_reports(write_wall):
     wall = example_dict()
-    wall["WallHeight"] = 6.5            # no longer footing plus stem: a note
     wall["SeismicCoefficient"] = 0.6    # above what design practice uses: a warning
     status, out, _ = run_cli(write_wall(wall), "--json")
     assert status == 0
@@ -120,14 +120,15 @@ def test_warnings_and_notes_are_the_reports(write_wall):
     assert [w._asdict() for w in analysis.warnings] == report["warnings"]
     assert "high-seismic-coefficient" in [w.code for w in analysis.warnings]
     assert analysis.notes == report["notes"]
-    assert any("WallHeight" in n for n in analysis.notes)
 
 
 def test_results_are_those_of_the_json_report():
+    # Every computed name is its --json key in snake_case; each radian value
+    # has a twin in degrees.
     a = morvel.analyse(morvel.example_wall())
     report = json.loads(a.to_json(), parse_float=np.float32)
     shape = report["backShape"]
-    assert all(bits(getattr(a.geometry, k)) == bits(v) for k, v in shape.items())
+    assert all(bits(getattr(a.geometry, python_name(k))) == bits(v) for k, v in shape.items())
     for family in ("outerRange", "innerRange"):
         r = getattr(a.geometry, family.replace("Range", "_range"))
         assert (r.from_degrees, r.to_degrees, r.angles) == tuple(report[family].values())
@@ -138,11 +139,11 @@ def test_results_are_those_of_the_json_report():
     p = critical["pressure"]
     assert bits([a.ph, a.pv, a.r, a.psi]).tolist() == bits(
         [p["HorizontalThrust"], p["VerticalThrust"], p["ResultantThrust"], p["ThrustAngle"]]).tolist()
-    assert all(bits(a.critical.pressure[k]) == bits(v) for k, v in p.items())
+    assert all(bits(a.critical.pressure[python_name(k)]) == bits(v) for k, v in p.items())
     assert bits(a.critical.stem_thrust) == bits(critical["innerWedgeInfo"]["StemThrust"])
 
     def frame(rows, index):
-        return pd.DataFrame(rows).set_index(index)
+        return pd.DataFrame(rows).set_index(index).rename(columns=python_name)
 
     for mine, theirs in [(a.outer_wedges, frame(report["outerWedges"], "index")),
                          (a.inner_wedges, frame(report["innerWedges"], "index")),
@@ -150,6 +151,12 @@ def test_results_are_those_of_the_json_report():
                          (a.shear_factors, frame(report["members"], "member")),
                          (a.sections, frame(report["members"], "member"))]:
         assert list(mine.index) == list(theirs.index)
+        radians = [c for c in theirs.columns if c.endswith("angle")]
+        for column in radians:
+            assert (bits(mine[column + "_deg"]) ==
+                    bits(np.degrees(theirs[column].astype(np.float64)).astype(np.float32))).all()
+        mine = mine.drop(columns=[c + "_deg" for c in radians])
+        assert set(mine.columns) <= set(theirs.columns)
         for column in mine.columns:
             if mine[column].dtype == np.float32:
                 assert (bits(mine[column]) == bits(theirs[column].astype(np.float32))).all(), column
@@ -157,8 +164,11 @@ def test_results_are_those_of_the_json_report():
                 expected = theirs[column].where(theirs[column].notna(), None).tolist()
                 assert mine[column].astype(object).where(mine[column].notna(), None).tolist() == expected, column
     scan = frame(report["innerScan"], "inner")
-    assert (bits(a.inner_scan.bestHorizontalThrust) == bits(scan.bestHorizontalThrust.astype(np.float32))).all()
-    assert a.inner_scan.raisedMaximum.tolist() == scan.raisedMaximum.tolist()
+    assert (bits(a.inner_scan.best_horizontal_thrust) ==
+            bits(scan.best_horizontal_thrust.astype(np.float32))).all()
+    assert a.inner_scan.raised_maximum.tolist() == scan.raised_maximum.tolist()
+    assert bits(a.psi_deg) == bits(np.float32(np.degrees(np.float64(a.psi))))
+    assert bits(a.critical.outer_angle_deg) == bits(np.float32(np.degrees(np.float64(a.critical.outer_angle))))
 
 
 def test_report_and_drawing_are_the_command_lines(tmp_path):
@@ -203,6 +213,10 @@ def test_wall_fields_are_the_readers_fields():
                    "whole": "int"}
     for f, entry in zip(fields, table):
         required = f.default is dataclasses.MISSING
+        if f.name in morvel.wall.DERIVABLE:
+            # The reader derives it from the other heights when it is left out.
+            assert not required and f.type == "Optional[float]"
+            continue
         assert required == entry["required"], f.name
         expected = python_type[entry["kind"]]
         assert f.type == (expected if required or expected.startswith("Optional") or

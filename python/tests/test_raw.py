@@ -5,6 +5,7 @@ import pytest
 
 import morvel
 from morvel import _core, raw
+from morvel.naming import python_name
 from conftest import bits
 
 
@@ -27,7 +28,7 @@ def test_the_chain_called_directly_gives_the_analysis_bits(example):
     rec, a = example
     shape = np.zeros(1, raw.BACK_SHAPE)
     assert raw.HaimenKeijo(rec.wall, rec.slope_flag, shape) == -1
-    assert all(bits(shape[0][k]) == bits(getattr(a.geometry, k)) for k in raw.BACK_SHAPE.names)
+    assert all(bits(shape[0][k]) == bits(getattr(a.geometry, python_name(k))) for k in raw.BACK_SHAPE.names)
 
     n = a.geometry.count
     outer, inner = np.zeros(n, raw.WEDGE_RECORD), np.zeros(n, raw.WEDGE_RECORD)
@@ -35,7 +36,7 @@ def test_the_chain_called_directly_gives_the_analysis_bits(example):
     assert raw.KusabiWeight(rec.wall, rec.slope_flag, n, shape, outer, inner, info) == 1
     for mine, frame in [(outer, a.outer_wedges), (inner, a.inner_wedges)]:
         for k in raw.WEDGE_RECORD.names:
-            assert (bits(mine[k]) == bits(frame[k])).all(), k
+            assert (bits(mine[k]) == bits(frame[python_name(k)])).all(), k
 
     first = int(a.pressures.index[0])
     scanned = len(a.pressures)
@@ -45,12 +46,12 @@ def test_the_chain_called_directly_gives_the_analysis_bits(example):
                         -np.inf, pressures, info)
     assert np.int16(word & 0xFFFF) == a.critical.outer_index - first
     for k in raw.PRESSURE_RECORD.names:
-        assert (bits(pressures[k]) == bits(a.pressures[k])).all(), k
+        assert (bits(pressures[k]) == bits(a.pressures[python_name(k)])).all(), k
 
     factors = np.zeros(3, raw.MEMBER_FACTORS)
     assert raw.taHose(rec.wall, rec.bar_table, rec.shear_spans, rec.section_width, factors) == -1
     for k in raw.MEMBER_FACTORS.names:
-        assert (bits(factors[k]) == bits(a.shear_factors[k])).all(), k
+        assert (bits(factors[k]) == bits(a.shear_factors[python_name(k)])).all(), k
 
 
 def _bad_calls(rec):

@@ -1,5 +1,6 @@
 """morvel.sweep and morvel.grid: one row per wall, the bits of one-at-a-time analyses."""
 
+import json
 import os
 
 import numpy as np
@@ -28,8 +29,10 @@ def one_at_a_time(walls, base):
             errors.append(str(e))
             continue
         f = a.shear_factors
-        rows.append([a.ph, a.pv, a.r, a.psi, a.critical.outer_angle, a.critical.inner_angle,
-                     *[f.loc[m, k] for m in ("stem", "toe slab", "heel slab") for k in ("Ce", "Cpt", "Cdc")]])
+        c = a.critical
+        rows.append([a.ph, a.pv, a.r, a.psi, a.psi_deg, c.outer_angle, c.outer_angle_deg,
+                     c.inner_angle, c.inner_angle_deg,
+                     *[f.loc[m, k] for m in ("stem", "toe slab", "heel slab") for k in ("ce", "cpt", "cdc")]])
         errors.append(None)
     return np.array(rows, np.float32), errors
 
@@ -74,10 +77,10 @@ def test_missing_columns_take_the_base_walls_values():
     results = morvel.sweep(walls, base)
     for row, phi in enumerate(walls.FrictionAngle):
         alone = morvel.analyse(base.replace(FrictionAngle=phi))
-        assert bits(results.PH[row]) == bits(alone.ph)
+        assert bits(results.ph[row]) == bits(alone.ph)
     # grid keeps its base with the table; sweep uses it when given none.
     kept = morvel.sweep(morvel.grid(base, FrictionAngle=[28.0, 34.0]))
-    assert (bits(kept.PH) == bits(results.PH)).all()
+    assert (bits(kept.ph) == bits(results.ph)).all()
 
 
 def test_columns_of_every_kind():
@@ -94,19 +97,19 @@ def test_columns_of_every_kind():
     for row in range(len(walls)):
         changes = {k: v for k, v in walls.loc[row].to_dict().items() if v is not None}
         alone = morvel.analyse(base.replace(**changes))
-        assert bits(results.PH[row]) == bits(alone.ph)
-        assert bits(results.heel_Cpt[row]) == bits(alone.shear_factors.Cpt["heel slab"])
+        assert bits(results.ph[row]) == bits(alone.ph)
+        assert bits(results.heel_cpt[row]) == bits(alone.shear_factors.cpt["heel slab"])
     assert results.error.isna().all()
 
 
 def test_warnings_and_notes_are_those_of_the_analysis():
-    walls = pd.DataFrame({"WallHeight": [6.0, 6.5], "SeismicCoefficient": [0.0, 0.6]})
+    walls = pd.DataFrame({"SeismicCoefficient": [0.0, 0.6]})
     results = morvel.sweep(walls)
     assert results.warnings[0] == "" and results.notes[0] == ""
-    alone = morvel.analyse(morvel.example_wall().replace(WallHeight=6.5, SeismicCoefficient=0.6))
+    alone = morvel.analyse(morvel.example_wall().replace(SeismicCoefficient=0.6))
     assert results.warnings[1] == ";".join(w.code for w in alone.warnings)
     assert "high-seismic-coefficient" in results.warnings[1].split(";")
-    assert results.notes[1] == "\n".join(alone.notes) != ""
+    assert results.notes[1] == "\n".join(alone.notes)
 
 
 def test_unknown_columns_and_other_tables_are_refused():
@@ -139,3 +142,36 @@ def test_grid_is_the_cartesian_product_first_range_slowest():
     assert tables.BarTable.tolist() == [[100.0, 200.0, 300.0, 400.0], [150.0, 250.0, 350.0, 450.0]]
     with pytest.raises(KeyError):
         morvel.grid(Friction=[30.0])
+
+
+@pytest.mark.parametrize("ranges, stem_height_given", [
+    ({"WallHeight": [5.5, 6.5]}, False),
+    ({"ToeEndThickness": [0.4, 0.6]}, False),
+    ({"ToeHaunch": [0.1, 0.3], "FrictionAngle": [30.0]}, False),
+    ({"WallHeight": [5.5, 6.5], "StemHeight": [4.8, 5.8]}, True),
+    ({"FrictionAngle": [30.0, 34.0]}, True),
+], ids=["wall height", "toe end", "haunch", "stem varied too", "no height"])
+def test_grids_over_heights_leave_the_stem_height_to_the_reader(ranges, stem_height_given):
+    walls = morvel.grid(**ranges)
+    rows = [json.loads(text) for text in morvel.descriptions(walls)]
+    assert len(rows) == len(walls)
+    for row, (_, values) in zip(rows, walls.iterrows()):
+        assert ("StemHeight" in row) == stem_height_given
+        for name, value in values.items():
+            assert row[name] == value
+        if stem_height_given and "StemHeight" not in ranges:
+            assert row["StemHeight"] == morvel.example_wall().StemHeight
+    # A base of the caller's own is treated the same way.
+    base = morvel.example_wall().replace(StemHeight=5.0)
+    assert all(("StemHeight" in json.loads(t)) == stem_height_given
+               for t in morvel.descriptions(walls, base))
+
+
+def test_result_columns_are_snake_case_with_degree_twins():
+    results = morvel.sweep(morvel.grid(FrictionAngle=[30.0], SeismicCoefficient=[0.0, 0.2]))
+    assert list(results.columns[:9]) == ["ph", "pv", "r", "psi", "psi_deg", "outer_angle",
+                                         "outer_angle_deg", "inner_angle", "inner_angle_deg"]
+    for name in ("psi", "outer_angle", "inner_angle"):
+        assert (bits(results[name + "_deg"]) ==
+                bits(np.degrees(results[name].astype(np.float64)).astype(np.float32))).all()
+    assert all(c == c.lower() for c in results.columns)

@@ -46,7 +46,7 @@ def test_standard_input_and_output():
     assert status == 0, err
     results = pd.read_csv(io.StringIO(out), float_precision="round_trip")
     expected = morvel.sweep(pd.DataFrame({"FrictionAngle": [30.0, 34.0]}))
-    assert (bits(results.PH) == bits(expected.PH)).all()
+    assert (bits(results.ph) == bits(expected.ph)).all()
 
 
 def test_base_wall_file(tmp_path):
@@ -55,7 +55,7 @@ def test_base_wall_file(tmp_path):
     status, out, err = run("-", "-o", "-", "--base", base, stdin="FrictionAngle\n30\n")
     assert status == 0, err
     alone = morvel.analyse(morvel.example_wall().replace(Cohesion=0.0, FrictionAngle=30.0))
-    assert bits(np.float32(pd.read_csv(io.StringIO(out)).PH[0])) == bits(alone.ph)
+    assert bits(np.float32(pd.read_csv(io.StringIO(out)).ph[0])) == bits(alone.ph)
 
 
 @pytest.mark.parametrize("args, stdin, status, message", [
@@ -64,9 +64,10 @@ def test_base_wall_file(tmp_path):
     (["-", "-o", "-", "--workers", "0"], "WallHeight\n6\n", 2, "--workers must be at least 1"),
     (["-", "-o", "-", "--base", "missing.json"], "WallHeight\n6\n", 2, "missing.json"),
     (["-", "-o", "/nonexistent/results.csv"], "WallHeight\n6\n", 1, "cannot write /nonexistent/results.csv"),
+    (["-", "-o", "/dev/full"], "FrictionAngle\n30\n", 1, "cannot write /dev/full"),
     (["-"], "WallHeight\n6\n", 2, "required: -o/--output"),
 ], ids=["unknown column", "missing table", "no workers", "missing base", "unwritable output",
-        "no output"])
+        "full device", "no output"])
 def test_command_line_errors(args, stdin, status, message, tmp_path):
     got, out, err = run(*args, stdin=stdin)
     assert got == status, err
@@ -87,7 +88,7 @@ def test_outputs_replace_files_keep_their_mode_and_write_devices_in_place(tmp_pa
     link = tmp_path / "link.csv"
     link.symlink_to(kept)
     assert run("-", "-o", link, stdin=stdin)[0] == 0
-    assert link.is_symlink() and kept.read_text(encoding="utf-8").startswith("FrictionAngle,PH")
+    assert link.is_symlink() and kept.read_text(encoding="utf-8").startswith("FrictionAngle,ph,pv,r,psi,psi_deg,")
     assert stat.S_IMODE(kept.stat().st_mode) == 0o640
     assert run("-", "-o", os.devnull, stdin=stdin)[0] == 0
     assert stat.S_ISCHR(os.stat(os.devnull).st_mode)
@@ -100,3 +101,22 @@ def test_a_bad_base_wall_is_rejected_with_its_message(tmp_path):
     status, _, err = run("-", "-o", "-", "--base", base, stdin="WallHeight\n6\n")
     assert status == 2
     assert err.startswith(f"morvel-sweep: {base}: missing field")
+
+
+def test_a_failed_write_leaves_the_old_file_and_no_temporary(tmp_path):
+    # A folder where the file should be: refused before anything is written.
+    target = tmp_path / "results.csv"
+    target.mkdir()
+    status, out, err = run("-", "-o", target, stdin="FrictionAngle\n30\n")
+    assert status == 1 and f"cannot write {target}" in err
+    assert target.is_dir() and list(tmp_path.iterdir()) == [target]
+
+
+def test_results_print_the_shortest_decimals():
+    status, out, err = run("-", "-o", "-", stdin="FrictionAngle\n30\n")
+    assert status == 0, err
+    row = pd.read_csv(io.StringIO(out), dtype=str).iloc[0]
+    expected = morvel.sweep(pd.DataFrame({"FrictionAngle": [30.0]})).iloc[0]
+    for name in VALUE_COLUMNS:
+        assert row[name] == str(expected[name]), name
+    assert row.ph == "129.39984"
