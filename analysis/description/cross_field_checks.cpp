@@ -1,9 +1,9 @@
 #include "description/cross_field_checks.hpp"
 
-#include <cmath>
 #include <limits>
 #include <string>
 
+#include "description/wall_heights.hpp"
 #include "numeric/elementary_functions.hpp"
 #include "numeric/numeric_rules.hpp"
 #include "section/section_values.hpp"
@@ -99,24 +99,11 @@ bool CheckSections(ReadingContext& c) {
     return true;
 }
 
-void AddNotes(WallInput& in) {
-    const WallRecord& w = in.wall;
-    const float stemTop = (w.ToeEndThickness + w.ToeHaunch) + w.StemHeight;
-    if (std::fabs(stemTop - w.WallHeight) > 0.0005f) {
-        in.notes.push_back("WallHeight (" + MessageNumber(w.WallHeight) +
-                           " m) differs from ToeEndThickness + ToeHaunch + StemHeight (" +
-                           MessageNumber(stemTop) + " m); the library uses each as given");
-    }
-}
-
 }  // namespace
 
 bool CheckAcrossFields(ReadingContext& c) {
-    if (!(CheckFrictionAngle(c) && CheckStem(c) && CheckSlope(c) && CheckSections(c))) {
-        return false;
-    }
-    AddNotes(c.input());
-    return true;
+    return SettleWallHeights(c) && CheckFrictionAngle(c) && CheckStem(c) && CheckSlope(c) &&
+           CheckSections(c);
 }
 
 }  // namespace morvel_wall

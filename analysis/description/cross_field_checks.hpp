@@ -1,7 +1,7 @@
 // The rules that join fields of a wall description, checked once every field
-// has been read on its own: trial slip planes below the vertical, a stem
-// with thickness at its top, a slope that is not vertical, and sections with
-// a positive effective depth.
+// has been read on its own: heights that agree (wall_heights.hpp), trial slip
+// planes below the vertical, a stem with thickness at its top, a slope that
+// is not vertical, and sections with a positive effective depth.
 #ifndef MORVEL_WALL_CROSS_FIELD_CHECKS_HPP
 #define MORVEL_WALL_CROSS_FIELD_CHECKS_HPP
 
@@ -9,7 +9,7 @@
 
 namespace morvel_wall {
 
-// Fails with the first rule broken; on success adds the input's notes.
+// Fails with the first rule broken, in the order above.
 bool CheckAcrossFields(ReadingContext& context);
 
 }  // namespace morvel_wall
