@@ -47,8 +47,10 @@ def _perturbed_walls():
                           ("cantilever-wall-seismic", {"Cohesion": 0.0})]:
         wall = example_dict(name)
         for key, value in wall.items():
-            if isinstance(value, float) and value > 0 and key != "Cohesion":
+            if isinstance(value, float) and value > 0 and key not in ("Cohesion", "StemHeight"):
                 wall[key] = value * rng.uniform(0.97, 1.03)
+        # The stem still reaches the wall top.
+        wall["StemHeight"] = wall["WallHeight"] - wall["ToeEndThickness"] - wall["ToeHaunch"]
         wall.update(changes)
         cases.append(wall)
     return cases
@@ -111,7 +113,7 @@ def test_a_value_of_no_json_type_is_a_type_error():
 
 def test_warnings_and_notes_are_the_reports(write_wall):
     wall = example_dict()
-    wall["WallHeight"] = 6.5            # no longer footing plus stem: a note
+    del wall["StemHeight"]              # derived from WallHeight and the footing: a note
     wall["SeismicCoefficient"] = 0.6    # above what design practice uses: a warning
     status, out, _ = run_cli(write_wall(wall), "--json")
     assert status == 0
@@ -189,8 +191,8 @@ def test_from_json_reads_text_bytes_paths_and_files():
 
 
 def test_read_floats_are_the_single_precision_values():
-    wall = morvel.Wall.from_json(json.dumps(example_dict() | {"WallHeight": 0.1}))
-    assert wall.WallHeight == float(np.float32(0.1))
+    wall = morvel.Wall.from_json(json.dumps(example_dict() | {"Cohesion": 0.1}))
+    assert wall.Cohesion == float(np.float32(0.1))
 
 
 def test_wall_fields_are_the_readers_fields():
@@ -203,7 +205,8 @@ def test_wall_fields_are_the_readers_fields():
                    "whole": "int"}
     for f, entry in zip(fields, table):
         required = f.default is dataclasses.MISSING
-        assert required == entry["required"], f.name
+        # The reader derives a left-out StemHeight; a Wall still carries one.
+        assert required == (entry["required"] or f.name == "StemHeight"), f.name
         expected = python_type[entry["kind"]]
         assert f.type == (expected if required or expected.startswith("Optional") or
                           entry["kind"] == "unit label" else f"Optional[{expected}]"), f.name
