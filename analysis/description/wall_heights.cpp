@@ -12,8 +12,8 @@ namespace {
 // relative error of at most u = 2^-24, and the two additions of
 // (ToeEndThickness + ToeHaunch) + StemHeight each add at most u of their
 // result, which is at most h. The sum thus lies within
-// u(t + r + s + h) + u(t + r) + uh ≤ 4uh of the rounded WallHeight (a search
-// of 300,000 decimal walls with 1 to 6 places came to 3.1uh), and their
+// u(t + r + s + h) + u(t + r) + uh ≤ 4uh of the rounded WallHeight (random
+// decimal walls with 1 to 6 places came to at most 3.1uh), and their
 // difference is exact (Sterbenz). Twice the bound, 8u = 2^-21, still refuses
 // any mismatch a drawing or a design could show: 2.9 µm on a 6 m wall.
 constexpr float kRelativeHeightTolerance = 0x1p-21f;
