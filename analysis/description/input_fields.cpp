@@ -43,7 +43,13 @@ std::vector<InputField> MakeInputFields() {
         MORVEL_REAL(ToeHaunch, "m", kLengthOrZero,
                     "Rise of the footing top from the toe end to the stem; the footing is "
                     "ToeEndThickness + ToeHaunch thick at the stem."),
-        MORVEL_REAL(StemHeight, "m", kLength, "Height of the stem above the footing top."),
+        {"StemHeight", FieldKind::Real, false, "m", kLength,
+         "Height of the stem above the footing top, which is ToeEndThickness + ToeHaunch above "
+         "the footing underside; the stem reaches the wall top, so ToeEndThickness + ToeHaunch + "
+         "StemHeight must equal WallHeight to within single-precision rounding (2^-21 × "
+         "WallHeight, about 0.5 µm per metre). When left out, it is derived as "
+         "WallHeight − (ToeEndThickness + ToeHaunch) and must then be greater than 0.",
+         &WallRecord::StemHeight, nullptr},
         MORVEL_REAL(HeelEndThickness, "m", kLength, "Thickness of the footing at the heel end."),
         MORVEL_REAL(StemBaseThickness, "m", kLength, "Thickness of the stem at its base."),
         MORVEL_REAL(

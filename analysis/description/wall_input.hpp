@@ -2,8 +2,9 @@
 // before anything reaches the library. The library validates nothing, so
 // every field is checked here: its presence, its type, that it is a number
 // within its documented range (input_fields.hpp), and the geometry that the
-// fields describe together: a stem with thickness from base to top, a slope
-// that is not vertical, sections with a positive effective depth.
+// fields describe together: heights that agree, a stem with thickness from
+// base to top, a slope that is not vertical, sections with a positive
+// effective depth. A left-out StemHeight is derived from the other heights.
 #ifndef MORVEL_WALL_WALL_INPUT_HPP
 #define MORVEL_WALL_WALL_INPUT_HPP
 
@@ -27,6 +28,7 @@ struct WallInput {
     bool countGiven = false;       // "Count" present
     int16_t count = 0;
     std::vector<std::string> notes;  // remarks on consistent but unusual input
+    bool stemHeightDerived = false;  // "StemHeight" left out: wall_heights.hpp
 };
 
 // Reads and checks a whole JSON text. source names it in messages (a file

@@ -126,7 +126,9 @@ std::string WallSchemaJson() {
     ObjectText frictionRule(4);
     frictionRule.Add(
         "FrictionAngle",
-        ObjectText(5).Add("exclusiveMaximum", LimitText(static_cast<double>(kOrdinaryFrictionAngleLimit))).Text());
+        ObjectText(5)
+            .Add("exclusiveMaximum", LimitText(static_cast<double>(kOrdinaryFrictionAngleLimit)))
+            .Text());
 
     ObjectText schema(0);
     schema.Add("$schema", Quote("https://json-schema.org/draft/2020-12/schema"));
@@ -135,7 +137,10 @@ std::string WallSchemaJson() {
                Quote("A cantilever retaining wall for morvel-wall. Forces are in kN and lengths "
                      "in m; covers, bar pitches and the section width in mm, bar areas in mm². "
                      "Limits apply to each value rounded to single precision. morvel-wall also "
-                     "checks what this schema cannot state: the stem top, StemBaseThickness − "
+                     "checks what this schema cannot state: ToeEndThickness + ToeHaunch + "
+                     "StemHeight must equal WallHeight to within single-precision rounding, a "
+                     "left-out StemHeight being derived from the other three; the stem top, "
+                     "StemBaseThickness − "
                      "BackBatter × StemHeight, must be thicker than 0; a backfill slope must not "
                      "be vertical; each cover must be less than its section's thickness; bar "
                      "numbers must name rows of BarTable."));

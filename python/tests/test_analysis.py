@@ -48,8 +48,10 @@ def _perturbed_walls():
                           ("cantilever-wall-seismic", {"Cohesion": 0.0})]:
         wall = example_dict(name)
         for key, value in wall.items():
-            if isinstance(value, float) and value > 0 and key != "Cohesion":
+            if isinstance(value, float) and value > 0 and key not in ("Cohesion", "StemHeight"):
                 wall[key] = value * rng.uniform(0.97, 1.03)
+        # The stem still reaches the wall top.
+        wall["StemHeight"] = wall["WallHeight"] - wall["ToeEndThickness"] - wall["ToeHaunch"]
         wall.update(changes)
         cases.append(wall)
     return cases
@@ -112,6 +114,7 @@ def test_a_value_of_no_json_type_is_a_type_error():
 
 def test_warnings_and_notes_are_the_reports(write_wall):
     wall = example_dict()
+    del wall["StemHeight"]              # derived from WallHeight and the footing: a note
     wall["SeismicCoefficient"] = 0.6    # above what design practice uses: a warning
     status, out, _ = run_cli(write_wall(wall), "--json")
     assert status == 0
@@ -199,8 +202,8 @@ def test_from_json_reads_text_bytes_paths_and_files():
 
 
 def test_read_floats_are_the_single_precision_values():
-    wall = morvel.Wall.from_json(json.dumps(example_dict() | {"WallHeight": 0.1}))
-    assert wall.WallHeight == float(np.float32(0.1))
+    wall = morvel.Wall.from_json(json.dumps(example_dict() | {"Cohesion": 0.1}))
+    assert wall.Cohesion == float(np.float32(0.1))
 
 
 def test_wall_fields_are_the_readers_fields():

@@ -11,6 +11,7 @@ import math
 import os
 import signal
 import stat
+import struct
 import subprocess
 import sys
 import tempfile
@@ -202,14 +203,6 @@ class CountTest(unittest.TestCase):
                                  not covered)
                 if covered:
                     self.assertEqual(output["critical"], analyse(example())["critical"])
-
-    def test_inconsistent_wall_height_is_noted(self):
-        result = None
-        with WallFile(mutate(StemHeight=5.5)) as f:
-            result = run(f.path)
-        self.assertEqual(result.returncode, 0, result.stderr)
-        self.assertIn("Notes\n  - WallHeight (6 m) differs from ToeEndThickness + ToeHaunch + StemHeight "
-                      "(6.2 m); the library uses each as given\n", result.stdout)
 
 
 def level_cohesionless(phi, heel_length):
@@ -521,6 +514,71 @@ class FifoReader(threading.Thread):
     def run(self):
         with open(self.path, encoding="utf-8") as f:
             self.data = f.read()
+
+
+def single_bits(number):
+    return struct.pack("<f", number)
+
+
+class HeightsTest(unittest.TestCase):
+    """The footing is ToeEndThickness + ToeHaunch thick at the stem and the
+    stem reaches the wall top. Given heights must agree to within 2^-21 x
+    WallHeight (the rounding of four decimals and two additions to single
+    precision), 6 ulps of 6 m; a left-out StemHeight is derived as
+    WallHeight - (ToeEndThickness + ToeHaunch) in single precision, in that
+    grouping, and the reports say so."""
+
+    DERIVED = ("StemHeight was left out: derived as WallHeight − (ToeEndThickness + ToeHaunch) = "
+               "{} − ({} + {}) = {} m")
+    TOO_FAR = ('the heights disagree: "ToeEndThickness" + "ToeHaunch" + "StemHeight" = '
+               '{} + {} + {} = {} m differs from "WallHeight" = {} m by {} m; expected at most {} '
+               'm apart (single-precision rounding), or leave out "StemHeight" to have it derived')
+    NOT_POSITIVE = ('"StemHeight" is left out and cannot be derived: "WallHeight" − '
+                    '("ToeEndThickness" + "ToeHaunch") = {} − ({} + {}) = {} m; expected a wall '
+                    'top above the footing at the stem')
+    CASES = [
+        # (what, changes, the StemHeight analysed (single precision), the note, or the message)
+        ("consistent", {}, 5.3, None),
+        ("consistent, no decimal exact in binary",
+         dict(WallHeight=7.35, ToeEndThickness=0.45, ToeHaunch=0.1, StemHeight=6.8), 6.8, None),
+        # 5.3 + 6 ulps: 0.7 + 5.300003 rounds to 6 + 6 ulps, the tolerance itself.
+        ("at the tolerance", dict(StemHeight=5.300003), 5.300003, None),
+        ("an ulp beyond the tolerance", dict(StemHeight=5.3000035), None,
+         TOO_FAR.format("0.5", "0.2", "5.3000035", "6.0000033", "6", "3.33786e-06",
+                        "2.861023e-06")),
+        ("stem above the wall top", dict(WallHeight=4.0), None,
+         TOO_FAR.format("0.5", "0.2", "5.3", "6", "4", "2", "1.9073486e-06")),
+        ("stem below the wall top", dict(StemHeight=4.8), None,
+         TOO_FAR.format("0.5", "0.2", "4.8", "5.5", "6", "0.5", "2.861023e-06")),
+        ("StemHeight left out", dict(StemHeight=DELETE), 5.3,
+         DERIVED.format("6", "0.5", "0.2", "5.3")),
+        # (7.35 - 0.45) - 0.1 and the decimal 6.8 both round to 6.8.
+        ("StemHeight left out, the grouping decides the last bit",
+         dict(WallHeight=7.35, ToeEndThickness=0.45, ToeHaunch=0.1, StemHeight=DELETE), 6.7999997,
+         DERIVED.format("7.35", "0.45", "0.1", "6.7999997")),
+        ("derived stem of zero", dict(WallHeight=0.7, StemHeight=DELETE), None,
+         NOT_POSITIVE.format("0.7", "0.5", "0.2", "0")),
+        ("derived stem negative",
+         dict(WallHeight=4.0, ToeEndThickness=3.0, ToeHaunch=1.5, StemHeight=DELETE), None,
+         NOT_POSITIVE.format("4", "3", "1.5", "-0.5")),
+    ]
+
+    def test_heights_agree_or_the_stem_is_derived(self):
+        for what, changes, stem, text in self.CASES:
+            with self.subTest(what), WallFile(mutate(**changes)) as f:
+                result = run(f.path, "--json")
+                if stem is None:
+                    self.assertEqual(result.returncode, 2)
+                    self.assertEqual(result.stderr, "morvel-wall: " + f.path + ": " + text + "\n")
+                    self.assertEqual(result.stdout, "")
+                    continue
+                self.assertEqual(result.returncode, 0, result.stderr)
+                output = json.loads(result.stdout)
+                self.assertEqual(single_bits(output["input"]["StemHeight"]), single_bits(stem))
+                notes = [n for n in output["notes"] if "StemHeight" in n]
+                self.assertEqual(notes, [] if text is None else [text])
+                if text is not None:
+                    self.assertIn("Notes\n  - " + text + "\n", run(f.path).stdout)
 
 
 class WarningTest(unittest.TestCase):
@@ -900,7 +958,7 @@ class SchemaTest(unittest.TestCase):
         accepted = [example(), example("cantilever-wall-seismic"),
                     dict(example("cantilever-wall-seismic"), FrictionAngle=80),
                     mutate(Slope=False, SlopeGradient=0.0, SlopeHeight=0.0), mutate(SectionWidth=1000.0),
-                    mutate(**{"$schema": "wall-description.schema.json"})]
+                    mutate(**{"$schema": "wall-description.schema.json"}), mutate(StemHeight=DELETE)]
         rejected = [mutate(WallHeight=600000), mutate(SeismicCoefficient=1.5), mutate(ForceUnit="lbf"),
                     mutate(Slope=False, FrictionAngle=75), mutate(SlopeGradient=0.0), mutate(Count=0),
                     mutate(BarTable=[]), mutate(BarTable=[3e38]), mutate(WallHieght=6),
