@@ -1,7 +1,10 @@
 #!/usr/bin/env python3
-"""Turns a morvel-bench JSON run into the README's table: for each benchmark,
+"""Turns a morvel-bench JSON run into the README's tables: for each benchmark,
 the time per item of the library and of the platform-maths comparison, and
-the speed-up (platform time / library time), all from the same run.
+the speed-up (platform time / library time); then, for the analysis of whole
+walls, the time per wall with the one-wedge stem-thrust route and with the
+plain prefix route it replaced, and the speed-up (prefix time / one-wedge
+time). All from the same run.
 
     morvel-bench --benchmark_repetitions=5 --benchmark_format=json > run.json
     bench/summarize_benchmarks.py run.json
@@ -18,6 +21,9 @@ import sys
 TARGETS = {("wall", "Sin"): 3.0, ("wall", "Cos"): 3.0, ("wall", "Tan"): 3.0,
            ("wall", "Asin"): 3.0, ("wall", "Atan"): 3.0,
            ("level", "Chain"): 2.0, ("varied", "Chain"): 2.0}
+
+# Speed-up of the one-wedge stem-thrust route over the prefix route.
+ROUTE_TARGETS = {("varied", "AnalyseWall"): 2.0}
 
 ITEM = {"wall": "call", "wall-chained": "call", "all-floats": "call", "Kaidoatu": "call"}
 
@@ -79,7 +85,35 @@ def main():
             verdict = "≥ %g×: %s" % (target, "met" if met else "MISSED")
         print("| %s | %s | %s / %s | %s / %s | %.2f× | %s |" % (
             what, inputs, per_item(library), unit, per_item(platform), unit, ratio, verdict))
+    missed += route_table(speed)
     return 1 if missed else 0
+
+
+def route_table(speed):
+    """The analysis benchmarks, one-wedge against prefix; returns how many
+    targets were missed."""
+    pairs = [n for n in speed if n.endswith("/one-wedge")
+             and n[:-len("one-wedge")] + "prefix" in speed]
+    if not pairs:
+        return 0
+    print()
+    print("| Benchmark | Inputs | One-wedge route | Prefix route | Speed-up | Target |")
+    print("|---|---|---:|---:|---:|---|")
+    missed = 0
+    for name in pairs:
+        what, inputs, _ = name.split("/")
+        one_wedge = speed[name]
+        prefix = speed[what + "/" + inputs + "/prefix"]
+        ratio = one_wedge / prefix
+        target = ROUTE_TARGETS.get((inputs, what))
+        verdict = ""
+        if target is not None:
+            met = ratio >= target
+            missed += 0 if met else 1
+            verdict = "≥ %g×: %s" % (target, "met" if met else "MISSED")
+        print("| %s | %s | %s / wall | %s / wall | %.2f× | %s |" % (
+            what, inputs, per_item(one_wedge), per_item(prefix), ratio, verdict))
+    return missed
 
 
 if __name__ == "__main__":

@@ -1,0 +1,135 @@
+#include "wall_analysis_benchmarks.hpp"
+
+#include "earth_pressure/inner_stem_thrusts.hpp"
+#include "earth_pressure/wall_analysis.hpp"
+#include "earth_pressure/wall_analysis_phases.hpp"
+#include "reports/json_report.hpp"
+#include "reports/svg_drawing.hpp"
+#include "reports/text_report.hpp"
+#include "sweep/wall_run.hpp"
+
+#include "prefix_stem_thrusts.hpp"
+
+#include <benchmark/benchmark.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <utility>
+
+namespace morvel_bench {
+namespace {
+
+using morvel_wall::WallAnalysis;
+using morvel_wall::WallInput;
+
+// The analysis as it stood before the one-wedge route: the same phases, with
+// the inner stem thrusts taken the plain way in between.
+bool AnalyseWallByPrefixes(const WallInput& input, WallAnalysis& a, std::string& error) {
+    if (!morvel_wall::AnalyseWedgeFamilies(input, a, error)) return false;
+    a.innerStemThrust.assign(static_cast<std::size_t>(a.count), 0.0f);
+    morvel_test::PrefixStemThrusts(input.wall, morvel_wall::FlagWord(input.slope), a.shape,
+                                   a.innerMeetsStem, a.innerScanEnd, a.innerStemThrust);
+    return morvel_wall::AnalyseCriticalPair(input, a, error);
+}
+
+using Analyse = bool (*)(const WallInput&, WallAnalysis&, std::string&);
+
+struct Reports {
+    std::string text, json, svg;
+};
+
+// One wall from its text to its three reports; false with the message when
+// the wall is rejected.
+bool AnalyseAndReport(Analyse analyse, const std::string& text, WallInput& input,
+                      WallAnalysis& analysis, Reports& reports, std::string& error) {
+    if (!morvel_wall::ReadWall(text, "", input, error)) return false;
+    if (!analyse(input, analysis, error)) return false;
+    reports.text = morvel_wall::TextReport(input, analysis, "bench");
+    reports.json = morvel_wall::JsonReport(input, analysis);
+    reports.svg = morvel_wall::SvgDrawing(input, analysis);
+    return true;
+}
+
+// The door: text to reports, per wall.
+void RegisterTextToReports(const std::string& name, const DescriptionWorkload& workload,
+                           Analyse analyse) {
+    benchmark::RegisterBenchmark(name.c_str(), [&workload, analyse](benchmark::State& state) {
+        WallInput input;
+        WallAnalysis analysis;
+        Reports reports;
+        std::string error;
+        for (auto _ : state) {
+            for (const std::string& text : workload.texts) {
+                benchmark::DoNotOptimize(
+                    AnalyseAndReport(analyse, text, input, analysis, reports, error));
+                benchmark::DoNotOptimize(reports.svg.data());
+                benchmark::ClobberMemory();
+            }
+        }
+        state.SetItemsProcessed(state.iterations() *
+                                static_cast<int64_t>(workload.texts.size()));
+    })->Unit(benchmark::kMillisecond);
+}
+
+// The chain driver alone, on descriptions read beforehand; rejected walls are
+// left out.
+void RegisterAnalysis(const std::string& name, const DescriptionWorkload& workload,
+                      Analyse analyse) {
+    std::vector<WallInput> inputs;
+    for (const std::string& text : workload.texts) {
+        WallInput input;
+        std::string error;
+        if (morvel_wall::ReadWall(text, "", input, error)) inputs.push_back(std::move(input));
+    }
+    benchmark::RegisterBenchmark(name.c_str(), [inputs, analyse](benchmark::State& state) {
+        WallAnalysis analysis;
+        std::string error;
+        for (auto _ : state) {
+            for (const WallInput& input : inputs) {
+                benchmark::DoNotOptimize(analyse(input, analysis, error));
+                benchmark::ClobberMemory();
+            }
+        }
+        state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(inputs.size()));
+    })->Unit(benchmark::kMillisecond);
+}
+
+}  // namespace
+
+void RegisterWallAnalysisBenchmarks(const std::vector<DescriptionWorkload>& workloads) {
+    for (const DescriptionWorkload& workload : workloads) {
+        RegisterAnalysis("AnalyseWall/" + workload.name + "/one-wedge", workload,
+                         &morvel_wall::AnalyseWall);
+        RegisterAnalysis("AnalyseWall/" + workload.name + "/prefix", workload,
+                         &AnalyseWallByPrefixes);
+        RegisterTextToReports("TextToReports/" + workload.name + "/one-wedge", workload,
+                              &morvel_wall::AnalyseWall);
+        RegisterTextToReports("TextToReports/" + workload.name + "/prefix", workload,
+                              &AnalyseWallByPrefixes);
+    }
+}
+
+int CountIdenticalReports(const DescriptionWorkload& workload,
+                          std::vector<std::string>& differing) {
+    int identical = 0;
+    for (std::size_t k = 0; k < workload.texts.size(); ++k) {
+        WallInput input;
+        WallAnalysis analysis;
+        Reports oneWedge, prefix;
+        std::string oneWedgeError, prefixError;
+        const bool ok = AnalyseAndReport(&morvel_wall::AnalyseWall, workload.texts[k], input,
+                                         analysis, oneWedge, oneWedgeError);
+        const bool prefixOk = AnalyseAndReport(&AnalyseWallByPrefixes, workload.texts[k], input,
+                                               analysis, prefix, prefixError);
+        if (ok && prefixOk && oneWedge.text == prefix.text && oneWedge.json == prefix.json &&
+            oneWedge.svg == prefix.svg) {
+            ++identical;
+        } else {
+            differing.push_back(workload.name + " wall " + std::to_string(k + 1) +
+                                (ok && prefixOk ? "" : ": " + oneWedgeError + prefixError));
+        }
+    }
+    return identical;
+}
+
+}  // namespace morvel_bench

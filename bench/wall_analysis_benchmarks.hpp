@@ -1,0 +1,36 @@
+// The analysis of one wall as a door runs it: the description text read and
+// checked, AnalyseWall, and the text, JSON and SVG reports made in memory.
+// Timed with the analysis's own route to the inner stem thrusts (one short
+// KusabiWeight call per wedge that meets the stem) and with the plain route
+// it replaced (a call over every wedge up to the one wanted), both in this
+// one program, so that their ratio comes from one run on one machine state.
+#ifndef MORVEL_BENCH_WALL_ANALYSIS_BENCHMARKS_HPP
+#define MORVEL_BENCH_WALL_ANALYSIS_BENCHMARKS_HPP
+
+#include <string>
+#include <vector>
+
+namespace morvel_bench {
+
+struct DescriptionWorkload {
+    std::string name;                 // "example", "varied"
+    std::vector<std::string> texts;   // wall description texts
+};
+
+// Registers, each with "/one-wedge" (the analysis as shipped) and "/prefix"
+// (the plain route in its place):
+//   "AnalyseWall/<workload>": the chain driver alone, on descriptions read
+//     beforehand;
+//   "TextToReports/<workload>": the whole door, description text to the
+//     three reports in memory.
+// The workloads must outlive the benchmarks.
+void RegisterWallAnalysisBenchmarks(const std::vector<DescriptionWorkload>& workloads);
+
+// How many walls of a workload give the same report bytes (text, JSON, SVG)
+// by both routes; walls that differ, or that either route rejects, are named
+// in differing.
+int CountIdenticalReports(const DescriptionWorkload& workload, std::vector<std::string>& differing);
+
+}  // namespace morvel_bench
+
+#endif  // MORVEL_BENCH_WALL_ANALYSIS_BENCHMARKS_HPP
