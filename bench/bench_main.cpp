@@ -66,7 +66,7 @@ int main(int argc, char** argv) {
             benchmark::AddCustomContext(
                 "morvel_identical_reports_" + workload.name,
                 std::to_string(identical) + " of " + std::to_string(workload.texts.size()) +
-                    " walls give the same reports by both stem-thrust routes");
+                    " walls give the same reports by both routes");
             for (const std::string& title : differing) {
                 std::fprintf(stderr, "morvel-bench: %s: the two routes differ\n", title.c_str());
             }

@@ -2,9 +2,9 @@
 """Turns a morvel-bench JSON run into the README's tables: for each benchmark,
 the time per item of the library and of the platform-maths comparison, and
 the speed-up (platform time / library time); then, for the analysis of whole
-walls, the time per wall with the one-wedge stem-thrust route and with the
-plain prefix route it replaced, and the speed-up (prefix time / one-wedge
-time). All from the same run.
+walls, the time per wall with the one-wedge route to the wedge families and
+stem thrusts and with the plain route it replaced, and the speed-up (plain
+time / one-wedge time). All from the same run.
 
     morvel-bench --benchmark_repetitions=5 --benchmark_format=json > run.json
     bench/summarize_benchmarks.py run.json
@@ -22,7 +22,7 @@ TARGETS = {("wall", "Sin"): 3.0, ("wall", "Cos"): 3.0, ("wall", "Tan"): 3.0,
            ("wall", "Asin"): 3.0, ("wall", "Atan"): 3.0,
            ("level", "Chain"): 2.0, ("varied", "Chain"): 2.0}
 
-# Speed-up of the one-wedge stem-thrust route over the prefix route.
+# Speed-up of the one-wedge route over the plain route.
 ROUTE_TARGETS = {("varied", "AnalyseWall"): 2.0}
 
 ITEM = {"wall": "call", "wall-chained": "call", "all-floats": "call", "Kaidoatu": "call"}
@@ -90,21 +90,21 @@ def main():
 
 
 def route_table(speed):
-    """The analysis benchmarks, one-wedge against prefix; returns how many
+    """The analysis benchmarks, one-wedge against plain; returns how many
     targets were missed."""
     pairs = [n for n in speed if n.endswith("/one-wedge")
-             and n[:-len("one-wedge")] + "prefix" in speed]
+             and n[:-len("one-wedge")] + "plain" in speed]
     if not pairs:
         return 0
     print()
-    print("| Benchmark | Inputs | One-wedge route | Prefix route | Speed-up | Target |")
+    print("| Benchmark | Inputs | One-wedge route | Plain route | Speed-up | Target |")
     print("|---|---|---:|---:|---:|---|")
     missed = 0
     for name in pairs:
         what, inputs, _ = name.split("/")
         one_wedge = speed[name]
-        prefix = speed[what + "/" + inputs + "/prefix"]
-        ratio = one_wedge / prefix
+        plain = speed[what + "/" + inputs + "/plain"]
+        ratio = one_wedge / plain
         target = ROUTE_TARGETS.get((inputs, what))
         verdict = ""
         if target is not None:
@@ -112,7 +112,7 @@ def route_table(speed):
             missed += 0 if met else 1
             verdict = "≥ %g×: %s" % (target, "met" if met else "MISSED")
         print("| %s | %s | %s / wall | %s / wall | %.2f× | %s |" % (
-            what, inputs, per_item(one_wedge), per_item(prefix), ratio, verdict))
+            what, inputs, per_item(one_wedge), per_item(plain), ratio, verdict))
     return missed
 
 

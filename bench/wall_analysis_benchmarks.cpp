@@ -1,6 +1,5 @@
 #include "wall_analysis_benchmarks.hpp"
 
-#include "earth_pressure/inner_stem_thrusts.hpp"
 #include "earth_pressure/wall_analysis.hpp"
 #include "earth_pressure/wall_analysis_phases.hpp"
 #include "reports/json_report.hpp"
@@ -8,7 +7,7 @@
 #include "reports/text_report.hpp"
 #include "sweep/wall_run.hpp"
 
-#include "prefix_stem_thrusts.hpp"
+#include "plain_wedge_families.hpp"
 
 #include <benchmark/benchmark.h>
 
@@ -23,12 +22,17 @@ using morvel_wall::WallAnalysis;
 using morvel_wall::WallInput;
 
 // The analysis as it stood before the one-wedge route: the same phases, with
-// the inner stem thrusts taken the plain way in between.
-bool AnalyseWallByPrefixes(const WallInput& input, WallAnalysis& a, std::string& error) {
-    if (!morvel_wall::AnalyseWedgeFamilies(input, a, error)) return false;
+// the wedge families and the inner stem thrusts formed the plain way in
+// between.
+bool AnalyseWallThePlainWay(const WallInput& input, WallAnalysis& a, std::string& error) {
+    if (!morvel_wall::PrepareWallAnalysis(input, a, error)) return false;
+    const int32_t slopeFlag = morvel_wall::FlagWord(input.slope);
+    morvel_test::PlainWedgeFamilies(input.wall, slopeFlag, a.shape, a.count, a.outerWedges,
+                                    a.innerWedges);
+    morvel_wall::MarkWedgesMeetingStem(a);
     a.innerStemThrust.assign(static_cast<std::size_t>(a.count), 0.0f);
-    morvel_test::PrefixStemThrusts(input.wall, morvel_wall::FlagWord(input.slope), a.shape,
-                                   a.innerMeetsStem, a.innerScanEnd, a.innerStemThrust);
+    morvel_test::PrefixStemThrusts(input.wall, slopeFlag, a.shape, a.innerMeetsStem,
+                                   a.innerScanEnd, a.innerStemThrust);
     return morvel_wall::AnalyseCriticalPair(input, a, error);
 }
 
@@ -100,12 +104,12 @@ void RegisterWallAnalysisBenchmarks(const std::vector<DescriptionWorkload>& work
     for (const DescriptionWorkload& workload : workloads) {
         RegisterAnalysis("AnalyseWall/" + workload.name + "/one-wedge", workload,
                          &morvel_wall::AnalyseWall);
-        RegisterAnalysis("AnalyseWall/" + workload.name + "/prefix", workload,
-                         &AnalyseWallByPrefixes);
+        RegisterAnalysis("AnalyseWall/" + workload.name + "/plain", workload,
+                         &AnalyseWallThePlainWay);
         RegisterTextToReports("TextToReports/" + workload.name + "/one-wedge", workload,
                               &morvel_wall::AnalyseWall);
-        RegisterTextToReports("TextToReports/" + workload.name + "/prefix", workload,
-                              &AnalyseWallByPrefixes);
+        RegisterTextToReports("TextToReports/" + workload.name + "/plain", workload,
+                              &AnalyseWallThePlainWay);
     }
 }
 
@@ -115,18 +119,18 @@ int CountIdenticalReports(const DescriptionWorkload& workload,
     for (std::size_t k = 0; k < workload.texts.size(); ++k) {
         WallInput input;
         WallAnalysis analysis;
-        Reports oneWedge, prefix;
-        std::string oneWedgeError, prefixError;
+        Reports oneWedge, plain;
+        std::string oneWedgeError, plainError;
         const bool ok = AnalyseAndReport(&morvel_wall::AnalyseWall, workload.texts[k], input,
                                          analysis, oneWedge, oneWedgeError);
-        const bool prefixOk = AnalyseAndReport(&AnalyseWallByPrefixes, workload.texts[k], input,
-                                               analysis, prefix, prefixError);
-        if (ok && prefixOk && oneWedge.text == prefix.text && oneWedge.json == prefix.json &&
-            oneWedge.svg == prefix.svg) {
+        const bool plainOk = AnalyseAndReport(&AnalyseWallThePlainWay, workload.texts[k], input,
+                                               analysis, plain, plainError);
+        if (ok && plainOk && oneWedge.text == plain.text && oneWedge.json == plain.json &&
+            oneWedge.svg == plain.svg) {
             ++identical;
         } else {
             differing.push_back(workload.name + " wall " + std::to_string(k + 1) +
-                                (ok && prefixOk ? "" : ": " + oneWedgeError + prefixError));
+                                (ok && plainOk ? "" : ": " + oneWedgeError + plainError));
         }
     }
     return identical;

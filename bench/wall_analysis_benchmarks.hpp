@@ -1,9 +1,11 @@
 // The analysis of one wall as a door runs it: the description text read and
 // checked, AnalyseWall, and the text, JSON and SVG reports made in memory.
-// Timed with the analysis's own route to the inner stem thrusts (one short
-// KusabiWeight call per wedge that meets the stem) and with the plain route
-// it replaced (a call over every wedge up to the one wanted), both in this
-// one program, so that their ratio comes from one run on one machine state.
+// Timed with the analysis's own route to the wedge families and the inner
+// stem thrusts (one short KusabiWeight call per inner wedge, each stem search
+// run once) and with the plain route it replaced (one call for both families,
+// then for each wedge that meets the stem a call over every wedge up to it),
+// both in this one program, so that their ratio comes from one run on one
+// machine state.
 #ifndef MORVEL_BENCH_WALL_ANALYSIS_BENCHMARKS_HPP
 #define MORVEL_BENCH_WALL_ANALYSIS_BENCHMARKS_HPP
 
@@ -17,7 +19,7 @@ struct DescriptionWorkload {
     std::vector<std::string> texts;   // wall description texts
 };
 
-// Registers, each with "/one-wedge" (the analysis as shipped) and "/prefix"
+// Registers, each with "/one-wedge" (the analysis as shipped) and "/plain"
 // (the plain route in its place):
 //   "AnalyseWall/<workload>": the chain driver alone, on descriptions read
 //     beforehand;

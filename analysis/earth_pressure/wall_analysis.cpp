@@ -3,8 +3,8 @@
 #include "numeric/numeric_rules.hpp"
 
 #include "earth_pressure/design_warnings.hpp"
-#include "earth_pressure/inner_stem_thrusts.hpp"
 #include "earth_pressure/wall_analysis_phases.hpp"
+#include "earth_pressure/wedge_families.hpp"
 #include "reports/float_text.hpp"
 
 #include <algorithm>
@@ -185,15 +185,6 @@ void ChooseCount(const WallInput& input, WallAnalysis& a) {
     }
 }
 
-void FormWedgeFamilies(const WallInput& input, WallAnalysis& a) {
-    const auto count = static_cast<std::size_t>(a.count);
-    a.outerWedges.assign(count, WedgeRecord{});
-    a.innerWedges.assign(count, WedgeRecord{});
-    InnerWedgeInfo lastInfo{};
-    KusabiWeight(&input.wall, FlagWord(input.slope), a.count, &a.shape, a.outerWedges.data(),
-                 a.innerWedges.data(), &lastInfo);
-}
-
 // Inner slip planes flatter than the line from the heel bottom to the point
 // CrackDepth below the top of the stem back face meet the stem. Formed as the
 // library forms it, so that the host's stem cases are the library's: single
@@ -206,25 +197,18 @@ float StemMeetingAngle(const WallRecord& wall, const BackShape& shape) {
 
 // The scanned parts of the families: the trial ranges, as far as the count
 // reaches.
-void FormScanBounds(WallAnalysis& a) {
+void FormScanEnds(WallAnalysis& a) {
     a.innerScanEnd = std::min(a.innerRange.angles, static_cast<int32_t>(a.count));
     a.outerScanEnd = std::min(a.outerRange.angles, static_cast<int32_t>(a.count));
-    // A horizontal slip plane bounds no wedge, and Kaidoatu stops at the first
-    // outer Angle of exactly 0; a range that starts at 0 degrees is scanned
-    // from its first inclined plane instead.
+}
+
+// A horizontal slip plane bounds no wedge, and Kaidoatu stops at the first
+// outer Angle of exactly 0; a range that starts at 0 degrees is scanned from
+// its first inclined plane instead.
+void SkipHorizontalOuterPlanes(WallAnalysis& a) {
     while (a.outerScanFirst < a.outerScanEnd &&
            a.outerWedges[static_cast<std::size_t>(a.outerScanFirst)].Angle == 0.0f) {
         ++a.outerScanFirst;
-    }
-}
-
-// The library's stem test: an angle equal to the meeting angle, or NaN
-// against it, is not "flatter".
-void MarkWedgesMeetingStem(WallAnalysis& a) {
-    a.innerMeetsStem.assign(static_cast<std::size_t>(a.count), false);
-    for (int32_t j = 0; j < a.innerScanEnd; ++j) {
-        const auto sj = static_cast<std::size_t>(j);
-        a.innerMeetsStem[sj] = !(a.innerWedges[sj].Angle >= a.stemCrackAngle);
     }
 }
 
@@ -307,20 +291,27 @@ void FormMemberSections(const WallInput& input, WallAnalysis& a) {
 
 double Degrees(float radians) { return static_cast<double>(radians) * (180.0 / kPi); }
 
-bool AnalyseWedgeFamilies(const WallInput& input, WallAnalysis& a, std::string& error) {
+bool PrepareWallAnalysis(const WallInput& input, WallAnalysis& a, std::string& error) {
     a = WallAnalysis{};
     a.notes = input.notes;
     HaimenKeijo(&input.wall, FlagWord(input.slope), &a.shape);
     if (!FormTrialRanges(a, error)) return false;
     ChooseCount(input, a);
-    FormWedgeFamilies(input, a);
     a.stemCrackAngle = StemMeetingAngle(input.wall, a.shape);
-    FormScanBounds(a);
-    MarkWedgesMeetingStem(a);
+    FormScanEnds(a);
     return true;
 }
 
+void MarkWedgesMeetingStem(WallAnalysis& a) {
+    a.innerMeetsStem.assign(static_cast<std::size_t>(a.count), false);
+    for (int32_t j = 0; j < a.innerScanEnd; ++j) {
+        const auto sj = static_cast<std::size_t>(j);
+        a.innerMeetsStem[sj] = !(a.innerWedges[sj].Angle >= a.stemCrackAngle);
+    }
+}
+
 bool AnalyseCriticalPair(const WallInput& input, WallAnalysis& a, std::string& error) {
+    SkipHorizontalOuterPlanes(a);
     ScanWedgePairs(input, a);
     NoteDeepCrack(a);
     FormMemberSections(input, a);
@@ -330,8 +321,8 @@ bool AnalyseCriticalPair(const WallInput& input, WallAnalysis& a, std::string& e
 }
 
 bool AnalyseWall(const WallInput& input, WallAnalysis& a, std::string& error) {
-    if (!AnalyseWedgeFamilies(input, a, error)) return false;
-    FormInnerStemThrusts(input, a);
+    if (!PrepareWallAnalysis(input, a, error)) return false;
+    FormWedgeFamilies(input, a);
     return AnalyseCriticalPair(input, a, error);
 }
 

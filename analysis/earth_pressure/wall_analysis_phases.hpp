@@ -1,8 +1,8 @@
-// AnalyseWall in its three phases, for programs that time or check one
-// phase against another way of doing it (the benchmark's baseline):
+// AnalyseWall in its phases, for programs that time or check the wedge
+// families against another way of forming them (the benchmark's baseline):
 //
-//   AnalyseWedgeFamilies(input, a, error) &&
-//   (FormInnerStemThrusts(input, a), true) &&     // inner_stem_thrusts.hpp
+//   PrepareWallAnalysis(input, a, error) &&
+//   (FormWedgeFamilies(input, a), true) &&     // wedge_families.hpp
 //   AnalyseCriticalPair(input, a, error)
 //
 // is AnalyseWall exactly. Doors call AnalyseWall.
@@ -17,15 +17,20 @@
 namespace morvel_wall {
 
 // Starts a fresh analysis: the backfill geometry, both trial ranges, the
-// count, both wedge families, the stem meeting angle, the scanned parts of
-// the families and which scanned inner wedges meet the stem. Returns false,
-// with a message, when a trial range cannot be scanned.
-bool AnalyseWedgeFamilies(const WallInput& input, WallAnalysis& analysis, std::string& error);
+// count, the stem meeting angle and how far each family is scanned. Returns
+// false, with a message, when a trial range cannot be scanned.
+bool PrepareWallAnalysis(const WallInput& input, WallAnalysis& analysis, std::string& error);
 
-// Given the inner stem thrusts: every scanned inner wedge against the
-// scanned outer wedges, the critical pair, the notes, the member sections
-// and their factors, the check that every reported value is finite, and the
-// design warnings. Returns false, with a message, when a result is not finite.
+// Marks the scanned inner wedges that meet the stem (innerMeetsStem, count
+// entries), by the library's own test: an angle equal to the meeting angle,
+// or NaN against it, is not flatter.
+void MarkWedgesMeetingStem(WallAnalysis& analysis);
+
+// Given both wedge families and the inner stem thrusts: every scanned inner
+// wedge against the scanned outer wedges, the critical pair, the notes, the
+// member sections and their factors, the check that every reported value is
+// finite, and the design warnings. Returns false, with a message, when a
+// result is not finite.
 bool AnalyseCriticalPair(const WallInput& input, WallAnalysis& analysis, std::string& error);
 
 }  // namespace morvel_wall

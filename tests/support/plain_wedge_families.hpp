@@ -1,12 +1,13 @@
-// The inner stem thrusts the plain way: the thrust of inner wedge j is the
-// StemThrust that KusabiWeight leaves after a call with count j + 1, whose
-// inner family ends on wedge j. Each call recomputes every wedge and every
+// The wedge families and the inner stem thrusts the plain way: both families
+// from one KusabiWeight call with the full count, and the thrust of inner
+// wedge j as the StemThrust left by a call with count j + 1, whose inner
+// family ends on wedge j. Each such call recomputes every wedge and every
 // stem search before j, so the work grows with the square of the number of
 // wedges that meet the stem. Kept as the reference that the analysis's
 // one-wedge route is checked against (its test) and timed against (the
 // benchmark).
-#ifndef MORVEL_TESTS_PREFIX_STEM_THRUSTS_HPP
-#define MORVEL_TESTS_PREFIX_STEM_THRUSTS_HPP
+#ifndef MORVEL_TESTS_PLAIN_WEDGE_FAMILIES_HPP
+#define MORVEL_TESTS_PLAIN_WEDGE_FAMILIES_HPP
 
 #include "MorvelDLL.h"
 
@@ -15,6 +16,16 @@
 #include <vector>
 
 namespace morvel_test {
+
+// outer and inner get count records each.
+inline void PlainWedgeFamilies(const WallRecord& wall, int32_t slopeFlag, const BackShape& shape,
+                               int16_t count, std::vector<WedgeRecord>& outer,
+                               std::vector<WedgeRecord>& inner) {
+    outer.assign(static_cast<std::size_t>(count), WedgeRecord{});
+    inner.assign(static_cast<std::size_t>(count), WedgeRecord{});
+    InnerWedgeInfo lastInfo{};
+    KusabiWeight(&wall, slopeFlag, count, &shape, outer.data(), inner.data(), &lastInfo);
+}
 
 // thrusts[j] for every j < end with meetsStem[j]; the other entries are left
 // as they are.
@@ -36,4 +47,4 @@ inline void PrefixStemThrusts(const WallRecord& wall, int32_t slopeFlag, const B
 
 }  // namespace morvel_test
 
-#endif  // MORVEL_TESTS_PREFIX_STEM_THRUSTS_HPP
+#endif  // MORVEL_TESTS_PLAIN_WEDGE_FAMILIES_HPP

@@ -1,16 +1,17 @@
-// Each inner wedge's stem thrust from one count-1 KusabiWeight call gives the
-// bits of the plain route, the last StemThrust of a call whose inner family
-// ends on that wedge, on every wall the project keeps: the bundled examples,
-// the varied benchmark walls, and the walls of the chain golden records and
-// of the golden corpus.
-#include "earth_pressure/inner_stem_thrusts.hpp"
+// The wedge families and inner stem thrusts from one count-1 KusabiWeight
+// call per inner wedge give the bits of the plain route (both families from
+// one call with the full count, the thrust of inner wedge j as the last
+// StemThrust of a call whose inner family ends on wedge j) on every wall the
+// project keeps: the bundled examples, the varied benchmark walls, and the
+// walls of the chain golden records and of the golden corpus.
 #include "earth_pressure/wall_analysis.hpp"
 #include "earth_pressure/wall_analysis_phases.hpp"
+#include "earth_pressure/wedge_families.hpp"
 #include "sweep/wall_run.hpp"
 
 #include "earth/chain_golden_walls.h"
 #include "golden/corpus_inputs.h"
-#include "prefix_stem_thrusts.hpp"
+#include "plain_wedge_families.hpp"
 #include "varied_wall_descriptions.hpp"
 
 #include <gtest/gtest.h>
@@ -42,22 +43,38 @@ std::string ReadText(const std::filesystem::path& path) {
     return text.str();
 }
 
-// Compares the analysis's stem thrusts with the plain route's, bit for bit,
-// and checks that the wedges the analysis marks as meeting the stem end where
-// the library's stem cases end: a call over the scanned inner wedges leaves
-// the StemThrust of the last marked wedge (or the caller's value when none is
-// marked). Returns how many wedges meet the stem.
-int ExpectSameStemThrusts(const WallInput& input, const WallAnalysis& a) {
+bool SameWedge(const WedgeRecord& x, const WedgeRecord& y) {
+    return Bits(x.Angle) == Bits(y.Angle) && Bits(x.Weight) == Bits(y.Weight) &&
+           Bits(x.Run) == Bits(y.Run) && Bits(x.SlipLength) == Bits(y.SlipLength);
+}
+
+// Compares the analysis's wedge families and stem thrusts with the plain
+// route's, bit for bit, and checks that the wedges the analysis marks as
+// meeting the stem end where the library's stem cases end: a call over the
+// scanned inner wedges leaves the StemThrust of the last marked wedge (or the
+// caller's value when none is marked). Returns how many wedges meet the stem.
+int ExpectThePlainRoutesBits(const WallInput& input, const WallAnalysis& a) {
     const int32_t slopeFlag = morvel_wall::FlagWord(input.slope);
-    std::vector<float> plain(a.innerStemThrust.size(), 0.0f);
-    morvel_test::PrefixStemThrusts(input.wall, slopeFlag, a.shape, a.innerMeetsStem,
-                                   a.innerScanEnd, plain);
+    WallAnalysis plain = a;
+    morvel_test::PlainWedgeFamilies(input.wall, slopeFlag, a.shape, a.count, plain.outerWedges,
+                                    plain.innerWedges);
+    morvel_wall::MarkWedgesMeetingStem(plain);
+    plain.innerStemThrust.assign(plain.innerWedges.size(), 0.0f);
+    morvel_test::PrefixStemThrusts(input.wall, slopeFlag, a.shape, plain.innerMeetsStem,
+                                   a.innerScanEnd, plain.innerStemThrust);
+
+    EXPECT_EQ(a.innerMeetsStem, plain.innerMeetsStem);
+    for (std::size_t j = 0; j < plain.innerWedges.size(); ++j) {
+        SCOPED_TRACE("wedge " + std::to_string(j));
+        EXPECT_TRUE(SameWedge(a.outerWedges[j], plain.outerWedges[j])) << "outer";
+        EXPECT_TRUE(SameWedge(a.innerWedges[j], plain.innerWedges[j])) << "inner";
+        EXPECT_EQ(Bits(a.innerStemThrust[j]), Bits(plain.innerStemThrust[j])) << "stem thrust";
+    }
+
     int meeting = 0;
     float lastMarked = std::numeric_limits<float>::quiet_NaN();  // the caller's value
     for (int32_t j = 0; j < a.innerScanEnd; ++j) {
         const auto sj = static_cast<std::size_t>(j);
-        SCOPED_TRACE("inner wedge " + std::to_string(j));
-        EXPECT_EQ(Bits(a.innerStemThrust[sj]), Bits(plain[sj]));
         if (a.innerMeetsStem[sj]) {
             ++meeting;
             lastMarked = a.innerStemThrust[sj];
@@ -84,7 +101,7 @@ int ExpectSameForDescription(const std::string& text, const std::string& source)
         ADD_FAILURE() << error;
         return 0;
     }
-    return ExpectSameStemThrusts(run.input, run.analysis);
+    return ExpectThePlainRoutesBits(run.input, run.analysis);
 }
 
 // A wall given as a library record: its wedge families as the analysis forms
@@ -98,14 +115,14 @@ int ExpectSameForRecord(const WallRecord& wall, int32_t slopeFlag, const std::st
     input.slope = (static_cast<uint32_t>(slopeFlag) & 0xFFFFu) == 0xFFFFu;
     WallAnalysis a;
     std::string error;
-    if (!morvel_wall::AnalyseWedgeFamilies(input, a, error)) return 0;
-    morvel_wall::FormInnerStemThrusts(input, a);
-    return ExpectSameStemThrusts(input, a);
+    if (!morvel_wall::PrepareWallAnalysis(input, a, error)) return 0;
+    morvel_wall::FormWedgeFamilies(input, a);
+    return ExpectThePlainRoutesBits(input, a);
 }
 
 // The bundled examples keep their inner planes above the stem; the varied
 // walls bring the ones that meet it.
-TEST(InnerStemThrusts, ExampleAndVariedWallsGiveThePlainRoutesBits) {
+TEST(WedgeFamilies, ExampleAndVariedWallsGiveThePlainRoutesBits) {
     int meeting = 0;
     for (const auto& entry : std::filesystem::directory_iterator(MORVEL_WALL_EXAMPLES)) {
         if (entry.path().extension() != ".json") continue;
@@ -119,7 +136,7 @@ TEST(InnerStemThrusts, ExampleAndVariedWallsGiveThePlainRoutesBits) {
     EXPECT_GT(meeting, 0) << "no wall has an inner plane that meets the stem";
 }
 
-TEST(InnerStemThrusts, GoldenWallsGiveThePlainRoutesBits) {
+TEST(WedgeFamilies, GoldenWallsGiveThePlainRoutesBits) {
     int meeting = 0;
     for (std::size_t k = 0; k < MorvelGoldenWallCount(); ++k) {
         const MorvelGoldenWall g = MorvelGoldenWallAt(k);
