@@ -86,7 +86,41 @@ def main():
         print("| %s | %s | %s / %s | %s / %s | %.2f× | %s |" % (
             what, inputs, per_item(library), unit, per_item(platform), unit, ratio, verdict))
     missed += route_table(speed)
+    missed += paired_table(run)
     return 1 if missed else 0
+
+
+def paired_table(run):
+    """The paired analysis benchmarks (both routes alternately, wall by wall):
+    processor time per wall of each route and the speed-up, medians when the
+    run has them; returns how many targets were missed."""
+    medians, singles = {}, {}
+    for b in run["benchmarks"]:
+        if not b.get("run_name", b["name"]).endswith("/paired") or "speedup" not in b:
+            continue
+        if b.get("run_type") == "aggregate":
+            if b.get("aggregate_name") == "median":
+                medians[b["run_name"]] = b
+        else:
+            singles.setdefault(b.get("run_name", b["name"]), b)
+    rows = medians or singles
+    if not rows:
+        return 0
+    print()
+    print("| Benchmark (paired) | Inputs | One-wedge route | Plain route | Speed-up | Target |")
+    print("|---|---|---:|---:|---:|---|")
+    missed = 0
+    for name, b in rows.items():
+        what, inputs, _ = name.split("/")
+        target = ROUTE_TARGETS.get((inputs, what))
+        verdict = ""
+        if target is not None:
+            met = b["speedup"] >= target
+            missed += 0 if met else 1
+            verdict = "≥ %g×: %s" % (target, "met" if met else "MISSED")
+        print("| %s | %s | %.1f µs / wall | %.1f µs / wall | %.2f× | %s |" % (
+            what, inputs, b["one_wedge_us"], b["plain_us"], b["speedup"], verdict))
+    return missed
 
 
 def route_table(speed):

@@ -13,6 +13,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <ctime>
+#include <functional>
+#include <memory>
 #include <utility>
 
 namespace morvel_bench {
@@ -98,6 +101,77 @@ void RegisterAnalysis(const std::string& name, const DescriptionWorkload& worklo
     })->Unit(benchmark::kMillisecond);
 }
 
+double ThreadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// One wall (by its index) by the given route.
+using WallStep = std::function<void(Analyse, std::size_t)>;
+
+// Both routes alternately, wall by wall, which route goes first alternating
+// too, each timed by the thread's processor clock. The load of a shared
+// machine changes over seconds, far slower than one wall, so both routes see
+// the same machine and their ratio holds even when the times per block of
+// walls scatter. Counters: processor time per wall of each route, and the
+// speed-up (plain / one-wedge).
+void RegisterPaired(const std::string& name, std::size_t walls, WallStep step) {
+    benchmark::RegisterBenchmark(name.c_str(), [walls, step](benchmark::State& state) {
+        double oneWedge = 0.0, plain = 0.0;
+        std::size_t done = 0;
+        for (auto _ : state) {
+            for (std::size_t k = 0; k < walls; ++k, ++done) {
+                const bool plainFirst = done % 2 == 1;
+                for (int turn = 0; turn < 2; ++turn) {
+                    const bool isPlain = (turn == 0) == plainFirst;
+                    const double start = ThreadSeconds();
+                    step(isPlain ? &AnalyseWallThePlainWay : &morvel_wall::AnalyseWall, k);
+                    (isPlain ? plain : oneWedge) += ThreadSeconds() - start;
+                }
+            }
+        }
+        const double perWall = 1e6 / static_cast<double>(done > 0 ? done : 1);
+        state.counters["one_wedge_us"] = oneWedge * perWall;
+        state.counters["plain_us"] = plain * perWall;
+        state.counters["speedup"] = oneWedge > 0.0 ? plain / oneWedge : 0.0;
+        state.SetItemsProcessed(static_cast<int64_t>(done));
+    })->Unit(benchmark::kMillisecond);
+}
+
+void RegisterPairedAnalysis(const std::string& name, const DescriptionWorkload& workload) {
+    auto inputs = std::make_shared<std::vector<WallInput>>();
+    for (const std::string& text : workload.texts) {
+        WallInput input;
+        std::string error;
+        if (morvel_wall::ReadWall(text, "", input, error)) inputs->push_back(std::move(input));
+    }
+    auto analysis = std::make_shared<WallAnalysis>();
+    RegisterPaired(name, inputs->size(), [inputs, analysis](Analyse analyse, std::size_t k) {
+        std::string error;
+        benchmark::DoNotOptimize(analyse((*inputs)[k], *analysis, error));
+        benchmark::ClobberMemory();
+    });
+}
+
+void RegisterPairedTextToReports(const std::string& name, const DescriptionWorkload& workload) {
+    struct Scratch {
+        WallInput input;
+        WallAnalysis analysis;
+        Reports reports;
+        std::string error;
+    };
+    auto scratch = std::make_shared<Scratch>();
+    const std::vector<std::string>* texts = &workload.texts;
+    RegisterPaired(name, texts->size(), [texts, scratch](Analyse analyse, std::size_t k) {
+        Scratch& s = *scratch;
+        benchmark::DoNotOptimize(
+            AnalyseAndReport(analyse, (*texts)[k], s.input, s.analysis, s.reports, s.error));
+        benchmark::DoNotOptimize(s.reports.svg.data());
+        benchmark::ClobberMemory();
+    });
+}
+
 }  // namespace
 
 void RegisterWallAnalysisBenchmarks(const std::vector<DescriptionWorkload>& workloads) {
@@ -110,6 +184,8 @@ void RegisterWallAnalysisBenchmarks(const std::vector<DescriptionWorkload>& work
                               &morvel_wall::AnalyseWall);
         RegisterTextToReports("TextToReports/" + workload.name + "/plain", workload,
                               &AnalyseWallThePlainWay);
+        RegisterPairedAnalysis("AnalyseWall/" + workload.name + "/paired", workload);
+        RegisterPairedTextToReports("TextToReports/" + workload.name + "/paired", workload);
     }
 }
 

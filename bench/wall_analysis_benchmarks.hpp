@@ -24,7 +24,10 @@ struct DescriptionWorkload {
 //   "AnalyseWall/<workload>": the chain driver alone, on descriptions read
 //     beforehand;
 //   "TextToReports/<workload>": the whole door, description text to the
-//     three reports in memory.
+//     three reports in memory;
+// and "AnalyseWall/<workload>/paired", "TextToReports/<workload>/paired":
+// both routes alternately wall by wall, with the processor time per wall of
+// each and their ratio as counters, the ratio to quote on a busy machine.
 // The workloads must outlive the benchmarks.
 void RegisterWallAnalysisBenchmarks(const std::vector<DescriptionWorkload>& workloads);
 
