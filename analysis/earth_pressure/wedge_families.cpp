@@ -19,8 +19,9 @@ bool AnyInnerWedgeMeetsStem(const WallAnalysis& a) {
 // The outer family without the stem searches: it depends on the frame,
 // OuterFrom and the count, never on InnerFrom, so the call may start its
 // inner family at the stem meeting angle, where no inner plane meets the
-// stem (every angle of that family is at least the meeting angle). Its inner
-// records are scratch.
+// stem (every angle of that family is at least the meeting angle; were the
+// meeting angle NaN, every plane would count as meeting it and the call would
+// only be slower). Its inner records are scratch.
 void FormOuterFamily(const WallInput& input, WallAnalysis& a) {
     BackShape aboveStem = a.shape;
     aboveStem.InnerFrom = a.stemCrackAngle;
