@@ -6,6 +6,11 @@
 #include "elementary_function_benchmarks.hpp"
 #include "entry_point_benchmarks.hpp"
 #include "loaded_entry_points.hpp"
+#ifdef MORVEL_BENCH_WALL_ANALYSIS
+#include "description/bundled_example.hpp"
+#include "varied_wall_descriptions.hpp"
+#include "wall_analysis_benchmarks.hpp"
+#endif
 
 #include <benchmark/benchmark.h>
 
@@ -49,8 +54,30 @@ int main(int argc, char** argv) {
             }
         }
 
+#ifdef MORVEL_BENCH_WALL_ANALYSIS
+        // Both routes to the inner stem thrusts must give the same reports.
+        const std::vector<DescriptionWorkload> descriptions = {
+            {"example", {morvel_wall::BundledExampleText()}},
+            {"varied", morvel_test::VariedWallDescriptions(MORVEL_BENCH_VARIED_WALLS)},
+        };
+        for (const DescriptionWorkload& workload : descriptions) {
+            std::vector<std::string> differing;
+            const int identical = CountIdenticalReports(workload, differing);
+            benchmark::AddCustomContext(
+                "morvel_identical_reports_" + workload.name,
+                std::to_string(identical) + " of " + std::to_string(workload.texts.size()) +
+                    " walls give the same reports by both routes");
+            for (const std::string& title : differing) {
+                std::fprintf(stderr, "morvel-bench: %s: the two routes differ\n", title.c_str());
+            }
+        }
+#endif
+
         RegisterElementaryFunctionBenchmarks();
         RegisterEntryPointBenchmarks(workloads, library, platform);
+#ifdef MORVEL_BENCH_WALL_ANALYSIS
+        RegisterWallAnalysisBenchmarks(descriptions);
+#endif
         benchmark::RunSpecifiedBenchmarks();
         benchmark::Shutdown();
     } catch (const std::exception& error) {

@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
-"""Turns a morvel-bench JSON run into the table of docs/benchmarks.md: for
+"""Turns a morvel-bench JSON run into the tables of docs/benchmarks.md: for
 each benchmark, the time per item of the library and of the platform-maths
-comparison, and the speed-up (platform time / library time), all from the
-same run.
+comparison, and the speed-up (platform time / library time); then, for the
+analysis of whole walls, the time per wall with the one-wedge route to the
+wedge families and stem thrusts and with the plain route it replaced, and the
+speed-up (plain time / one-wedge time). All from the same run.
 
     morvel-bench --benchmark_repetitions=5 --benchmark_format=json > run.json
     bench/summarize_benchmarks.py run.json
@@ -19,6 +21,9 @@ import sys
 TARGETS = {("wall", "Sin"): 3.0, ("wall", "Cos"): 3.0, ("wall", "Tan"): 3.0,
            ("wall", "Asin"): 3.0, ("wall", "Atan"): 3.0,
            ("level", "Chain"): 2.0, ("varied", "Chain"): 2.0}
+
+# Speed-up of the one-wedge route over the plain route.
+ROUTE_TARGETS = {("varied", "AnalyseWall"): 2.0}
 
 ITEM = {"wall": "call", "wall-chained": "call", "all-floats": "call", "Kaidoatu": "call"}
 
@@ -80,7 +85,69 @@ def main():
             verdict = "≥ %g×: %s" % (target, "met" if met else "MISSED")
         print("| %s | %s | %s / %s | %s / %s | %.2f× | %s |" % (
             what, inputs, per_item(library), unit, per_item(platform), unit, ratio, verdict))
+    missed += route_table(speed)
+    missed += paired_table(run)
     return 1 if missed else 0
+
+
+def paired_table(run):
+    """The paired analysis benchmarks (both routes alternately, wall by wall):
+    processor time per wall of each route and the speed-up, medians when the
+    run has them; returns how many targets were missed."""
+    medians, singles = {}, {}
+    for b in run["benchmarks"]:
+        if not b.get("run_name", b["name"]).endswith("/paired") or "speedup" not in b:
+            continue
+        if b.get("run_type") == "aggregate":
+            if b.get("aggregate_name") == "median":
+                medians[b["run_name"]] = b
+        else:
+            singles.setdefault(b.get("run_name", b["name"]), b)
+    rows = medians or singles
+    if not rows:
+        return 0
+    print()
+    print("| Benchmark (paired) | Inputs | One-wedge route | Plain route | Speed-up | Target |")
+    print("|---|---|---:|---:|---:|---|")
+    missed = 0
+    for name, b in rows.items():
+        what, inputs, _ = name.split("/")
+        target = ROUTE_TARGETS.get((inputs, what))
+        verdict = ""
+        if target is not None:
+            met = b["speedup"] >= target
+            missed += 0 if met else 1
+            verdict = "≥ %g×: %s" % (target, "met" if met else "MISSED")
+        print("| %s | %s | %.1f µs / wall | %.1f µs / wall | %.2f× | %s |" % (
+            what, inputs, b["one_wedge_us"], b["plain_us"], b["speedup"], verdict))
+    return missed
+
+
+def route_table(speed):
+    """The analysis benchmarks, one-wedge against plain; returns how many
+    targets were missed."""
+    pairs = [n for n in speed if n.endswith("/one-wedge")
+             and n[:-len("one-wedge")] + "plain" in speed]
+    if not pairs:
+        return 0
+    print()
+    print("| Benchmark | Inputs | One-wedge route | Plain route | Speed-up | Target |")
+    print("|---|---|---:|---:|---:|---|")
+    missed = 0
+    for name in pairs:
+        what, inputs, _ = name.split("/")
+        one_wedge = speed[name]
+        plain = speed[what + "/" + inputs + "/plain"]
+        ratio = one_wedge / plain
+        target = ROUTE_TARGETS.get((inputs, what))
+        verdict = ""
+        if target is not None:
+            met = ratio >= target
+            missed += 0 if met else 1
+            verdict = "≥ %g×: %s" % (target, "met" if met else "MISSED")
+        print("| %s | %s | %s / wall | %s / wall | %.2f× | %s |" % (
+            what, inputs, per_item(one_wedge), per_item(plain), ratio, verdict))
+    return missed
 
 
 if __name__ == "__main__":

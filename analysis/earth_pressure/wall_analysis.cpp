@@ -3,6 +3,8 @@
 #include "numeric/numeric_rules.hpp"
 
 #include "earth_pressure/design_warnings.hpp"
+#include "earth_pressure/wall_analysis_phases.hpp"
+#include "earth_pressure/wedge_families.hpp"
 #include "reports/float_text.hpp"
 
 #include <algorithm>
@@ -157,30 +159,23 @@ bool CheckResultsAreFinite(const WallInput& input, const WallAnalysis& a, std::s
     return true;
 }
 
-}  // namespace
+// --- The steps of the analysis, in the order AnalyseWall takes them.
 
-double Degrees(float radians) { return static_cast<double>(radians) * (180.0 / kPi); }
-
-bool AnalyseWall(const WallInput& input, WallAnalysis& a, std::string& error) {
-    a = WallAnalysis{};
-    a.notes = input.notes;
-    const WallRecord& wall = input.wall;
-    const int32_t slopeFlag = FlagWord(input.slope);
-
-    HaimenKeijo(&wall, slopeFlag, &a.shape);
-    const BackShape& shape = a.shape;
-
+// Both trial ranges of the BackShape in whole degrees.
+bool FormTrialRanges(WallAnalysis& a, std::string& error) {
     // pi as the library forms it (four times the double arc tangent of 1,
     // rounded once), then pi / 180 in single precision: the step between
     // trial angles.
     const float pi = morvel::kPi;
     a.oneDegree = pi / 180.0f;
-    if (!MakeRange("outer", shape.OuterFrom, shape.OuterTo, a.oneDegree, a.outerRange, error) ||
-        !MakeRange("inner", shape.InnerFrom, shape.InnerTo, a.oneDegree, a.innerRange, error)) {
-        return false;
-    }
+    return MakeRange("outer", a.shape.OuterFrom, a.shape.OuterTo, a.oneDegree, a.outerRange,
+                     error) &&
+           MakeRange("inner", a.shape.InnerFrom, a.shape.InnerTo, a.oneDegree, a.innerRange,
+                     error);
+}
 
-    // One count serves both families: by default the wider of the two ranges.
+// One count serves both families: by default the wider of the two ranges.
+void ChooseCount(const WallInput& input, WallAnalysis& a) {
     const int32_t needed = std::max(a.outerRange.angles, a.innerRange.angles);
     a.count = input.countGiven ? input.count : static_cast<int16_t>(needed);
     if (a.count < needed) {
@@ -188,56 +183,75 @@ bool AnalyseWall(const WallInput& input, WallAnalysis& a, std::string& error) {
                           std::to_string(needed) + " angles needed): only the first " +
                           std::to_string(a.count) + " angles of each family are scanned");
     }
-    const auto count = static_cast<std::size_t>(a.count);
-    a.outerWedges.assign(count, WedgeRecord{});
-    a.innerWedges.assign(count, WedgeRecord{});
-    InnerWedgeInfo lastInfo{};
-    KusabiWeight(&wall, slopeFlag, a.count, &shape, a.outerWedges.data(), a.innerWedges.data(),
-                 &lastInfo);
+}
 
-    // Inner slip planes flatter than the line from the heel bottom to the
-    // point CrackDepth below the top of the stem back face meet the stem.
-    // Formed as the library forms it, so that the host's stem cases are the
-    // library's: single precision, this grouping, atan in double rounded once.
+// Inner slip planes flatter than the line from the heel bottom to the point
+// CrackDepth below the top of the stem back face meet the stem. Formed as the
+// library forms it, so that the host's stem cases are the library's: single
+// precision, this grouping, atan in double rounded once.
+float StemMeetingAngle(const WallRecord& wall, const BackShape& shape) {
     const float rise = wall.WallHeight - shape.CrackDepth;
     const float reach = shape.BackDistance - (shape.CrackDepth * wall.BackBatter);
-    a.stemCrackAngle = morvel::Atan(rise / reach);
+    return morvel::Atan(rise / reach);
+}
 
-    // The scanned parts of the families: the trial ranges, as far as the count reaches.
+// The scanned parts of the families: the trial ranges, as far as the count
+// reaches.
+void FormScanEnds(WallAnalysis& a) {
     a.innerScanEnd = std::min(a.innerRange.angles, static_cast<int32_t>(a.count));
     a.outerScanEnd = std::min(a.outerRange.angles, static_cast<int32_t>(a.count));
-    // A horizontal slip plane bounds no wedge, and Kaidoatu stops at the first
-    // outer Angle of exactly 0; a range that starts at 0 degrees is scanned
-    // from its first inclined plane instead.
+}
+
+// A horizontal slip plane bounds no wedge, and Kaidoatu stops at the first
+// outer Angle of exactly 0; a range that starts at 0 degrees is scanned from
+// its first inclined plane instead.
+void SkipHorizontalOuterPlanes(WallAnalysis& a) {
     while (a.outerScanFirst < a.outerScanEnd &&
            a.outerWedges[static_cast<std::size_t>(a.outerScanFirst)].Angle == 0.0f) {
         ++a.outerScanFirst;
     }
-    const int32_t outerScanned = a.outerScanEnd - a.outerScanFirst;
+}
 
-    // Each inner wedge needs its own stem thrust. KusabiWeight leaves only
-    // the last stem case's in the InnerWedgeInfo, so the thrust of wedge j
-    // comes from a call with count j + 1, which ends on wedge j.
-    a.innerMeetsStem.assign(count, false);
-    a.innerStemThrust.assign(count, 0.0f);
-    std::vector<WedgeRecord> scratchOuter, scratchInner;
-    for (int32_t j = 0; j < a.innerScanEnd; ++j) {
-        const auto sj = static_cast<std::size_t>(j);
-        a.innerMeetsStem[sj] = !(a.innerWedges[sj].Angle >= a.stemCrackAngle);
-        if (!a.innerMeetsStem[sj]) continue;
-        scratchOuter.assign(sj + 1, WedgeRecord{});
-        scratchInner.assign(sj + 1, WedgeRecord{});
-        InnerWedgeInfo own{};
-        KusabiWeight(&wall, slopeFlag, j + 1, &shape, scratchOuter.data(), scratchInner.data(),
-                     &own);
-        a.innerStemThrust[sj] = own.StemThrust;
+// The inner wedge's own largest horizontal thrust over the scanned outer
+// wedges, the first of equals; NaN never counts.
+void FindRowBest(const WallAnalysis& a, const std::vector<PressureRecord>& pressures,
+                 InnerScanRow& row) {
+    for (std::size_t k = 0; k < pressures.size(); ++k) {
+        const float thrust = pressures[k].HorizontalThrust;
+        if (row.bestOuter < 0 ? !std::isnan(thrust) : thrust > row.bestThrust) {
+            row.bestOuter = a.outerScanFirst + static_cast<int32_t>(k);
+            row.bestThrust = thrust;
+        }
     }
+}
 
-    // Every scanned inner wedge against the scanned outer wedges, carrying the
-    // running maximum of the horizontal thrust from call to call: a call
-    // returns a new index only when it beats the maximum so far, so the
-    // critical pair is the first pair (in inner, then outer order) with the
-    // largest thrust. The maximum starts below every number.
+// Takes Kaidoatu's answer for inner wedge j as the new critical pair when it
+// raised the running maximum.
+void RecordCriticalPair(int32_t j, int32_t chosen, const InnerWedgeInfo& info,
+                        const std::vector<PressureRecord>& pressures, float& runningMaximum,
+                        InnerScanRow& row, WallAnalysis& a) {
+    if (chosen < 0 || chosen >= static_cast<int32_t>(pressures.size())) return;
+    const PressureRecord& best = pressures[static_cast<std::size_t>(chosen)];
+    // Kaidoatu answers 0 both for "record 0 is the largest" and for "nothing
+    // beat the maximum"; the record itself tells which.
+    if (!(best.Angle != 0.0f && best.HorizontalThrust > runningMaximum)) return;
+    runningMaximum = best.HorizontalThrust;
+    row.raisedMaximum = true;
+    a.found = true;
+    a.criticalOuter = a.outerScanFirst + chosen;
+    a.criticalInner = j;
+    a.critical = best;
+    a.criticalInfo = info;
+    a.criticalPressures = pressures;
+}
+
+// Every scanned inner wedge against the scanned outer wedges, carrying the
+// running maximum of the horizontal thrust from call to call: a call returns
+// a new index only when it beats the maximum so far, so the critical pair is
+// the first pair (in inner, then outer order) with the largest thrust. The
+// maximum starts below every number.
+void ScanWedgePairs(const WallInput& input, WallAnalysis& a) {
+    const int32_t outerScanned = a.outerScanEnd - a.outerScanFirst;
     float runningMaximum = -std::numeric_limits<float>::infinity();
     std::vector<PressureRecord> pressures(static_cast<std::size_t>(std::max(outerScanned, 0)));
     for (int32_t j = 0; j < a.innerScanEnd && outerScanned > 0; ++j) {
@@ -245,49 +259,71 @@ bool AnalyseWall(const WallInput& input, WallAnalysis& a, std::string& error) {
         InnerWedgeInfo info{};
         info.StemThrust = a.innerStemThrust[sj];
         const int32_t chosen = LowSigned16(Kaidoatu(
-            &wall, &a.outerWedges[static_cast<std::size_t>(a.outerScanFirst)], &a.innerWedges[sj],
-            outerScanned, runningMaximum, pressures.data(), &info));
+            &input.wall, &a.outerWedges[static_cast<std::size_t>(a.outerScanFirst)],
+            &a.innerWedges[sj], outerScanned, runningMaximum, pressures.data(), &info));
 
         InnerScanRow row;
         row.inner = j;
         row.stemThrust = info.StemThrust;
-        for (int32_t k = 0; k < outerScanned; ++k) {
-            const float thrust = pressures[static_cast<std::size_t>(k)].HorizontalThrust;
-            if (row.bestOuter < 0 ? !std::isnan(thrust) : thrust > row.bestThrust) {
-                row.bestOuter = a.outerScanFirst + k;
-                row.bestThrust = thrust;
-            }
-        }
-        if (chosen >= 0 && chosen < outerScanned) {
-            const PressureRecord& best = pressures[static_cast<std::size_t>(chosen)];
-            // Kaidoatu answers 0 both for "record 0 is the largest" and for
-            // "nothing beat the maximum"; the record itself tells which.
-            if (best.Angle != 0.0f && best.HorizontalThrust > runningMaximum) {
-                runningMaximum = best.HorizontalThrust;
-                row.raisedMaximum = true;
-                a.found = true;
-                a.criticalOuter = a.outerScanFirst + chosen;
-                a.criticalInner = j;
-                a.critical = best;
-                a.criticalInfo = info;
-                a.criticalPressures = pressures;
-            }
-        }
+        FindRowBest(a, pressures, row);
+        RecordCriticalPair(j, chosen, info, pressures, runningMaximum, row, a);
         a.innerScan.push_back(row);
     }
+}
+
+void NoteDeepCrack(WallAnalysis& a) {
+    const BackShape& shape = a.shape;
     if (!(shape.CrackDepth < shape.GroundHeight)) {
         a.notes.push_back("the tension crack (" + FixedText(static_cast<double>(shape.CrackDepth), 3) +
                           " m) is as deep as the ground at the virtual back face (" +
                           FixedText(static_cast<double>(shape.GroundHeight), 3) + " m)");
     }
+}
 
-    taHose(&wall, input.barTable.data(), &input.shearSpans, input.sectionWidth, a.factors);
+void FormMemberSections(const WallInput& input, WallAnalysis& a) {
+    taHose(&input.wall, input.barTable.data(), &input.shearSpans, input.sectionWidth, a.factors);
     for (int m = 0; m < kMemberCount; ++m) {
         a.sections[m] = ComputeSectionValues(input, static_cast<Member>(m));
     }
+}
+
+}  // namespace
+
+double Degrees(float radians) { return static_cast<double>(radians) * (180.0 / kPi); }
+
+bool PrepareWallAnalysis(const WallInput& input, WallAnalysis& a, std::string& error) {
+    a = WallAnalysis{};
+    a.notes = input.notes;
+    HaimenKeijo(&input.wall, FlagWord(input.slope), &a.shape);
+    if (!FormTrialRanges(a, error)) return false;
+    ChooseCount(input, a);
+    a.stemCrackAngle = StemMeetingAngle(input.wall, a.shape);
+    FormScanEnds(a);
+    return true;
+}
+
+void MarkWedgesMeetingStem(WallAnalysis& a) {
+    a.innerMeetsStem.assign(static_cast<std::size_t>(a.count), false);
+    for (int32_t j = 0; j < a.innerScanEnd; ++j) {
+        const auto sj = static_cast<std::size_t>(j);
+        a.innerMeetsStem[sj] = !(a.innerWedges[sj].Angle >= a.stemCrackAngle);
+    }
+}
+
+bool AnalyseCriticalPair(const WallInput& input, WallAnalysis& a, std::string& error) {
+    SkipHorizontalOuterPlanes(a);
+    ScanWedgePairs(input, a);
+    NoteDeepCrack(a);
+    FormMemberSections(input, a);
     if (!CheckResultsAreFinite(input, a, error)) return false;
     a.warnings = DesignWarnings(input, a);
     return true;
+}
+
+bool AnalyseWall(const WallInput& input, WallAnalysis& a, std::string& error) {
+    if (!PrepareWallAnalysis(input, a, error)) return false;
+    FormWedgeFamilies(input, a);
+    return AnalyseCriticalPair(input, a, error);
 }
 
 }  // namespace morvel_wall

@@ -1,6 +1,7 @@
 // The chain a host drives through the library's four entry points for one
 // wall: HaimenKeijo for the backfill geometry and trial ranges, KusabiWeight
-// for both wedge families, Kaidoatu once per inner wedge of the inner range
+// for both wedge families and each inner wedge's own stem thrust
+// (wedge_families.hpp), Kaidoatu once per inner wedge of the inner range
 // against the outer wedges of the outer range (carrying the running maximum)
 // to find the critical pair, and taHose for the shear correction factors.
 #ifndef MORVEL_WALL_WALL_ANALYSIS_HPP
