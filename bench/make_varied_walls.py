@@ -71,6 +71,12 @@ class Draw:
         return round(k * step, 6)
 
 
+def crack_depth(wall):
+    """hc = 2c / gamma * tan(45 deg + phi / 2), in metres."""
+    return (2.0 * wall["Cohesion"] / wall["UnitWeight"]
+            * math.tan(math.radians(45.0 + wall["FrictionAngle"] / 2.0)))
+
+
 def make_wall(index, draw):
     wall = {"Title": "varied-%03d" % index}
     height = draw.steps(3.0, 10.0, 0.25)
@@ -114,6 +120,13 @@ def make_wall(index, draw):
     wall["Cohesion"] = 0.0 if draw.chance(0.5) else draw.steps(2.0, 20.0, 1.0)
     wall["UnitWeight"] = draw.steps(17.0, 21.0, 0.5)
     wall["SeismicCoefficient"] = 0.0 if draw.chance(0.5) else draw.steps(0.1, 0.25, 0.05)
+    # A cohesive backfill whose tension crack reaches the ground stands by
+    # itself and has no earth thrust: the analysis refuses it. The cohesion
+    # comes down in whole steps until the crack ends below the wall top (the
+    # ground at the virtual back face is never lower); no further draw is
+    # made, so the other walls stay as they were.
+    while crack_depth(wall) >= height:
+        wall["Cohesion"] -= 1.0
 
     for member in ("Stem", "Toe", "Heel"):
         wall[member + "BarNo"] = int(draw.steps(1, 5, 1))

@@ -49,6 +49,24 @@ std::vector<AnalysisWarning> DesignWarnings(const WallInput& input, const WallAn
                           : std::string())});
         }
     }
+    if (a.excludedOuterWedges > 0 || a.excludedInnerWedges > 0) {
+        warnings.push_back(
+            {"wedges-cannot-exist",
+             std::to_string(a.excludedOuterWedges) + " outer and " +
+                 std::to_string(a.excludedInnerWedges) +
+                 " inner trial wedges have a negative weight or slip length (the tension crack "
+                 "reaches below the ground above them, so no soil of theirs can slide) and are "
+                 "left out of the scan; the thrust comes from the wedges that exist"});
+    }
+    if (a.excludedPairs > 0) {
+        warnings.push_back(
+            {"divisor-rounding-noise",
+             std::to_string(a.excludedPairs) +
+                 " pairs of trial wedges have a force-balance divisor sin(ωo + ωi − 2φ) no "
+                 "larger than the rounding error of its argument (their slip planes are parallel "
+                 "to within rounding, so their reactions are indeterminate) and are left out of "
+                 "the scan"});
+    }
     if (a.found) {
         const PressureRecord& p = a.critical;
         const auto reaction = [&](const char* name, const char* plane, float value) {

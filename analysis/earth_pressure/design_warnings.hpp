@@ -23,6 +23,10 @@ constexpr float kUsualWallHeightMax = 30.0f;     // m
 //   "unusual-friction-angle"       FrictionAngle outside 15 to 50 degrees
 //   "tall-wall"                    WallHeight above 30 m
 //   "slope-steeper-than-friction"  a backfill slope steeper than FrictionAngle
+//   "wedges-cannot-exist"          scanned wedges with a negative weight or slip
+//                                  length, left out of the scan
+//   "divisor-rounding-noise"       pairs whose force-balance divisor is rounding
+//                                  noise, left out of the scan
 //   "negative-reaction"            a negative soil reaction F1 or F2 in the
 //                                  critical pair
 std::vector<AnalysisWarning> DesignWarnings(const WallInput& input, const WallAnalysis& analysis);

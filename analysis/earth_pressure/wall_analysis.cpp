@@ -3,6 +3,7 @@
 #include "numeric/numeric_rules.hpp"
 
 #include "earth_pressure/design_warnings.hpp"
+#include "earth_pressure/trial_wedge_validity.hpp"
 #include "earth_pressure/wall_analysis_phases.hpp"
 #include "earth_pressure/wedge_families.hpp"
 #include "reports/float_text.hpp"
@@ -16,12 +17,6 @@ namespace morvel_wall {
 namespace {
 
 constexpr int32_t kInt16Max = 32767;
-
-// The library's low-16-bit result word, read as a signed 16-bit value.
-int32_t LowSigned16(int32_t word) {
-    const uint16_t low = static_cast<uint16_t>(static_cast<uint32_t>(word) & 0xFFFFu);
-    return low >= 0x8000u ? static_cast<int32_t>(low) - 0x10000 : static_cast<int32_t>(low);
-}
 
 // A bound of HaimenKeijo is k * (pi / 180) for a whole k, formed in single
 // precision. Recovers k and checks that the bound is exactly that product.
@@ -89,6 +84,15 @@ std::string NonFiniteCause(const WallRecord& wall, float oneDegree, const WedgeR
     return "a value of the force balance exceeds single precision";
 }
 
+// How many wedges and pairs the scan left out, and why, for messages.
+std::string ExclusionSummary(const WallAnalysis& a) {
+    return std::to_string(a.excludedOuterWedges) + " outer and " +
+           std::to_string(a.excludedInnerWedges) +
+           " inner wedges have a negative weight or slip length, and " +
+           std::to_string(a.excludedPairs) +
+           " pairs a force-balance divisor sin(ωo + ωi − 2φ) within rounding of zero";
+}
+
 // Every value the reports print as a result must be a number. A value that
 // is not finite means the analysis has no answer for this wall; the message
 // names where it arose and why.
@@ -104,6 +108,11 @@ bool CheckResultsAreFinite(const WallInput& input, const WallAnalysis& a, std::s
     if (geometry.name != nullptr) {
         error = std::string("the backfill geometry has no finite ") + geometry.name + " (" +
                 ShortestText(geometry.value) + ")";
+        return false;
+    }
+    if (!a.found && (a.excludedOuterWedges > 0 || a.excludedInnerWedges > 0 || a.excludedPairs > 0)) {
+        error = "no pair of trial wedges is left to give a thrust: " + ExclusionSummary(a) +
+                ", and no other pair gave a thrust that is a number";
         return false;
     }
     if (!a.found) {
@@ -212,45 +221,81 @@ void SkipHorizontalOuterPlanes(WallAnalysis& a) {
     }
 }
 
-// The inner wedge's own largest horizontal thrust over the scanned outer
-// wedges, the first of equals; NaN never counts.
-void FindRowBest(const WallAnalysis& a, const std::vector<PressureRecord>& pressures,
-                 InnerScanRow& row) {
-    for (std::size_t k = 0; k < pressures.size(); ++k) {
-        const float thrust = pressures[k].HorizontalThrust;
-        if (row.bestOuter < 0 ? !std::isnan(thrust) : thrust > row.bestThrust) {
-            row.bestOuter = a.outerScanFirst + static_cast<int32_t>(k);
-            row.bestThrust = thrust;
-        }
-    }
+// Wedge k of a family lies on the trial angle of the range's first degree
+// plus k.
+bool IsOuterTrialWedge(const WallAnalysis& a, int32_t k) {
+    return IsTrialWedge(a.outerWedges[static_cast<std::size_t>(k)], a.outerRange.fromDegrees + k);
 }
 
-// Takes Kaidoatu's answer for inner wedge j as the new critical pair when it
-// raised the running maximum.
-void RecordCriticalPair(int32_t j, int32_t chosen, const InnerWedgeInfo& info,
-                        const std::vector<PressureRecord>& pressures, float& runningMaximum,
-                        InnerScanRow& row, WallAnalysis& a) {
-    if (chosen < 0 || chosen >= static_cast<int32_t>(pressures.size())) return;
-    const PressureRecord& best = pressures[static_cast<std::size_t>(chosen)];
-    // Kaidoatu answers 0 both for "record 0 is the largest" and for "nothing
-    // beat the maximum"; the record itself tells which.
-    if (!(best.Angle != 0.0f && best.HorizontalThrust > runningMaximum)) return;
-    runningMaximum = best.HorizontalThrust;
+bool IsInnerTrialWedge(const WallAnalysis& a, int32_t j) {
+    return IsTrialWedge(a.innerWedges[static_cast<std::size_t>(j)], a.innerRange.fromDegrees + j);
+}
+
+// Whether Kaidoatu's record k of inner wedge j is a result: both wedges are
+// trial wedges, the record was worked (Kaidoatu stops at an outer Angle of
+// 0), its divisor is more than rounding noise, and its thrust is a number.
+enum class PairStatus { Result, NotAWedge, NoiseDivisor, NoNumber };
+
+PairStatus ClassifyPair(const WallAnalysis& a, int32_t innerIndex, float phi,
+                        const PressureRecord& p, int32_t outerIndex) {
+    const WedgeRecord& inner = a.innerWedges[static_cast<std::size_t>(innerIndex)];
+    const WedgeRecord& outer = a.outerWedges[static_cast<std::size_t>(outerIndex)];
+    if (!IsOuterTrialWedge(a, outerIndex) || !IsInnerTrialWedge(a, innerIndex)) {
+        return PairStatus::NotAWedge;
+    }
+    if (p.Angle == 0.0f || std::isnan(p.HorizontalThrust)) return PairStatus::NoNumber;
+    if (DivisorIsRoundingNoise(outer.Angle, inner.Angle, phi)) return PairStatus::NoiseDivisor;
+    return PairStatus::Result;
+}
+
+// The largest horizontal thrust of the pairs that are results, first of
+// equals: for the inner wedge's own row, and for the running maximum of the
+// whole scan, which a pair raises only when it beats it strictly. This is the
+// library's maximum rule (Kaidoatu's index) restricted to the pairs that
+// mean something, so a wall whose pairs all do gets Kaidoatu's choice.
+void ScanRow(int32_t j, const InnerWedgeInfo& info, const std::vector<PressureRecord>& pressures,
+             float phi, float& runningMaximum, InnerScanRow& row, WallAnalysis& a) {
+    int32_t raisedAt = -1;
+    for (std::size_t k = 0; k < pressures.size(); ++k) {
+        const int32_t outerIndex = a.outerScanFirst + static_cast<int32_t>(k);
+        const PressureRecord& p = pressures[k];
+        const PairStatus status = ClassifyPair(a, j, phi, p, outerIndex);
+        if (status == PairStatus::NoiseDivisor) ++a.excludedPairs;
+        if (status != PairStatus::Result) continue;
+        const float thrust = p.HorizontalThrust;
+        if (row.bestOuter < 0 || thrust > row.bestThrust) {
+            row.bestOuter = outerIndex;
+            row.bestThrust = thrust;
+        }
+        if (thrust > runningMaximum) {
+            runningMaximum = thrust;
+            raisedAt = static_cast<int32_t>(k);
+        }
+    }
+    if (raisedAt < 0) return;
     row.raisedMaximum = true;
     a.found = true;
-    a.criticalOuter = a.outerScanFirst + chosen;
+    a.criticalOuter = a.outerScanFirst + raisedAt;
     a.criticalInner = j;
-    a.critical = best;
+    a.critical = pressures[static_cast<std::size_t>(raisedAt)];
     a.criticalInfo = info;
     a.criticalPressures = pressures;
 }
 
-// Every scanned inner wedge against the scanned outer wedges, carrying the
-// running maximum of the horizontal thrust from call to call: a call returns
-// a new index only when it beats the maximum so far, so the critical pair is
-// the first pair (in inner, then outer order) with the largest thrust. The
-// maximum starts below every number.
+void CountExcludedWedges(WallAnalysis& a) {
+    for (int32_t k = a.outerScanFirst; k < a.outerScanEnd; ++k) {
+        if (!IsOuterTrialWedge(a, k)) ++a.excludedOuterWedges;
+    }
+    for (int32_t j = 0; j < a.innerScanEnd; ++j) {
+        if (!IsInnerTrialWedge(a, j)) ++a.excludedInnerWedges;
+    }
+}
+
+// Every scanned inner wedge against the scanned outer wedges, in inner, then
+// outer order, so that the critical pair is the first pair with the largest
+// thrust among those that are results. The maximum starts below every number.
 void ScanWedgePairs(const WallInput& input, WallAnalysis& a) {
+    const float phi = a.oneDegree * input.wall.FrictionAngle;
     const int32_t outerScanned = a.outerScanEnd - a.outerScanFirst;
     float runningMaximum = -std::numeric_limits<float>::infinity();
     std::vector<PressureRecord> pressures(static_cast<std::size_t>(std::max(outerScanned, 0)));
@@ -258,26 +303,16 @@ void ScanWedgePairs(const WallInput& input, WallAnalysis& a) {
         const auto sj = static_cast<std::size_t>(j);
         InnerWedgeInfo info{};
         info.StemThrust = a.innerStemThrust[sj];
-        const int32_t chosen = LowSigned16(Kaidoatu(
-            &input.wall, &a.outerWedges[static_cast<std::size_t>(a.outerScanFirst)],
-            &a.innerWedges[sj], outerScanned, runningMaximum, pressures.data(), &info));
+        Kaidoatu(&input.wall, &a.outerWedges[static_cast<std::size_t>(a.outerScanFirst)],
+                 &a.innerWedges[sj], outerScanned, runningMaximum, pressures.data(), &info);
 
         InnerScanRow row;
         row.inner = j;
         row.stemThrust = info.StemThrust;
-        FindRowBest(a, pressures, row);
-        RecordCriticalPair(j, chosen, info, pressures, runningMaximum, row, a);
+        ScanRow(j, info, pressures, phi, runningMaximum, row, a);
         a.innerScan.push_back(row);
     }
-}
-
-void NoteDeepCrack(WallAnalysis& a) {
-    const BackShape& shape = a.shape;
-    if (!(shape.CrackDepth < shape.GroundHeight)) {
-        a.notes.push_back("the tension crack (" + FixedText(static_cast<double>(shape.CrackDepth), 3) +
-                          " m) is as deep as the ground at the virtual back face (" +
-                          FixedText(static_cast<double>(shape.GroundHeight), 3) + " m)");
-    }
+    CountExcludedWedges(a);
 }
 
 void FormMemberSections(const WallInput& input, WallAnalysis& a) {
@@ -296,6 +331,10 @@ bool PrepareWallAnalysis(const WallInput& input, WallAnalysis& a, std::string& e
     a.notes = input.notes;
     HaimenKeijo(&input.wall, FlagWord(input.slope), &a.shape);
     if (!FormTrialRanges(a, error)) return false;
+    // A backfill with no active state has no trial wedge to scan; say so in
+    // the engineer's terms before any wedge is worked.
+    error = NoActiveStateReason(input.wall, a.shape, a.oneDegree * input.wall.FrictionAngle);
+    if (!error.empty()) return false;
     ChooseCount(input, a);
     a.stemCrackAngle = StemMeetingAngle(input.wall, a.shape);
     FormScanEnds(a);
@@ -313,7 +352,6 @@ void MarkWedgesMeetingStem(WallAnalysis& a) {
 bool AnalyseCriticalPair(const WallInput& input, WallAnalysis& a, std::string& error) {
     SkipHorizontalOuterPlanes(a);
     ScanWedgePairs(input, a);
-    NoteDeepCrack(a);
     FormMemberSections(input, a);
     if (!CheckResultsAreFinite(input, a, error)) return false;
     a.warnings = DesignWarnings(input, a);

@@ -57,6 +57,12 @@ struct WallAnalysis {
     int32_t outerScanEnd = 0;
     int32_t innerScanEnd = 0;    // inner wedges scanned: [0, innerScanEnd)
     std::vector<InnerScanRow> innerScan;
+    // What the scan left out as no result (trial_wedge_validity.hpp): scanned
+    // wedges with a negative weight or slip length, and pairs of trial wedges
+    // whose force-balance divisor is rounding noise.
+    int32_t excludedOuterWedges = 0;
+    int32_t excludedInnerWedges = 0;
+    int32_t excludedPairs = 0;
 
     bool found = false;          // a finite critical pair exists
     int32_t criticalOuter = -1;  // index into outerWedges

@@ -12,6 +12,7 @@
 #include "reports/json_report.hpp"
 #include "reports/svg_drawing.hpp"
 #include "reports/text_report.hpp"
+#include "earth_pressure/trial_wedge_validity.hpp"
 #include "earth_pressure/wall_analysis.hpp"
 #include "description/wall_input.hpp"
 
@@ -41,6 +42,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     Require(analysis.found, "an accepted analysis without a critical pair");
+
+    // The design thrust comes from wedges that exist, through a force
+    // balance whose divisor is more than rounding noise.
+    const auto outer = static_cast<std::size_t>(analysis.criticalOuter);
+    const auto inner = static_cast<std::size_t>(analysis.criticalInner);
+    const WedgeRecord& o = analysis.outerWedges[outer];
+    const WedgeRecord& i = analysis.innerWedges[inner];
+    Require(morvel_wall::IsTrialWedge(o, analysis.outerRange.fromDegrees + analysis.criticalOuter) &&
+                morvel_wall::IsTrialWedge(i, analysis.innerRange.fromDegrees + analysis.criticalInner),
+            "a critical pair with a wedge that cannot exist");
+    Require(o.SlipLength >= 0.0f && i.SlipLength >= 0.0f,
+            "a critical pair with a negative slip length");
+    Require(!morvel_wall::DivisorIsRoundingNoise(o.Angle, i.Angle,
+                                                 analysis.oneDegree * input.wall.FrictionAngle),
+            "a critical pair whose force-balance divisor is rounding noise");
 
     // The text report prints no Infinity or NaN as a result (its first line
     // holds the user's title, which may say anything).

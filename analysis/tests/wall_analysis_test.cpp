@@ -37,14 +37,6 @@ TEST(MorvelWallCore, NonFiniteResultsAreNamedNotReported) {
         const char* message;
     };
     const Case cases[] = {
-        {"level backfill, friction angle 75: sin(104° + 46° − 150°) = 0",
-         [](WallInput& in) {
-             in.slope = false;
-             in.wall.FrictionAngle = 75.0f;
-         },
-         "the critical pair, outer wedge #60 (104°) with inner wedge #2 (46°), has no finite "
-         "OuterReaction F1 (Infinity): the divisor sin(ωo + ωi − 2φ) of the two-wedge force "
-         "balance is 0"},
         {"surcharge beyond any load", [](WallInput& in) { in.wall.Surcharge = 3e38f; },
          "the critical pair, outer wedge #1 (41°) with inner wedge #1 (60°), has no finite outer "
          "Weight (Infinity): the weight or slip length of a wedge is not finite"},
@@ -74,7 +66,7 @@ TEST(MorvelWallCore, DrawingEndsForHugeAndFlatThrustCurves) {
     // Every outer wedge of this wall gets the same thrust, about 4e15.
     WallInput input = BundledExample();
     input.wall.FrictionAngle = 89.0f;
-    input.wall.Cohesion = 2.65e15f;
+    input.wall.Cohesion = 0.0f;
     input.wall.UnitWeight = 6.29e15f;
     input.wall.HeelLength = 0.5f;
     input.wall.BackBatter = 0.0f;

@@ -115,7 +115,7 @@ def test_a_value_of_no_json_type_is_a_type_error():
 def test_warnings_and_notes_are_the_reports(write_wall):
     wall = example_dict()
     del wall["StemHeight"]              # derived from WallHeight and the footing: a note
-    wall["SeismicCoefficient"] = 0.6    # above what design practice uses: a warning
+    wall["SeismicCoefficient"] = 0.55   # above what design practice uses: a warning
     status, out, _ = run_cli(write_wall(wall), "--json")
     assert status == 0
     report = json.loads(out)

@@ -103,10 +103,10 @@ def test_columns_of_every_kind():
 
 
 def test_warnings_and_notes_are_those_of_the_analysis():
-    walls = pd.DataFrame({"Count": [34, 20], "SeismicCoefficient": [0.0, 0.6]})
+    walls = pd.DataFrame({"Count": [34, 20], "SeismicCoefficient": [0.0, 0.55]})
     results = morvel.sweep(walls)
     assert results.warnings[0] == "" and results.notes[0] == ""
-    alone = morvel.analyse(morvel.example_wall().replace(Count=20, SeismicCoefficient=0.6))
+    alone = morvel.analyse(morvel.example_wall().replace(Count=20, SeismicCoefficient=0.55))
     assert results.warnings[1] == ";".join(w.code for w in alone.warnings)
     assert "high-seismic-coefficient" in results.warnings[1].split(";")
     assert results.notes[1] == "\n".join(alone.notes)

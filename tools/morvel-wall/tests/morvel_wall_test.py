@@ -290,6 +290,13 @@ class ValidationTest(unittest.TestCase):
     CASES = [
         # (what, input as a dict or raw text, the message that must appear)
         ("unknown field", mutate(WallHieght=6), 'unknown field "WallHieght"'),
+        # Backfills without an active state: refused once the geometry is known.
+        ("backfill that stands by its cohesion", mutate(FrictionAngle=40, Cohesion=80),
+         "the backfill stands by its cohesion: the tension crack depth hc = 2c/γ · tan(45° + φ/2) = "
+         "18.059 m reaches the ground at the virtual back face (7.453 m above the heel bottom)..."),
+        ("friction angle no larger than the seismic angle", mutate(FrictionAngle=1e-6, SeismicCoefficient=0.1),
+         "FrictionAngle 1e-06° does not exceed the seismic angle θ = atan(SeismicCoefficient) = "
+         "atan(0.1) = 5.71°..."),
         ("missing field", mutate(UnitWeight=DELETE), 'missing field "UnitWeight" (kN/m³)'),
         ("missing flag", mutate(SurchargeOn=DELETE), 'missing field "SurchargeOn"'),
         ("string for a number", mutate(WallHeight="6"), f'field "WallHeight" {M}, got "6"'),
@@ -588,13 +595,14 @@ class WarningTest(unittest.TestCase):
     CASES = [
         # (what, wall, expected warning codes in order)
         ("the bundled example", example(), []),
-        ("strong earthquake", mutate(SeismicCoefficient=0.6), ["high-seismic-coefficient"]),
+        ("strong earthquake", mutate(SeismicCoefficient=0.55), ["high-seismic-coefficient"]),
         ("loose soil under a slope", mutate(FrictionAngle=12),
          ["unusual-friction-angle", "slope-steeper-than-friction"]),
         ("tall wall", mutate(WallHeight=36.0, StemHeight=35.3, BackBatter=0.0), ["tall-wall"]),
         ("slope steeper than the friction angle", mutate(SlopeGradient=1.0),
          ["slope-steeper-than-friction"]),
-        ("seismic case with a dense gravel", dict(example("cantilever-wall-seismic"), FrictionAngle=80),
+        ("seismic case with a dense gravel", dict(example("cantilever-wall-seismic"), FrictionAngle=80,
+                                                  Cohesion=0.0),
          ["unusual-friction-angle", "negative-reaction"]),
     ]
 
@@ -614,8 +622,11 @@ class WarningTest(unittest.TestCase):
                     self.assertIn("  - " + w["message"] + " [" + w["code"] + "]\n", section)
 
     def test_messages_name_the_values(self):
-        by_code = {w["code"]: w["message"] for w in analyse(mutate(FrictionAngle=12, SeismicCoefficient=0.6))
-                   ["warnings"]}
+        # A seismic coefficient of 0.6 leaves no active state below φ = 31°, so
+        # the two warnings come from two walls.
+        by_code = {w["code"]: w["message"]
+                   for wall in (mutate(FrictionAngle=12), mutate(SeismicCoefficient=0.6, FrictionAngle=35))
+                   for w in analyse(wall)["warnings"]}
         self.assertEqual(by_code["unusual-friction-angle"],
                          "FrictionAngle 12° lies outside 15° to 50°, the friction angles of backfill "
                          "soils in design practice")
@@ -624,13 +635,13 @@ class WarningTest(unittest.TestCase):
                          "coefficients used in the design of retaining walls")
         self.assertTrue(by_code["slope-steeper-than-friction"].startswith(
             "the backfill slope 1 : 2 (26.57°) is steeper than FrictionAngle 12°"))
-        output = analyse(dict(example("cantilever-wall-seismic"), FrictionAngle=80))
-        f2 = output["critical"]["pressure"]["InnerReaction"]
-        self.assertLess(f2, 0)
+        output = analyse(dict(example("cantilever-wall-seismic"), FrictionAngle=80, Cohesion=0.0))
+        f1 = output["critical"]["pressure"]["OuterReaction"]
+        self.assertLess(f1, 0)
         self.assertEqual(output["warnings"][1]["message"],
-                         "the reaction F2 on the inner slip plane of the critical pair is negative "
+                         "the reaction F1 on the outer slip plane of the critical pair is negative "
                          "(%.2f kN/m): the soil would have to pull on the wedge, so the two-wedge "
-                         "balance does not describe this wall" % f2)
+                         "balance does not describe this wall" % f1)
 
 
 class OutputFilesTest(unittest.TestCase):
@@ -956,7 +967,7 @@ class SchemaTest(unittest.TestCase):
         jsonschema.Draft202012Validator.check_schema(schema)
         validator = jsonschema.Draft202012Validator(schema)
         accepted = [example(), example("cantilever-wall-seismic"),
-                    dict(example("cantilever-wall-seismic"), FrictionAngle=80),
+                    dict(example("cantilever-wall-seismic"), FrictionAngle=80, Cohesion=0.0),
                     mutate(Slope=False, SlopeGradient=0.0, SlopeHeight=0.0), mutate(SectionWidth=1000.0),
                     mutate(**{"$schema": "wall-description.schema.json"}), mutate(StemHeight=DELETE)]
         rejected = [mutate(WallHeight=600000), mutate(SeismicCoefficient=1.5), mutate(ForceUnit="lbf"),
