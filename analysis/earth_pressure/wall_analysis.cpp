@@ -4,6 +4,7 @@
 
 #include "earth_pressure/design_warnings.hpp"
 #include "reports/float_text.hpp"
+#include "stability/analyse_stability.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -287,6 +288,7 @@ bool AnalyseWall(const WallInput& input, WallAnalysis& a, std::string& error) {
     }
     if (!CheckResultsAreFinite(input, a, error)) return false;
     a.warnings = DesignWarnings(input, a);
+    a.stability = AnalyseStability(input, a.shape, a.critical, a.factors, a.sections);
     return true;
 }
 

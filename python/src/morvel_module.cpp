@@ -147,6 +147,8 @@ const char* KindName(morvel_wall::FieldKind kind) {
         case morvel_wall::FieldKind::BarNumber: return "bar number";
         case morvel_wall::FieldKind::BarAreas: return "bar areas";
         case morvel_wall::FieldKind::Whole: return "whole";
+        case morvel_wall::FieldKind::Number: return "number";
+        case morvel_wall::FieldKind::Object: return "object";
     }
     return "?";
 }
