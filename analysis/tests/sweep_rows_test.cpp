@@ -54,9 +54,15 @@ std::string Json(const morvel_wall::JsonValue& v) {
             out = "[";
             for (std::size_t i = 0; i < v.items.size(); ++i) out += (i ? ", " : "") + Json(v.items[i]);
             return out + "]";
-        case morvel_wall::JsonValue::Kind::Object: break;
+        case morvel_wall::JsonValue::Kind::Object:
+            out = "{";
+            for (std::size_t i = 0; i < v.members.size(); ++i) {
+                if (i) out += ", ";
+                morvel_wall::AppendJsonString(out, v.members[i].first);
+                out += ": " + Json(v.members[i].second);
+            }
+            return out + "}";
     }
-    ADD_FAILURE() << "nested object";
     return out;
 }
 

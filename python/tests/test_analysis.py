@@ -208,13 +208,12 @@ def test_read_floats_are_the_single_precision_values():
 
 def test_wall_fields_are_the_readers_fields():
     # "$schema" only points editors at the schema; a Wall has no use for it.
-    # The "Stability" object is read from JSON files; a Wall does not take it yet.
-    table = [entry for entry in _core.input_fields() if entry["kind"] not in ("schema link", "object")]
+    table = [entry for entry in _core.input_fields() if entry["kind"] != "schema link"]
     fields = dataclasses.fields(morvel.Wall)
     assert [f.name for f in fields] == [entry["name"] for entry in table]
     python_type = {"text": "Optional[str]", "unit label": "str", "boolean": "bool", "flag": "bool",
                    "real": "float", "bar number": "int", "bar areas": "List[float]",
-                   "whole": "int"}
+                   "whole": "int", "object": "Dict[str, float]"}
     for f, entry in zip(fields, table):
         required = f.default is dataclasses.MISSING
         if f.name in morvel.wall.DERIVABLE:
