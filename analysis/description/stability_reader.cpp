@@ -59,8 +59,8 @@ bool ReadMember(ReadingContext& c, const InputField& object, const JsonValue& me
         return true;
     }
     if (!ReadNumber(c, path, field, *value, stability.*field.number)) return false;
-    // The one member without a default switches the slab checks on.
-    if (!field.hasDefault) stability.shearStressGiven = true;
+    // The one optional member without a default switches the slab checks on.
+    if (!field.required && !field.hasDefault) stability.shearStressGiven = true;
     return true;
 }
 
