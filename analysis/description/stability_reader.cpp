@@ -28,7 +28,8 @@ bool CheckKnownMembers(ReadingContext& c, const InputField& field, const JsonVal
     for (const auto& member : object.members) {
         bool known = false;
         for (const InputField& candidate : field.members()) known |= member.first == candidate.name;
-        if (!known) return c.Fail("unknown " + Quoted(std::string(field.name) + "." + member.first));
+        if (!known)
+            return c.Fail("unknown " + Quoted(std::string(field.name) + "." + member.first));
     }
     return true;
 }
@@ -38,8 +39,8 @@ bool CheckKnownMembers(ReadingContext& c, const InputField& field, const JsonVal
 // beyond double's range).
 bool ReadNumber(ReadingContext& c, const std::string& path, const InputField& field,
                 const JsonValue& value, double& out) {
-    const std::string expected =
-        Quoted(path) + " must be a number " + RangeText(field.range) + UnitNote(field.unit) + ", got ";
+    const std::string expected = Quoted(path) + " must be a number " + RangeText(field.range) +
+                                 UnitNote(field.unit) + ", got ";
     if (value.kind != JsonValue::Kind::Number) return c.Fail(expected + DescribeJsonValue(value));
     const double number = std::strtod(value.text.c_str(), nullptr);
     if (!std::isfinite(number) || !InRange(field.range, number)) {

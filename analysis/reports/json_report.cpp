@@ -237,7 +237,8 @@ void WriteStability(JsonWriter& json, const StabilityAnalysis& a) {
     for (const WallLoad& load : a.loads) {
         json.BeginRow();
         json.String("name", load.name);
-        json.String("direction", load.direction == LoadDirection::Vertical ? "vertical" : "horizontal");
+        json.String("direction",
+                    load.direction == LoadDirection::Vertical ? "vertical" : "horizontal");
         json.Real("force", load.force);
         json.Real("arm", load.arm);
         json.Real("moment", load.moment);

@@ -1,10 +1,10 @@
 #include "reports/stability_report.hpp"
 
-#include "reports/float_text.hpp"
-#include "reports/text_columns.hpp"
-
 #include <cmath>
 #include <string>
+
+#include "reports/float_text.hpp"
+#include "reports/text_columns.hpp"
 
 namespace morvel_wall {
 namespace {
@@ -15,13 +15,14 @@ std::string Cell(double value, int decimals, std::size_t width) {
 }
 
 class StabilitySheet {
-public:
+   public:
     StabilitySheet(const WallInput& input, const StabilityAnalysis& a)
         : in_(input), a_(a), unit_(input.forceUnit) {}
 
     std::string Build() {
         if (!a_.checked) {
-            Line("Stability and slab shear: not checked (the wall description has no \"Stability\"");
+            Line(
+                "Stability and slab shear: not checked (the wall description has no \"Stability\"");
             Line("  object; give at least BaseFriction and AllowableBearing to check the wall)");
             return out_;
         }
@@ -36,7 +37,7 @@ public:
         return out_;
     }
 
-private:
+   private:
     // Empty cells at the end of a row leave no trailing spaces.
     void Line(const std::string& text = "") {
         out_ += text.substr(0, text.find_last_not_of(' ') + 1) + "\n";
@@ -87,8 +88,8 @@ private:
             return;
         }
         Item("d = (Mr − Mo) / ΣV", Len(a_.resultantFromToe) + " from the toe end");
-        Item("e = B/2 − d", Len(a_.eccentricity) +
-                                (a_.eccentricity >= 0 ? " (towards the toe)" : " (towards the heel)"));
+        Item("e = B/2 − d", Len(a_.eccentricity) + (a_.eccentricity >= 0 ? " (towards the toe)"
+                                                                         : " (towards the heel)"));
     }
 
     void CheckLine(const std::string& name, const std::string& value, const std::string& limit,
@@ -103,10 +104,10 @@ private:
         CheckLine("overturning", o.hasValue ? "|e| = " + Len(o.value) : "-",
                   "B/" + DivisorText() + " = " + Len(o.limit), o);
         Line("      Mr / Mo = " + (a_.hasMomentRatio ? F(a_.momentRatio, 3)
-                                                      : std::string("none: no overturning moment")));
+                                                     : std::string("none: no overturning moment")));
         const Check& s = a_.sliding;
-        CheckLine("sliding", s.hasValue ? "Fs = " + F(s.value, 3) : "-",
-                  "Fs >= " + F(s.limit, 3), s);
+        CheckLine("sliding", s.hasValue ? "Fs = " + F(s.value, 3) : "-", "Fs >= " + F(s.limit, 3),
+                  s);
         Line("      Fs = (μ ΣV + cB B) / ΣH, μ = " + F(a_.given.baseFriction, 3) + ", cB = " +
              Pressure(a_.given.baseAdhesion) + "; resistance " + Force(a_.slidingResistance));
         const Check& b = a_.bearing;
@@ -146,7 +147,8 @@ private:
         Line("  Conventions: the soil between the stem and the virtual back face moves with the");
         Line("  wall; the soil over the toe is ignored; the surcharge counts only on level ground");
         Line("  over the heel, and only when SurchargeOn is true; with kh > 0 the inertia kh × W");
-        Line("  of the concrete and the soil on the heel acts at their centroids, towards the toe.");
+        Line(
+            "  of the concrete and the soil on the heel acts at their centroids, towards the toe.");
         Line("  No groundwater, no uplift and no passive resistance in front of the toe.");
         Line();
     }
@@ -154,7 +156,9 @@ private:
     void Slabs() {
         Line("Shear of the footing slabs at the check sections of taHose (T0/2 from the stem)");
         if (!a_.slabChecks) {
-            Line("  not checked: give AllowableShearStress (τa, N/mm²) to check the toe and heel slabs.");
+            Line(
+                "  not checked: give AllowableShearStress (τa, N/mm²) to check the toe and heel "
+                "slabs.");
             Line("  The stem is not checked.");
             Line();
             return;
@@ -162,8 +166,8 @@ private:
         Line("  τ = S / (b d), b = 1000 mm (one metre of wall); allowable τa × Ce × Cpt × Cdc,");
         Line("  τa = " + F(a_.given.allowableShearStress, 3) + " N/mm².");
         Line("  " + Pad("slab", 10) + Right("at (m)", 8) + Right("t (m)", 8) + Right("d (mm)", 9) +
-             Right("S (" + unit_ + "/m)", 12) + Right("τ (N/mm²)", 11) +
-             Right("Ce·Cpt·Cdc", 12) + Right("allowed", 10) + "  verdict");
+             Right("S (" + unit_ + "/m)", 12) + Right("τ (N/mm²)", 11) + Right("Ce·Cpt·Cdc", 12) +
+             Right("allowed", 10) + "  verdict");
         for (const SlabShear& slab : a_.slabs) {
             const Check& c = slab.check;
             Line("  " + Pad(MemberName(slab.member), 10) + Cell(slab.sectionFromToe, 3, 8) +
@@ -182,7 +186,8 @@ private:
             } else {
                 Line("  heel slab: S = slab " + F(slab.slabWeight, 2) + " + soil " +
                      F(slab.soilWeight, 2) + " + surcharge " + F(slab.surcharge, 2) + " + PV " +
-                     F(slab.verticalThrust, 2) + " down − ground " + F(slab.groundForce, 2) + " up");
+                     F(slab.verticalThrust, 2) + " down − ground " + F(slab.groundForce, 2) +
+                     " up");
             }
         }
         Line("  The section is measured from the toe end; t and d as taHose forms them.");
@@ -193,7 +198,8 @@ private:
     void Overall() {
         std::string failed;
         const auto add = [&](const char* name, const Check& check) {
-            if (check.verdict == Verdict::Fail) failed += (failed.empty() ? "" : ", ") + std::string(name);
+            if (check.verdict == Verdict::Fail)
+                failed += (failed.empty() ? "" : ", ") + std::string(name);
         };
         add("overturning", a_.overturning);
         add("sliding", a_.sliding);

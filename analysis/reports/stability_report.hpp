@@ -6,10 +6,10 @@
 #ifndef MORVEL_WALL_STABILITY_REPORT_HPP
 #define MORVEL_WALL_STABILITY_REPORT_HPP
 
+#include <string>
+
 #include "description/wall_input.hpp"
 #include "stability/stability_analysis.hpp"
-
-#include <string>
 
 namespace morvel_wall {
 

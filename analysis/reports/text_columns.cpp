@@ -1,8 +1,8 @@
 #include "reports/text_columns.hpp"
 
-#include "reports/float_text.hpp"
-
 #include <cstdio>
+
+#include "reports/float_text.hpp"
 
 namespace morvel_wall {
 

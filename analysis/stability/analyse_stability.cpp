@@ -21,9 +21,12 @@ Verdict Overall(const StabilityAnalysis& a) {
 
 const char* VerdictText(Verdict verdict) {
     switch (verdict) {
-        case Verdict::Pass: return "OK";
-        case Verdict::Fail: return "FAILS";
-        case Verdict::NotChecked: return "not checked";
+        case Verdict::Pass:
+            return "OK";
+        case Verdict::Fail:
+            return "FAILS";
+        case Verdict::NotChecked:
+            return "not checked";
     }
     return "not checked";
 }

@@ -5,11 +5,10 @@
 #ifndef MORVEL_WALL_ANALYSE_STABILITY_HPP
 #define MORVEL_WALL_ANALYSE_STABILITY_HPP
 
+#include "MorvelDLL.h"
 #include "description/wall_input.hpp"
 #include "section/section_values.hpp"
 #include "stability/stability_analysis.hpp"
-
-#include "MorvelDLL.h"
 
 namespace morvel_wall {
 

@@ -7,7 +7,7 @@
 namespace morvel_wall {
 namespace {
 
-constexpr double kStripWidth = 1000.0;       // mm: one metre run of wall
+constexpr double kStripWidth = 1000.0;  // mm: one metre run of wall
 constexpr double kNewtonsPerKilonewton = 1000.0;
 
 double D(float value) { return static_cast<double>(value); }
@@ -25,7 +25,8 @@ void LoadHeel(const WallInput& input, const SectionOutline& s, double concrete, 
               const PressureRecord& thrust, SlabShear& slab) {
     const double toeX = s.toeEnd.x;
     slab.slabWeight = concrete * ClipRegion(s.footing, cut, Side::Right, toeX).area;
-    slab.soilWeight = D(input.wall.UnitWeight) * ClipRegion(s.heelSoil, cut, Side::Right, toeX).area;
+    slab.soilWeight =
+        D(input.wall.UnitWeight) * ClipRegion(s.heelSoil, cut, Side::Right, toeX).area;
     slab.surcharge = SurchargeOverHeel(input, s, cut).force;
     slab.verticalThrust = D(thrust.VerticalThrust);
 }
@@ -68,8 +69,9 @@ SlabShear CheckSlabShear(const WallInput& input, const SectionOutline& s,
         return slab;
     }
     if (a.pressure.shape == BearingShape::None) {
-        slab.check = StatedCheck(Verdict::NotChecked, slab.allowable,
-                                 "no ground pressure (the wall tips or lifts off): no shear to check");
+        slab.check =
+            StatedCheck(Verdict::NotChecked, slab.allowable,
+                        "no ground pressure (the wall tips or lifts off): no shear to check");
         return slab;
     }
     if (toe) {

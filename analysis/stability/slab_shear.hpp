@@ -8,12 +8,11 @@
 #ifndef MORVEL_WALL_SLAB_SHEAR_HPP
 #define MORVEL_WALL_SLAB_SHEAR_HPP
 
+#include "MorvelDLL.h"
 #include "description/wall_input.hpp"
 #include "section/section_outline.hpp"
 #include "section/section_values.hpp"
 #include "stability/stability_analysis.hpp"
-
-#include "MorvelDLL.h"
 
 namespace morvel_wall {
 
@@ -21,8 +20,7 @@ namespace morvel_wall {
 // run: the ground pressure is analysis.pressure.
 SlabShear CheckSlabShear(const WallInput& input, const SectionOutline& section,
                          const StabilityAnalysis& analysis, const PressureRecord& thrust,
-                         Member member, const MemberFactors& factors,
-                         const SectionValues& values);
+                         Member member, const MemberFactors& factors, const SectionValues& values);
 
 }  // namespace morvel_wall
 

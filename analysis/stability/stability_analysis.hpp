@@ -15,11 +15,11 @@
 #ifndef MORVEL_WALL_STABILITY_ANALYSIS_HPP
 #define MORVEL_WALL_STABILITY_ANALYSIS_HPP
 
-#include "description/stability_input.hpp"
-#include "section/section_values.hpp"
-
 #include <string>
 #include <vector>
+
+#include "description/stability_input.hpp"
+#include "section/section_values.hpp"
 
 namespace morvel_wall {
 
@@ -72,10 +72,10 @@ enum class BearingShape {
 // The ground pressure under the footing, linear over the part that bears.
 struct BearingPressure {
     BearingShape shape = BearingShape::None;
-    double qToe = 0;     // kN/m² at the toe end of the underside
-    double qHeel = 0;    // kN/m² at the heel end
-    double q1 = 0;       // the larger: what the check compares
-    double q2 = 0;       // the smaller (0 for the triangle)
+    double qToe = 0;         // kN/m² at the toe end of the underside
+    double qHeel = 0;        // kN/m² at the heel end
+    double q1 = 0;           // the larger: what the check compares
+    double q2 = 0;           // the smaller (0 for the triangle)
     double contactFrom = 0;  // m from the toe end: the part that bears
     double contactTo = 0;
 };
@@ -87,19 +87,19 @@ struct BearingPressure {
 // vertical thrust at its end down, less the ground pressure up.
 struct SlabShear {
     Member member = Member::ToeSlab;
-    double sectionFromToe = 0;  // m: the check section from the toe end
-    double thickness = 0;       // t, m, at the check section (as taHose forms it)
-    double depth = 0;           // d, mm
-    double groundForce = 0;     // kN/m, upward, beyond the section
-    double slabWeight = 0;      // kN/m
-    double soilWeight = 0;      // kN/m, heel only
-    double surcharge = 0;       // kN/m, heel only
-    double verticalThrust = 0;  // kN/m, heel only: PV at the heel end
-    double shear = 0;           // S, kN/m
-    double stress = 0;          // τ = S / (b d), N/mm², b = 1000 mm
+    double sectionFromToe = 0;        // m: the check section from the toe end
+    double thickness = 0;             // t, m, at the check section (as taHose forms it)
+    double depth = 0;                 // d, mm
+    double groundForce = 0;           // kN/m, upward, beyond the section
+    double slabWeight = 0;            // kN/m
+    double soilWeight = 0;            // kN/m, heel only
+    double surcharge = 0;             // kN/m, heel only
+    double verticalThrust = 0;        // kN/m, heel only: PV at the heel end
+    double shear = 0;                 // S, kN/m
+    double stress = 0;                // τ = S / (b d), N/mm², b = 1000 mm
     double ce = 0, cpt = 0, cdc = 0;  // the factors taHose returned
-    double allowable = 0;       // τa x Ce x Cpt x Cdc, N/mm²
-    Check check;                // τ against the allowable
+    double allowable = 0;             // τa x Ce x Cpt x Cdc, N/mm²
+    Check check;                      // τ against the allowable
 };
 
 struct StabilityAnalysis {
@@ -114,7 +114,7 @@ struct StabilityAnalysis {
     std::vector<WallLoad> loads;
     LoadSums sums;
 
-    bool hasResultant = false;  // ΣV > 0, so d and e exist
+    bool hasResultant = false;    // ΣV > 0, so d and e exist
     double resultantFromToe = 0;  // d = (Mr − Mo) / ΣV, m
     double eccentricity = 0;      // e = B/2 − d, m; positive towards the toe
     bool hasMomentRatio = false;  // Mo > 0

@@ -48,7 +48,8 @@ void CheckOverturning(StabilityAnalysis& a) {
     const double e = Abs(a.eccentricity);
     a.overturning = Verdicted(!Tips(a) && e <= a.eccentricityLimit, e, a.eccentricityLimit);
     if (Tips(a)) {
-        a.overturning.remark = "the resultant crosses the underside outside the footing: the wall tips over";
+        a.overturning.remark =
+            "the resultant crosses the underside outside the footing: the wall tips over";
     }
 }
 

@@ -7,13 +7,12 @@
 #ifndef MORVEL_WALL_WALL_LOADS_HPP
 #define MORVEL_WALL_WALL_LOADS_HPP
 
+#include <vector>
+
+#include "MorvelDLL.h"
 #include "description/wall_input.hpp"
 #include "section/section_outline.hpp"
 #include "stability/stability_analysis.hpp"
-
-#include "MorvelDLL.h"
-
-#include <vector>
 
 namespace morvel_wall {
 
@@ -25,8 +24,7 @@ struct SurchargeLoad {
     double force = 0;      // kN/m
     double centroidX = 0;  // section frame, m
 };
-SurchargeLoad SurchargeOverHeel(const WallInput& input, const SectionOutline& section,
-                                double from);
+SurchargeLoad SurchargeOverHeel(const WallInput& input, const SectionOutline& section, double from);
 
 // The load table in a fixed order: stem, footing, soil on the heel,
 // surcharge on the heel (when it acts), thrust PV, thrust PH at

@@ -134,15 +134,15 @@ TEST(Stability, HandWallFollowsTheFormulas) {
     ExpectClose(heel.slabWeight, gc * 0.5 * 1.75);
     ExpectClose(heel.soilWeight, g * 4.5 * 1.75);
     ExpectClose(heel.surcharge, q * 1.75);
-    ExpectClose(heel.shear, heel.slabWeight + heel.soilWeight + heel.surcharge + PV -
-                                heel.groundForce);
+    ExpectClose(heel.shear,
+                heel.slabWeight + heel.soilWeight + heel.surcharge + PV - heel.groundForce);
     for (const auto* slab : {&toe, &heel}) {
         const int m = static_cast<int>(slab->member);
         const MemberFactors& f = a.factors[m];
         EXPECT_EQ(slab->depth, static_cast<double>(a.sections[m].depth));  // 400 mm
         ExpectClose(slab->stress, std::fabs(slab->shear) * 1000 / (1000 * slab->depth));
-        ExpectClose(slab->allowable, 0.35 * static_cast<double>(f.Ce) *
-                                         static_cast<double>(f.Cpt) * static_cast<double>(f.Cdc));
+        ExpectClose(slab->allowable, 0.35 * static_cast<double>(f.Ce) * static_cast<double>(f.Cpt) *
+                                         static_cast<double>(f.Cdc));
     }
 }
 
@@ -163,12 +163,13 @@ TEST(Stability, EveryBranchOfTheChecks) {
          BearingShape::Trapezoid, 137.5, 62.5, Verdict::Pass, Verdict::Pass, Verdict::Pass, ""},
         {"trapezoid, towards the heel: d = 2.25, e = -0.25", false, 400, 100, 1000, 100,
          BearingShape::Trapezoid, 62.5, 137.5, Verdict::Pass, Verdict::Pass, Verdict::Pass, ""},
-        {"e = B/6 exactly: still the trapezoid, q2 = 0", false, 400, 100, 1000, 1000 - 400 * (2 - 4.0 / 6),
-         BearingShape::Trapezoid, 200, 0, Verdict::Pass, Verdict::Pass, Verdict::Pass, ""},
+        {"e = B/6 exactly: still the trapezoid, q2 = 0", false, 400, 100, 1000,
+         1000 - 400 * (2 - 4.0 / 6), BearingShape::Trapezoid, 200, 0, Verdict::Pass, Verdict::Pass,
+         Verdict::Pass, ""},
         {"triangle at the toe, d = 1: ordinary limit B/6 fails", false, 400, 100, 700, 300,
          BearingShape::Triangle, third, 0, Verdict::Fail, Verdict::Pass, Verdict::Fail, ""},
-        {"the same, seismic: B/3 and 1.5 qa pass", true, 400, 100, 700, 300,
-         BearingShape::Triangle, third, 0, Verdict::Pass, Verdict::Pass, Verdict::Pass, ""},
+        {"the same, seismic: B/3 and 1.5 qa pass", true, 400, 100, 700, 300, BearingShape::Triangle,
+         third, 0, Verdict::Pass, Verdict::Pass, Verdict::Pass, ""},
         {"triangle at the heel, d = 3", false, 400, 100, 1300, 100, BearingShape::Triangle, 0,
          third, Verdict::Fail, Verdict::Pass, Verdict::Fail, ""},
         {"Fs = 1.3 fails 1.5 in the ordinary case", false, 400, 200 / 1.3, 1000, 300,
@@ -178,8 +179,8 @@ TEST(Stability, EveryBranchOfTheChecks) {
         {"resultant at the toe end, d = 0: tips", false, 400, 100, 300, 300, BearingShape::None, 0,
          0, Verdict::Fail, Verdict::Pass, Verdict::Fail,
          "the resultant crosses the underside outside the footing: the wall tips over"},
-        {"resultant behind the heel end: tips", false, 400, 100, 2000, 300, BearingShape::None,
-         0, 0, Verdict::Fail, Verdict::Pass, Verdict::Fail,
+        {"resultant behind the heel end: tips", false, 400, 100, 2000, 300, BearingShape::None, 0,
+         0, Verdict::Fail, Verdict::Pass, Verdict::Fail,
          "the resultant crosses the underside outside the footing: the wall tips over"},
         {"no vertical load: lifts off", false, 0, 100, 0, 300, BearingShape::None, 0, 0,
          Verdict::Fail, Verdict::Fail, Verdict::Fail,
@@ -187,8 +188,8 @@ TEST(Stability, EveryBranchOfTheChecks) {
         {"no horizontal load, no overturning moment", false, 400, 0, 800, 0,
          BearingShape::Trapezoid, 100, 100, Verdict::Pass, Verdict::Pass, Verdict::Pass,
          "no horizontal load: the wall cannot slide"},
-        {"horizontal load towards the backfill", false, 400, -50, 800, 0,
-         BearingShape::Trapezoid, 100, 100, Verdict::Pass, Verdict::Pass, Verdict::Pass,
+        {"horizontal load towards the backfill", false, 400, -50, 800, 0, BearingShape::Trapezoid,
+         100, 100, Verdict::Pass, Verdict::Pass, Verdict::Pass,
          "the horizontal loads push the wall towards the backfill: it cannot slide forward"},
     };
     for (const Case& c : cases) {
@@ -222,8 +223,9 @@ TEST(Stability, EveryBranchOfTheChecks) {
         if (c.shape != BearingShape::None) {
             EXPECT_NEAR(morvel_wall::GroundForceBetween(a.pressure, 0, 4), c.V, 1e-9);
         }
-        for (const double v : {a.resultantFromToe, a.eccentricity, a.momentRatio, a.overturning.value,
-                               a.sliding.value, a.bearing.value, a.pressure.q1, a.pressure.q2}) {
+        for (const double v :
+             {a.resultantFromToe, a.eccentricity, a.momentRatio, a.overturning.value,
+              a.sliding.value, a.bearing.value, a.pressure.q1, a.pressure.q2}) {
             EXPECT_TRUE(std::isfinite(v));
         }
     }
@@ -263,9 +265,11 @@ TEST(Stability, BundledExamplesMatchTheGoldenText) {
     for (const char* name : {"cantilever-wall", "cantilever-wall-seismic"}) {
         SCOPED_TRACE(name);
         WallInput input;
-        const WallAnalysis a = Analyse(ReadText(std::string(MORVEL_WALL_EXAMPLES "/") + name + ".json"), input);
+        const WallAnalysis a =
+            Analyse(ReadText(std::string(MORVEL_WALL_EXAMPLES "/") + name + ".json"), input);
         const std::string text = morvel_wall::StabilityReportText(input, a.stability);
-        const std::string golden = std::string(MORVEL_STABILITY_GOLDEN "/") + name + ".stability.txt";
+        const std::string golden =
+            std::string(MORVEL_STABILITY_GOLDEN "/") + name + ".stability.txt";
         if (std::getenv("MORVEL_WRITE_GOLDEN") != nullptr) {
             std::ofstream(golden, std::ios::binary) << text;
         }
