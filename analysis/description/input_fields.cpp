@@ -117,8 +117,75 @@ std::vector<InputField> MakeInputFields() {
         {"Count", FieldKind::Whole, false, "", kSixteenBits,
          "Trial wedges per family; by default the wider of the two trial ranges.", nullptr,
          nullptr},
+        {"Stability", FieldKind::Object, false, "", kNone,
+         "The stability checks of the wall on its footing (overturning, sliding, bearing) and "
+         "the shear checks of the toe and heel slabs; left out, no check is made.",
+         nullptr, nullptr, false, 0, &StabilityFields},
     };
 }
+
+// The members of "Stability". Numbers are read in double precision: the
+// checks are the host's own statics, not the library's.
+#define MORVEL_NUMBER(name, member, required, unit, range, meaning)                           \
+    {                                                                                         \
+#name, FieldKind::Number, required, unit, range, meaning, nullptr, nullptr, false, 0, \
+            nullptr, &StabilityInput::member                                                  \
+    }
+#define MORVEL_DEFAULTED(name, member, unit, range, value, meaning)                           \
+    {                                                                                         \
+#name, FieldKind::Number, false, unit, range, meaning, nullptr, nullptr, true, value, \
+            nullptr, &StabilityInput::member                                                  \
+    }
+
+std::vector<InputField> MakeStabilityFields() {
+    return {
+        MORVEL_NUMBER(BaseFriction, baseFriction, true, "", (FieldRange{0, false, 1.5, false}),
+                      "Coefficient of friction μ between the footing underside and the ground."),
+        MORVEL_DEFAULTED(BaseAdhesion, baseAdhesion, "kN/m²", kPressure, 0,
+                         "Adhesion cB between the footing underside and the ground, acting over "
+                         "the whole footing width B. Default 0."),
+        MORVEL_NUMBER(AllowableBearing, allowableBearing, true, "kN/m²",
+                      (FieldRange{0, true, 10000, false}),
+                      "Allowable bearing pressure qa of the ground in the ordinary case."),
+        MORVEL_DEFAULTED(ConcreteUnitWeight, concreteUnitWeight, "kN/m³",
+                         (FieldRange{0, true, 100, false}), 24.5,
+                         "Unit weight of the reinforced concrete of the stem and the footing. "
+                         "Default 24.5."),
+        MORVEL_DEFAULTED(ThrustHeightRatio, thrustHeightRatio, "",
+                         (FieldRange{0.2, false, 0.7, false}), 1.0 / 3.0,
+                         "Height at which the thrust acts on the virtual back face, as a fraction "
+                         "of the ground height there, measured from the footing underside. "
+                         "Default 1/3, the triangular distribution of the trial-wedge method."),
+        MORVEL_DEFAULTED(SlidingFactor, slidingFactor, "", (FieldRange{0, true, 10, false}), 1.5,
+                         "Least factor of safety against sliding in the ordinary case. Default "
+                         "1.5."),
+        MORVEL_DEFAULTED(SeismicSlidingFactor, seismicSlidingFactor, "",
+                         (FieldRange{0, true, 10, false}), 1.2,
+                         "Least factor of safety against sliding in the seismic case "
+                         "(SeismicCoefficient greater than 0). Default 1.2."),
+        MORVEL_DEFAULTED(EccentricityDivisor, eccentricityDivisor, "",
+                         (FieldRange{2, true, 100, false}), 6,
+                         "n of the eccentricity limit B / n in the ordinary case: the resultant "
+                         "must cross the footing underside within B / n of its middle. Default "
+                         "6, the middle third."),
+        MORVEL_DEFAULTED(SeismicEccentricityDivisor, seismicEccentricityDivisor, "",
+                         (FieldRange{2, true, 100, false}), 3,
+                         "n of the eccentricity limit B / n in the seismic case. Default 3, the "
+                         "middle two thirds."),
+        MORVEL_DEFAULTED(SeismicBearingFactor, seismicBearingFactor, "",
+                         (FieldRange{0, true, 10, false}), 1.5,
+                         "The allowable bearing pressure in the seismic case is this factor times "
+                         "AllowableBearing. Default 1.5."),
+        MORVEL_NUMBER(AllowableShearStress, allowableShearStress, false, "N/mm²",
+                      (FieldRange{0, true, 100, false}),
+                      "Allowable shear stress τa of the concrete, before the correction factors "
+                      "Ce, Cpt and Cdc. When given, the toe and heel slabs are checked in shear; "
+                      "left out, they are not."),
+    };
+}
+
+#undef MORVEL_NUMBER
+#undef MORVEL_DEFAULTED
 
 #undef MORVEL_REAL
 #undef MORVEL_WHOLE
@@ -143,9 +210,26 @@ const std::vector<InputField>& WallFields() {
     return fields;
 }
 
+const std::vector<InputField>& StabilityFields() {
+    static const std::vector<InputField> fields = MakeStabilityFields();
+    return fields;
+}
+
 const InputField* FindInputField(const std::string& name) {
     for (const InputField& field : InputFields()) {
         if (name == field.name) return &field;
+    }
+    return nullptr;
+}
+
+const InputField* FindFieldByPath(const std::string& path) {
+    const std::size_t dot = path.find('.');
+    const InputField* field = FindInputField(path.substr(0, dot));
+    if (dot == std::string::npos || field == nullptr) return field;
+    if (field->members == nullptr) return nullptr;
+    const std::string member = path.substr(dot + 1);
+    for (const InputField& candidate : field->members()) {
+        if (member == candidate.name) return &candidate;
     }
     return nullptr;
 }

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "MorvelDLL.h"
+#include "description/stability_input.hpp"
 
 namespace morvel_wall {
 
@@ -26,14 +27,17 @@ enum class FieldKind {
     UnitLabel,   // the force unit's label: only "kN" ("ForceUnit")
     Boolean,     // true or false, not a WallRecord field ("Slope")
     Real,        // a number within its range, rounded once to single precision
+    Number,      // a number within its range, read as the nearest double: the
+                 // members of "Stability", which only the host's checks use
     Flag,        // a WallRecord flag given as true or false
     BarNumber,   // a whole number naming a row of "BarTable", counted from 0
     BarAreas,    // "BarTable": a non-empty array of bar areas within the range
     Whole,       // a whole number within its range (16-bit fields)
+    Object,      // an object of its own fields, listed by members ("Stability")
 };
 
 // The accepted values: from minimum to maximum, either end excluded when it
-// is open. Every limit is exact in single precision.
+// is open. Every limit of a Real field is exact in single precision.
 struct FieldRange {
     double minimum = 0;
     bool minimumOpen = false;
@@ -50,6 +54,12 @@ struct InputField {
     const char* meaning;
     float WallRecord::*real;     // Real fields of the WallRecord
     int16_t WallRecord::*whole;  // Flag and BarNumber fields
+    // An optional Number that has a value when left out.
+    bool hasDefault = false;
+    double defaultValue = 0;
+    // Object: its fields, in documented order.
+    const std::vector<InputField>& (*members)() = nullptr;
+    double StabilityInput::*number = nullptr;  // Number fields
 };
 
 // Rules that join two fields.
@@ -59,14 +69,23 @@ constexpr float kOrdinaryFrictionAngleLimit = 45.0f;
 
 // Every field in the documented order: $schema, Title, ForceUnit, Slope, the
 // WallRecord fields in record order, then BarTable, the shear spans,
-// SectionWidth and Count.
+// SectionWidth, Count and the Stability object.
 const std::vector<InputField>& InputFields();
+
+// The fields of the optional "Stability" object: the ground under the
+// footing, the concrete, where the thrust acts, the limits of the stability
+// checks and the concrete's allowable shear stress.
+const std::vector<InputField>& StabilityFields();
 
 // The WallRecord fields alone, in record order.
 const std::vector<InputField>& WallFields();
 
 // The field of that name, or nullptr.
 const InputField* FindInputField(const std::string& name);
+
+// The field at a path as messages name it: "WallHeight", or an object's
+// member as "Stability.BaseFriction"; nullptr when there is none.
+const InputField* FindFieldByPath(const std::string& path);
 
 bool InRange(const FieldRange& range, double value);
 

@@ -55,7 +55,10 @@ public:
     std::string CurrentField() const {
         if (stack_.empty()) return std::string();
         const JsonValue& parent = *stack_.back();
-        if (parent.kind == JsonValue::Kind::Object) return pendingKey_;
+        // A member of a nested object as "Object.member".
+        if (parent.kind == JsonValue::Kind::Object) {
+            return names_.back().empty() ? pendingKey_ : names_.back() + "." + pendingKey_;
+        }
         return names_.back() + "[" + std::to_string(parent.items.size()) + "]";
     }
 

@@ -7,6 +7,8 @@
 #include <string>
 #include <system_error>
 
+#include "description/stability_reader.hpp"
+
 namespace morvel_wall {
 namespace {
 
@@ -182,6 +184,10 @@ bool ReadScalarField(ReadingContext& c, const InputField& field) {
             return ReadWholeField(c, field);
         case FieldKind::BarAreas:
             return true;  // an array: bar_table_reader
+        case FieldKind::Object:
+            return ReadStabilityObject(c, field);
+        case FieldKind::Number:
+            return true;  // only within an object
     }
     return true;
 }

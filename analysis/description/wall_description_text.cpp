@@ -66,4 +66,31 @@ std::string DescriptionText(const std::vector<DescriptionMember>& members) {
     return out;
 }
 
+void AppendJsonValue(std::string& out, const JsonValue& value) {
+    switch (value.kind) {
+        case JsonValue::Kind::Null: out += "null"; return;
+        case JsonValue::Kind::Boolean: AppendJsonBoolean(out, value.boolean); return;
+        case JsonValue::Kind::Number: out += value.text; return;
+        case JsonValue::Kind::String: AppendJsonString(out, value.text); return;
+        case JsonValue::Kind::Array:
+            out += '[';
+            for (std::size_t i = 0; i < value.items.size(); ++i) {
+                if (i > 0) out += ", ";
+                AppendJsonValue(out, value.items[i]);
+            }
+            out += ']';
+            return;
+        case JsonValue::Kind::Object:
+            out += '{';
+            for (std::size_t i = 0; i < value.members.size(); ++i) {
+                if (i > 0) out += ", ";
+                AppendJsonString(out, value.members[i].first);
+                out += ": ";
+                AppendJsonValue(out, value.members[i].second);
+            }
+            out += '}';
+            return;
+    }
+}
+
 }  // namespace morvel_wall

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "description/json_document.hpp"
+
 namespace morvel_wall {
 
 // A double as the shortest decimal that reads back as the same double. The
@@ -22,6 +24,11 @@ void AppendJsonNumber(std::string& out, double value);
 void AppendJsonInteger(std::string& out, int64_t value);
 void AppendJsonBoolean(std::string& out, bool value);
 void AppendJsonString(std::string& out, const std::string& value);
+
+// A value the reader parsed, back as JSON text: numbers as they were written,
+// members in their order. Taking a description apart and putting it back
+// together this way changes no value.
+void AppendJsonValue(std::string& out, const JsonValue& value);
 
 // One member of the description: its name and its value already as JSON.
 struct DescriptionMember {

@@ -32,11 +32,14 @@ bool ReadDescription(ReadingContext& c) {
 std::string OverflowMessage(const JsonNumberOverflow& overflow) {
     std::string name = overflow.field;
     const std::size_t bracket = name.find('[');
-    const InputField* field = FindInputField(name.substr(0, bracket));
+    const InputField* field = FindFieldByPath(name.substr(0, bracket));
     if (field == nullptr) {
         return Quoted(name) + " must be a finite number, got " + overflow.text;
     }
     const bool whole = field->kind == FieldKind::Whole || field->kind == FieldKind::BarNumber;
+    if (field->kind == FieldKind::Object) {
+        return Quoted(name) + " must be an object, got " + overflow.text;
+    }
     const std::string range = field->kind == FieldKind::BarNumber
                                   ? std::string(" (a row of \"BarTable\")")
                                   : " " + RangeText(field->range) + UnitNote(field->unit);

@@ -14,6 +14,7 @@
 
 #include "MorvelDLL.h"
 #include "description/input_fields.hpp"
+#include "description/stability_input.hpp"
 
 namespace morvel_wall {
 
@@ -29,6 +30,8 @@ struct WallInput {
     int16_t count = 0;
     std::vector<std::string> notes;  // remarks on consistent but unusual input
     bool stemHeightDerived = false;  // "StemHeight" left out: wall_heights.hpp
+    bool stabilityGiven = false;     // "Stability" present: the checks run
+    StabilityInput stability;        // its members, defaults filled in
 };
 
 // Reads and checks a whole JSON text. source names it in messages (a file

@@ -54,6 +54,23 @@ std::string Describe(const InputField& field) {
     return Quote(text);
 }
 
+std::string PropertySchema(const InputField& field, int depth);
+
+// An object of its own fields: their schemas, which are required, nothing
+// else allowed.
+void AddObjectMembers(ObjectText& schema, const InputField& field, int depth) {
+    ObjectText properties(depth + 1);
+    std::string required;
+    for (const InputField& member : field.members()) {
+        properties.Add(member.name, PropertySchema(member, depth + 2));
+        if (member.required) required += (required.empty() ? "" : ", ") + Quote(member.name);
+    }
+    schema.Add("type", "\"object\"");
+    schema.Add("additionalProperties", "false");
+    schema.Add("required", "[" + required + "]");
+    schema.Add("properties", properties.Text());
+}
+
 std::string PropertySchema(const InputField& field, int depth) {
     ObjectText schema(depth);
     schema.Add("description", Describe(field));
@@ -79,6 +96,14 @@ std::string PropertySchema(const InputField& field, int depth) {
         case FieldKind::Whole:
             schema.Add("type", "\"integer\"");
             AddRange(schema, field.range);
+            break;
+        case FieldKind::Number:
+            schema.Add("type", "\"number\"");
+            AddRange(schema, field.range);
+            if (field.hasDefault) schema.Add("default", LimitText(field.defaultValue));
+            break;
+        case FieldKind::Object:
+            AddObjectMembers(schema, field, depth);
             break;
         case FieldKind::BarNumber:
             schema.Add("type", "\"integer\"");

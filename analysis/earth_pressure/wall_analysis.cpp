@@ -7,6 +7,7 @@
 #include "earth_pressure/wall_analysis_phases.hpp"
 #include "earth_pressure/wedge_families.hpp"
 #include "reports/float_text.hpp"
+#include "stability/analyse_stability.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -355,6 +356,7 @@ bool AnalyseCriticalPair(const WallInput& input, WallAnalysis& a, std::string& e
     FormMemberSections(input, a);
     if (!CheckResultsAreFinite(input, a, error)) return false;
     a.warnings = DesignWarnings(input, a);
+    a.stability = AnalyseStability(input, a.shape, a.critical, a.factors, a.sections);
     return true;
 }
 

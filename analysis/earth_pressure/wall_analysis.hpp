@@ -9,6 +9,7 @@
 
 #include "section/section_values.hpp"
 #include "description/wall_input.hpp"
+#include "stability/stability_analysis.hpp"
 
 #include "MorvelDLL.h"
 
@@ -78,6 +79,10 @@ struct WallAnalysis {
 
     std::vector<std::string> notes;  // remarks for the report (input notes included)
     std::vector<AnalysisWarning> warnings;
+
+    // The stability and slab shear checks, when the input asks for them
+    // (stability.checked); made last, from the results above.
+    StabilityAnalysis stability;
 };
 
 // Runs the whole chain. Returns false, with a message, when the trial ranges

@@ -23,6 +23,13 @@ std::string ShortestText(float value) {
     return std::string(buffer, result.ptr);
 }
 
+std::string ShortestDoubleText(double value) {
+    if (!std::isfinite(value)) return NonFiniteText(value);
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, result.ptr);
+}
+
 std::string FixedText(double value, int decimals) {
     if (!std::isfinite(value)) return NonFiniteText(value);
     char buffer[512];

@@ -11,6 +11,11 @@ namespace morvel_wall {
 // and NaN give "Infinity", "-Infinity" and "NaN".
 std::string ShortestText(float value);
 
+// The shortest decimal that reads back as exactly this double, for the
+// results computed in double precision (the stability checks); non-finite
+// values as in ShortestText.
+std::string ShortestDoubleText(double value);
+
 // Fixed-point text with the given number of decimals, for the report; "-0.00"
 // is printed as "0.00". Non-finite values as in ShortestText.
 std::string FixedText(double value, int decimals);

@@ -29,6 +29,12 @@ public:
         Key(key);
         out_ += std::isfinite(value) ? ShortestText(value) : Quote(ShortestText(value));
     }
+    // A result computed in double precision: the shortest decimal that reads
+    // back as the same double.
+    void Real(const char* key, double value) {
+        Key(key);
+        out_ += std::isfinite(value) ? ShortestDoubleText(value) : Quote(ShortestDoubleText(value));
+    }
     void Integer(const char* key, int64_t value) {
         Key(key);
         out_ += std::to_string(value);
@@ -148,6 +154,137 @@ void WriteInput(JsonWriter& json, const WallInput& input) {
     json.Number("HeelShearSpan", input.shearSpans.HeelShearSpan);
     json.Integer("SectionWidth", input.sectionWidth);
     if (input.countGiven) json.Integer("Count", input.count);
+    if (input.stabilityGiven) {
+        // Every member, the defaults filled in: the values the checks used.
+        json.BeginObject("Stability");
+        for (const InputField& field : StabilityFields()) {
+            if (field.required || field.hasDefault || input.stability.shearStressGiven) {
+                json.Real(field.name, input.stability.*field.number);
+            }
+        }
+        json.EndObject();
+    }
+    json.EndObject();
+}
+
+const char* VerdictKey(Verdict verdict) {
+    switch (verdict) {
+        case Verdict::Pass: return "pass";
+        case Verdict::Fail: return "fail";
+        case Verdict::NotChecked: return "not checked";
+    }
+    return "not checked";
+}
+
+// A check: its value (null when the case has none), limit, verdict, and the
+// remark that says why there is no value or how the verdict came.
+void WriteCheck(JsonWriter& json, const char* key, const Check& check) {
+    json.BeginObject(key);
+    if (check.hasValue) {
+        json.Real("value", check.value);
+    } else {
+        json.Null("value");
+    }
+    json.Real("limit", check.limit);
+    json.String("verdict", VerdictKey(check.verdict));
+    if (!check.remark.empty()) json.String("remark", check.remark);
+    json.EndObject();
+}
+
+const char* ShapeKey(BearingShape shape) {
+    switch (shape) {
+        case BearingShape::Trapezoid: return "trapezoid";
+        case BearingShape::Triangle: return "triangle";
+        case BearingShape::None: return "none";
+    }
+    return "none";
+}
+
+void WriteSlab(JsonWriter& json, const SlabShear& slab) {
+    json.BeginObject();
+    json.String("member", MemberName(slab.member));
+    json.Real("sectionFromToe", slab.sectionFromToe);
+    json.Real("thickness", slab.thickness);
+    json.Real("effectiveDepth", slab.depth);
+    json.Real("groundForce", slab.groundForce);
+    json.Real("slabWeight", slab.slabWeight);
+    if (slab.member == Member::HeelSlab) {
+        json.Real("soilWeight", slab.soilWeight);
+        json.Real("surcharge", slab.surcharge);
+        json.Real("verticalThrust", slab.verticalThrust);
+    }
+    json.Real("shear", slab.shear);
+    json.Real("stress", slab.stress);
+    json.Real("Ce", slab.ce);
+    json.Real("Cpt", slab.cpt);
+    json.Real("Cdc", slab.cdc);
+    json.Real("allowableStress", slab.allowable);
+    WriteCheck(json, "check", slab.check);
+    json.EndObject();
+}
+
+void WriteStability(JsonWriter& json, const StabilityAnalysis& a) {
+    if (!a.checked) {
+        json.Null("stability");
+        return;
+    }
+    json.BeginObject("stability");
+    json.Boolean("seismic", a.seismic);
+    json.Real("footingWidth", a.footingWidth);
+    json.Real("groundHeight", a.groundHeight);
+    json.Real("thrustHeight", a.thrustHeight);
+    json.BeginArray("loads");
+    for (const WallLoad& load : a.loads) {
+        json.BeginRow();
+        json.String("name", load.name);
+        json.String("direction",
+                    load.direction == LoadDirection::Vertical ? "vertical" : "horizontal");
+        json.Real("force", load.force);
+        json.Real("arm", load.arm);
+        json.Real("moment", load.moment);
+        json.Boolean("resisting", load.resisting);
+        json.EndObject();
+    }
+    json.EndArray();
+    json.Real("sumV", a.sums.vertical);
+    json.Real("sumH", a.sums.horizontal);
+    json.Real("resistingMoment", a.sums.resisting);
+    json.Real("overturningMoment", a.sums.overturning);
+    if (a.hasResultant) {
+        json.Real("resultantFromToe", a.resultantFromToe);
+        json.Real("eccentricity", a.eccentricity);
+    } else {
+        json.Null("resultantFromToe");
+        json.Null("eccentricity");
+    }
+    if (a.hasMomentRatio) {
+        json.Real("momentRatio", a.momentRatio);
+    } else {
+        json.Null("momentRatio");
+    }
+    json.Real("slidingResistance", a.slidingResistance);
+    WriteCheck(json, "overturning", a.overturning);
+    WriteCheck(json, "sliding", a.sliding);
+    WriteCheck(json, "bearing", a.bearing);
+    json.BeginObject("bearingPressure");
+    json.String("shape", ShapeKey(a.pressure.shape));
+    if (a.pressure.shape != BearingShape::None) {
+        json.Real("qToe", a.pressure.qToe);
+        json.Real("qHeel", a.pressure.qHeel);
+        json.Real("q1", a.pressure.q1);
+        json.Real("q2", a.pressure.q2);
+        json.Real("contactFrom", a.pressure.contactFrom);
+        json.Real("contactTo", a.pressure.contactTo);
+    }
+    json.EndObject();
+    if (a.slabChecks) {
+        json.BeginArray("slabShear");
+        for (const SlabShear& slab : a.slabs) WriteSlab(json, slab);
+        json.EndArray();
+    } else {
+        json.Null("slabShear");
+    }
+    json.String("verdict", VerdictKey(a.overall));
     json.EndObject();
 }
 
@@ -295,6 +432,7 @@ std::string JsonReport(const WallInput& input, const WallAnalysis& a) {
     }
 
     WriteMembers(json, a);
+    WriteStability(json, a.stability);
     json.BeginArray("warnings");
     for (const AnalysisWarning& warning : a.warnings) {
         json.BeginRow();

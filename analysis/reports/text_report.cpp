@@ -2,6 +2,8 @@
 #include "numeric/elementary_functions.hpp"
 
 #include "reports/float_text.hpp"
+#include "reports/stability_report.hpp"
+#include "reports/text_columns.hpp"
 #include "section/section_outline.hpp"
 
 #include <cmath>
@@ -11,41 +13,12 @@
 namespace morvel_wall {
 namespace {
 
-// A figure for a column of the given width: fixed-point when it fits with a
-// space to spare, otherwise exponent form, so that columns never run into
-// each other whatever the size of an accepted value.
-std::string Fit(double value, int decimals, std::size_t width) {
-    std::string text = FixedText(value, decimals);
-    if (text.size() + 1 <= width) return text;
-    for (int digits = 3; digits >= 0; --digits) {
-        char buffer[64];
-        std::snprintf(buffer, sizeof buffer, "%.*e", digits, value);
-        text = buffer;
-        if (text.size() + 1 <= width) break;
-    }
-    return text;
-}
-
 std::string Len(double metres) { return FixedText(metres, 3) + " m"; }
 std::string Len(float metres) { return Len(static_cast<double>(metres)); }
 
 std::string Angle(float radians) {
     return FixedText(static_cast<double>(radians), 6) + " rad = " +
            FixedText(Degrees(radians), 2) + "°";
-}
-
-std::string Pad(const std::string& text, std::size_t width) {
-    // Width in characters as shown: the degree sign and superscripts are two
-    // bytes in UTF-8 but one column.
-    std::size_t shown = 0;
-    for (const char c : text) shown += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-    return shown >= width ? text : text + std::string(width - shown, ' ');
-}
-
-std::string Right(const std::string& text, std::size_t width) {
-    std::size_t shown = 0;
-    for (const char c : text) shown += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-    return shown >= width ? text : std::string(width - shown, ' ') + text;
 }
 
 class Report {
@@ -62,6 +35,8 @@ public:
         Ranges();
         Critical();
         Members();
+        Line();
+        out_ += StabilityReportText(in_, a_.stability);
         Warnings();
         Notes();
         return out_;

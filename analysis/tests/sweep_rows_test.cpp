@@ -41,22 +41,9 @@ uint32_t Bits(float f) {
     return u;
 }
 
-// A parsed value back as JSON text (numbers as written), to take the bundled
-// example's members apart.
 std::string Json(const morvel_wall::JsonValue& v) {
     std::string out;
-    switch (v.kind) {
-        case morvel_wall::JsonValue::Kind::Null: return "null";
-        case morvel_wall::JsonValue::Kind::Boolean: return v.boolean ? "true" : "false";
-        case morvel_wall::JsonValue::Kind::Number: return v.text;
-        case morvel_wall::JsonValue::Kind::String: morvel_wall::AppendJsonString(out, v.text); return out;
-        case morvel_wall::JsonValue::Kind::Array:
-            out = "[";
-            for (std::size_t i = 0; i < v.items.size(); ++i) out += (i ? ", " : "") + Json(v.items[i]);
-            return out + "]";
-        case morvel_wall::JsonValue::Kind::Object: break;
-    }
-    ADD_FAILURE() << "nested object";
+    morvel_wall::AppendJsonValue(out, v);
     return out;
 }
 

@@ -170,6 +170,7 @@ class Wall:
     HeelShearSpan: float
     SectionWidth: int
     Count: Optional[int] = None
+    Stability: Optional[Dict[str, float]] = None
 
     field_names: ClassVar[tuple]  # set below: every field, in description order
 

@@ -68,6 +68,19 @@ public:
             morvel_wall::AppendJsonNumber(out, py::cast<double>(value));
         } else if (py::isinstance<py::str>(value)) {
             morvel_wall::AppendJsonString(out, value.cast<std::string>());
+        } else if (py::isinstance<py::dict>(value)) {
+            // An object field ("Stability"): its members as given.
+            out += '{';
+            bool first = true;
+            for (const auto& item : py::reinterpret_borrow<py::dict>(value)) {
+                if (!first) out += ", ";
+                const std::string key = py::str(item.first).cast<std::string>();
+                morvel_wall::AppendJsonString(out, key);
+                out += ": ";
+                Append(out, item.second, field + "." + key);
+                first = false;
+            }
+            out += '}';
         } else if (py::isinstance<py::sequence>(value) || py::isinstance(value, ndarray_)) {
             out += '[';
             bool first = true;
@@ -133,6 +146,16 @@ py::dict InputFields(const morvel_wall::WallInput& in) {
     d["HeelShearSpan"] = static_cast<double>(in.shearSpans.HeelShearSpan);
     d["SectionWidth"] = static_cast<int>(in.sectionWidth);
     if (in.countGiven) d["Count"] = static_cast<int>(in.count);
+    if (in.stabilityGiven) {
+        // The values the checks use, defaults filled in, as doubles.
+        py::dict stability;
+        for (const morvel_wall::InputField& f : morvel_wall::StabilityFields()) {
+            if (f.required || f.hasDefault || in.stability.shearStressGiven) {
+                stability[f.name] = in.stability.*f.number;
+            }
+        }
+        d["Stability"] = stability;
+    }
     return d;
 }
 
@@ -147,6 +170,8 @@ const char* KindName(morvel_wall::FieldKind kind) {
         case morvel_wall::FieldKind::BarNumber: return "bar number";
         case morvel_wall::FieldKind::BarAreas: return "bar areas";
         case morvel_wall::FieldKind::Whole: return "whole";
+        case morvel_wall::FieldKind::Number: return "number";
+        case morvel_wall::FieldKind::Object: return "object";
     }
     return "?";
 }

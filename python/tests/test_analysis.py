@@ -213,7 +213,7 @@ def test_wall_fields_are_the_readers_fields():
     assert [f.name for f in fields] == [entry["name"] for entry in table]
     python_type = {"text": "Optional[str]", "unit label": "str", "boolean": "bool", "flag": "bool",
                    "real": "float", "bar number": "int", "bar areas": "List[float]",
-                   "whole": "int"}
+                   "whole": "int", "object": "Dict[str, float]"}
     for f, entry in zip(fields, table):
         required = f.default is dataclasses.MISSING
         if f.name in morvel.wall.DERIVABLE:

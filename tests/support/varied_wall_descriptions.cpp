@@ -25,23 +25,10 @@ std::vector<std::string> SplitCells(std::string line) {
     return cells;
 }
 
-// A parsed member of the example back as JSON text (numbers as written).
 std::string JsonText(const JsonValue& v) {
     std::string out;
-    switch (v.kind) {
-        case JsonValue::Kind::Boolean: return v.boolean ? "true" : "false";
-        case JsonValue::Kind::Number: return v.text;
-        case JsonValue::Kind::String: morvel_wall::AppendJsonString(out, v.text); return out;
-        case JsonValue::Kind::Array:
-            out = "[";
-            for (std::size_t i = 0; i < v.items.size(); ++i) {
-                out += (i ? ", " : "") + JsonText(v.items[i]);
-            }
-            return out + "]";
-        case JsonValue::Kind::Null:
-        case JsonValue::Kind::Object: break;
-    }
-    throw std::runtime_error("the bundled example holds a member that is not a plain value");
+    morvel_wall::AppendJsonValue(out, v);
+    return out;
 }
 
 std::string CellJson(const std::string& column, const std::string& cell) {

@@ -3,7 +3,8 @@
 //
 // Exit status: 0 done; 1 an output could not be written (the message says
 // what changed); 2 bad command line or input, or an output that is the input
-// or another output (nothing is written then).
+// or another output (nothing is written then); 3 with --fail-on-check, a
+// stability or slab shear check failed (the outputs are written).
 #include "description/bundled_example.hpp"
 #include "reports/json_report.hpp"
 #include "output/output_file.hpp"
@@ -33,11 +34,14 @@ namespace {
 
 constexpr int kOutputError = 1;
 constexpr int kInputError = 2;
+constexpr int kCheckFailed = 3;
 
 const char kDescription[] =
     "Analyses a cantilever retaining wall with the MorvelDLL library: backfill\n"
     "geometry, the trial-wedge search for the largest earth thrust on the\n"
-    "virtual back face, and the shear correction factors of stem, toe and heel.\n"
+    "virtual back face, and the shear correction factors of stem, toe and heel;\n"
+    "with a Stability object, the overturning, sliding, bearing and slab shear\n"
+    "checks.\n"
     "Without WALL.json the bundled example wall is analysed; - reads the wall\n"
     "from standard input, and -- ends the options (a file named -x: -- -x).\n";
 
@@ -49,10 +53,11 @@ const char kFooter[] =
     "another output. Interrupted (SIGINT, SIGTERM, SIGHUP), the program\n"
     "removes its temporary files.\n"
     "\n"
-    "Exit status: 0 done; 1 an output could not be written (the message says\n"
-    "which files changed: none, unless it says otherwise); 2 bad command line or\n"
-    "input, or an output that is the input or another output (nothing is\n"
-    "written).\n";
+    "Exit status: 0 done (a wall that fails a check is a result); 1 an output\n"
+    "could not be written (the message says which files changed: none, unless\n"
+    "it says otherwise); 2 bad command line or input, or an output that is the\n"
+    "input or another output (nothing is written); 3 with --fail-on-check, a\n"
+    "check of the wall failed (every output is written first).\n";
 
 int Fail(int status, const std::string& message) {
     std::fprintf(stderr, "morvel-wall: %s\n", message.c_str());
@@ -125,6 +130,7 @@ struct Options {
     bool json = false;
     std::string svgPath;
     std::string outputPath;  // empty or "-": standard output
+    bool failOnCheck = false;
     bool printExample = false;
     bool printSchema = false;
     bool version = false;
@@ -141,7 +147,7 @@ int ParseCommandLine(int argc, char** argv, Options& options) {
     app.allow_extras();  // an unknown option gets this program's own message
 
     std::vector<std::string> inputs, svg, output;
-    int json = 0, example = 0, schema = 0, version = 0;
+    int json = 0, example = 0, schema = 0, version = 0, failOnCheck = 0;
     const auto file = [&](const std::string& name, std::vector<std::string>& into,
                           const std::string& help) {
         app.add_option(name, into, help)
@@ -160,6 +166,10 @@ int ParseCommandLine(int argc, char** argv, Options& options) {
         ->disable_flag_override();
     file("--svg", svg, "also draw the section and the thrust chart into FILE\n(- for standard output)");
     file("-o,--output", output, "write the report (or JSON) into FILE instead of\nstandard output (-)");
+    app.add_flag("--fail-on-check", failOnCheck,
+                 "exit with status 3 when a stability or slab shear check\n"
+                 "fails (otherwise a failed check is a result: status 0)")
+        ->disable_flag_override();
     app.add_flag("--print-example", example, "print the bundled example wall description and stop")
         ->disable_flag_override();
     app.add_flag("--print-schema", schema,
@@ -187,6 +197,7 @@ int ParseCommandLine(int argc, char** argv, Options& options) {
     const std::pair<const char*, std::size_t> counts[] = {
         {"--json", static_cast<std::size_t>(json)}, {"--svg", svg.size()},
         {"--output", output.size()}, {"--print-example", static_cast<std::size_t>(example)},
+        {"--fail-on-check", static_cast<std::size_t>(failOnCheck)},
         {"--print-schema", static_cast<std::size_t>(schema)},
         {"--version", static_cast<std::size_t>(version)}};
     for (const auto& count : counts) {
@@ -198,6 +209,7 @@ int ParseCommandLine(int argc, char** argv, Options& options) {
     options.json = json > 0;
     options.svgPath = svg.empty() ? std::string() : svg[0];
     options.outputPath = output.empty() ? std::string() : output[0];
+    options.failOnCheck = failOnCheck > 0;
     options.printExample = example > 0;
     options.printSchema = schema > 0;
     options.version = version > 0;
@@ -311,6 +323,10 @@ int main(int argc, char** argv) {
     const bool reportToStdout = options.outputPath.empty() || options.outputPath == "-";
     if (reportToStdout && !WriteStdout(report)) {
         return Fail(kOutputError, "cannot write to standard output");
+    }
+    const morvel_wall::StabilityAnalysis& checks = analysis.stability;
+    if (options.failOnCheck && checks.checked && checks.overall == morvel_wall::Verdict::Fail) {
+        return Fail(kCheckFailed, source + ": the wall fails a check (see the verdicts)");
     }
     return 0;
 }

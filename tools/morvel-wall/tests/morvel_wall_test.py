@@ -377,6 +377,32 @@ class ValidationTest(unittest.TestCase):
         ("heel too short for its taper", mutate(HeelLength=1e-40),
          "the heel slab has no usable thickness at its check section (-inf m); "
          "check ToeEndThickness, ToeHaunch, HeelEndThickness and HeelLength"),
+        ("stability not an object", mutate(Stability=1),
+         'field "Stability" must be an object with the members BaseFriction, BaseAdhesion, '
+         "AllowableBearing, ConcreteUnitWeight, ThrustHeightRatio, SlidingFactor, SeismicSlidingFactor, "
+         "EccentricityDivisor, SeismicEccentricityDivisor, SeismicBearingFactor, AllowableShearStress, got 1"),
+        ("unknown stability member", mutate(Stability={"BaseFriction": 0.5, "AllowableBearing": 200, "Mu": 1}),
+         'unknown field "Stability.Mu"'),
+        ("missing base friction", mutate(Stability={"AllowableBearing": 200}),
+         'missing field "Stability.BaseFriction"'),
+        ("missing allowable bearing", mutate(Stability={"BaseFriction": 0.5}),
+         'missing field "Stability.AllowableBearing" (kN/m²)'),
+        ("base friction beyond 1.5", mutate(Stability={"BaseFriction": 1.6, "AllowableBearing": 200}),
+         'field "Stability.BaseFriction" must be a number from 0 to 1.5, got 1.6'),
+        ("thrust height ratio below 0.2",
+         mutate(Stability={"BaseFriction": 0.5, "AllowableBearing": 200, "ThrustHeightRatio": 0.1}),
+         'field "Stability.ThrustHeightRatio" must be a number from 0.2 to 0.7, got 0.1'),
+        ("eccentricity divisor of 2 lets the wall tip",
+         mutate(Stability={"BaseFriction": 0.5, "AllowableBearing": 200, "EccentricityDivisor": 2}),
+         'field "Stability.EccentricityDivisor" must be a number greater than 2 and at most 100, got 2'),
+        ("string shear stress",
+         mutate(Stability={"BaseFriction": 0.5, "AllowableBearing": 200, "AllowableShearStress": "0.35"}),
+         'field "Stability.AllowableShearStress" must be a number greater than 0 and at most 100 (N/mm²), '
+         'got "0.35"'),
+        ("stability member beyond double precision",
+         raw(mutate(Stability={"BaseFriction": 0.5, "AllowableBearing": "@"}), "1e999"),
+         'field "Stability.AllowableBearing" must be a number greater than 0 and at most 10000 (kN/m²), '
+         "got 1e999"),
         ("duplicate field", '{"WallHeight": 6, "WallHeight": 7}', 'field "WallHeight" is given twice'),
         ("not an object", "[1, 2]", "the wall description must be a JSON object, got an array"),
         ("malformed JSON", '{\n  "WallHeight": 6,\n  "StemHeight": 5.3,,\n}',
@@ -505,8 +531,8 @@ class CommandLineTest(unittest.TestCase):
     def test_help_lists_every_option(self):
         result = run("--help")
         self.assertEqual(result.returncode, 0)
-        for option in ["--json", "--svg FILE", "-o,--output FILE", "--print-example", "--print-schema",
-                       "--version", "-h,--help"]:
+        for option in ["--json", "--svg FILE", "-o,--output FILE", "--fail-on-check", "--print-example",
+                       "--print-schema", "--version", "-h,--help"]:
             self.assertIn(option, result.stdout)
 
 
@@ -969,11 +995,14 @@ class SchemaTest(unittest.TestCase):
         accepted = [example(), example("cantilever-wall-seismic"),
                     dict(example("cantilever-wall-seismic"), FrictionAngle=80, Cohesion=0.0),
                     mutate(Slope=False, SlopeGradient=0.0, SlopeHeight=0.0), mutate(SectionWidth=1000.0),
-                    mutate(**{"$schema": "wall-description.schema.json"}), mutate(StemHeight=DELETE)]
+                    mutate(**{"$schema": "wall-description.schema.json"}), mutate(StemHeight=DELETE),
+                    mutate(Stability=DELETE), mutate(Stability={"BaseFriction": 0, "AllowableBearing": 1e-3})]
         rejected = [mutate(WallHeight=600000), mutate(SeismicCoefficient=1.5), mutate(ForceUnit="lbf"),
                     mutate(Slope=False, FrictionAngle=75), mutate(SlopeGradient=0.0), mutate(Count=0),
                     mutate(BarTable=[]), mutate(BarTable=[3e38]), mutate(WallHieght=6),
-                    mutate(UnitWeight=DELETE), mutate(Title="a\tb"), mutate(SectionWidth=1.5)]
+                    mutate(UnitWeight=DELETE), mutate(Title="a\tb"), mutate(SectionWidth=1.5),
+                    mutate(Stability={"BaseFriction": 0.5}), mutate(Stability=[]),
+                    mutate(Stability={"BaseFriction": 0.5, "AllowableBearing": 200, "SlidingFactor": 0})]
         for wall in accepted:
             with self.subTest(accepted=wall), WallFile(wall) as f:
                 self.assertEqual(list(validator.iter_errors(wall)), [])
@@ -982,6 +1011,52 @@ class SchemaTest(unittest.TestCase):
             with self.subTest(rejected=wall), WallFile(wall) as f:
                 self.assertNotEqual(list(validator.iter_errors(wall)), [])
                 self.assertEqual(run(f.path).returncode, 2)
+
+
+class StabilityTest(unittest.TestCase):
+    """A wall that fails a check is a result (exit 0, the verdicts in every
+    report form); --fail-on-check turns a failed check into exit 3 after the
+    outputs are written."""
+
+    SLIDES = {"BaseFriction": 0.2, "AllowableBearing": 300.0}
+
+    def test_failed_check_with_and_without_fail_on_check(self):
+        cases = [
+            # (what, Stability, options, exit status, text that must appear)
+            ("passing wall", example()["Stability"], [], 0, "Verdict: OK, the wall passes every check made"),
+            ("passing wall, --fail-on-check", example()["Stability"], ["--fail-on-check"], 0, "Verdict: OK"),
+            ("sliding fails", self.SLIDES, [], 0, "Verdict: FAILS (sliding)"),
+            ("sliding fails, --fail-on-check", self.SLIDES, ["--fail-on-check"], 3, "Verdict: FAILS (sliding)"),
+            ("sliding fails, --json --fail-on-check", self.SLIDES, ["--json", "--fail-on-check"], 3,
+             '"verdict": "fail"'),
+            ("no Stability object, --fail-on-check", DELETE, ["--fail-on-check"], 0,
+             "Stability and slab shear: not checked"),
+        ]
+        for what, stability, options, status, text in cases:
+            with self.subTest(what), WallFile(mutate(Stability=stability)) as f:
+                out = os.path.join(f.dir.name, "out.txt")
+                result = run(f.path, "-o", out, *options)
+                self.assertEqual(result.returncode, status, result.stderr)
+                self.assertIn(text, read(out))
+                if status == 3:
+                    self.assertEqual(result.stderr, "morvel-wall: " + f.path +
+                                     ": the wall fails a check (see the verdicts)\n")
+                else:
+                    self.assertEqual(result.stderr, "")
+
+    def test_json_has_the_reports_values(self):
+        output = analyse(example("cantilever-wall-seismic"))
+        s = output["stability"]
+        self.assertTrue(s["seismic"])
+        self.assertEqual(s["sliding"]["limit"], 1.2)
+        self.assertEqual(s["bearing"]["limit"], 450)
+        self.assertEqual([load["name"] for load in s["loads"]][-3:],
+                         ["stem inertia", "footing inertia", "soil inertia"])
+        self.assertAlmostEqual(s["sumV"], sum(l["force"] for l in s["loads"] if l["direction"] == "vertical"),
+                               delta=1e-9)
+        self.assertEqual(s["verdict"], "pass")
+        self.assertEqual(output["input"]["Stability"]["ThrustHeightRatio"], 1 / 3)
+        self.assertEqual([slab["member"] for slab in s["slabShear"]], ["toe slab", "heel slab"])
 
 
 class DrawingTest(unittest.TestCase):

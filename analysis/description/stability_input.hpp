@@ -1,0 +1,28 @@
+// The "Stability" object of a wall description: what the stability and slab
+// shear checks need beyond the wall itself. Every value is a double: the
+// checks are the host's statics in double precision, and the library never
+// sees these values. The defaults are those of the field table
+// (input_fields.cpp), set by the reader for members left out.
+#ifndef MORVEL_WALL_STABILITY_INPUT_HPP
+#define MORVEL_WALL_STABILITY_INPUT_HPP
+
+namespace morvel_wall {
+
+struct StabilityInput {
+    double baseFriction = 0;          // μ
+    double baseAdhesion = 0;          // cB, kN/m²
+    double allowableBearing = 0;      // qa, kN/m²
+    double concreteUnitWeight = 0;    // γc, kN/m³
+    double thrustHeightRatio = 0;     // thrust height / ground height at the virtual back face
+    double slidingFactor = 0;         // least Fs, ordinary case
+    double seismicSlidingFactor = 0;  // least Fs, seismic case
+    double eccentricityDivisor = 0;   // |e| <= B / n, ordinary case
+    double seismicEccentricityDivisor = 0;
+    double seismicBearingFactor = 0;  // seismic allowable bearing = factor x qa
+    bool shearStressGiven = false;    // the slab shear checks run
+    double allowableShearStress = 0;  // τa, N/mm²
+};
+
+}  // namespace morvel_wall
+
+#endif  // MORVEL_WALL_STABILITY_INPUT_HPP

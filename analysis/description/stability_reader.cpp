@@ -1,0 +1,87 @@
+#include "description/stability_reader.hpp"
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+namespace morvel_wall {
+namespace {
+
+const JsonValue* FindMember(const JsonValue& object, const std::string& name) {
+    for (const auto& member : object.members) {
+        if (member.first == name) return &member.second;
+    }
+    return nullptr;
+}
+
+// The member names in documented order, for the message about a value that
+// is not an object.
+std::string MemberList(const InputField& field) {
+    std::string names;
+    for (const InputField& member : field.members()) {
+        names += (names.empty() ? "" : ", ") + std::string(member.name);
+    }
+    return names;
+}
+
+bool CheckKnownMembers(ReadingContext& c, const InputField& field, const JsonValue& object) {
+    for (const auto& member : object.members) {
+        bool known = false;
+        for (const InputField& candidate : field.members()) known |= member.first == candidate.name;
+        if (!known)
+            return c.Fail("unknown " + Quoted(std::string(field.name) + "." + member.first));
+    }
+    return true;
+}
+
+// A number of the object, read from its decimal text as the nearest double
+// (strtod rounds correctly; the JSON reader has already refused numbers
+// beyond double's range).
+bool ReadNumber(ReadingContext& c, const std::string& path, const InputField& field,
+                const JsonValue& value, double& out) {
+    const std::string expected = Quoted(path) + " must be a number " + RangeText(field.range) +
+                                 UnitNote(field.unit) + ", got ";
+    if (value.kind != JsonValue::Kind::Number) return c.Fail(expected + DescribeJsonValue(value));
+    const double number = std::strtod(value.text.c_str(), nullptr);
+    if (!std::isfinite(number) || !InRange(field.range, number)) {
+        return c.Fail(expected + value.text);
+    }
+    out = number;
+    return true;
+}
+
+bool ReadMember(ReadingContext& c, const InputField& object, const JsonValue& members,
+                const InputField& field, StabilityInput& stability) {
+    const std::string path = std::string(object.name) + "." + field.name;
+    const JsonValue* value = FindMember(members, field.name);
+    if (value == nullptr) {
+        if (field.required) return c.Fail("missing " + Quoted(path) + UnitNote(field.unit));
+        if (field.hasDefault) stability.*field.number = field.defaultValue;
+        return true;
+    }
+    if (!ReadNumber(c, path, field, *value, stability.*field.number)) return false;
+    // The one optional member without a default switches the slab checks on.
+    if (!field.required && !field.hasDefault) stability.shearStressGiven = true;
+    return true;
+}
+
+}  // namespace
+
+bool ReadStabilityObject(ReadingContext& c, const InputField& field) {
+    const JsonValue* object = c.Find(field.name);
+    if (object == nullptr) return true;
+    if (object->kind != JsonValue::Kind::Object) {
+        return c.Fail(Quoted(field.name) + " must be an object with the members " +
+                      MemberList(field) + ", got " + DescribeJsonValue(*object));
+    }
+    if (!CheckKnownMembers(c, field, *object)) return false;
+    StabilityInput stability;
+    for (const InputField& member : field.members()) {
+        if (!ReadMember(c, field, *object, member, stability)) return false;
+    }
+    c.input().stabilityGiven = true;
+    c.input().stability = stability;
+    return true;
+}
+
+}  // namespace morvel_wall

@@ -1,0 +1,227 @@
+#include "reports/stability_report.hpp"
+
+#include <cmath>
+#include <string>
+
+#include "reports/float_text.hpp"
+#include "reports/text_columns.hpp"
+
+namespace morvel_wall {
+namespace {
+
+std::string F(double value, int decimals) { return FixedText(value, decimals); }
+std::string Cell(double value, int decimals, std::size_t width) {
+    return Right(Fit(value, decimals, width), width);
+}
+
+class StabilitySheet {
+   public:
+    StabilitySheet(const WallInput& input, const StabilityAnalysis& a)
+        : in_(input), a_(a), unit_(input.forceUnit) {}
+
+    std::string Build() {
+        if (!a_.checked) {
+            Line(
+                "Stability and slab shear: not checked (the wall description has no \"Stability\"");
+            Line("  object; give at least BaseFriction and AllowableBearing to check the wall)");
+            return out_;
+        }
+        Heading();
+        Loads();
+        Resultant();
+        Checks();
+        Pressure();
+        Conventions();
+        Slabs();
+        Overall();
+        return out_;
+    }
+
+   private:
+    // Empty cells at the end of a row leave no trailing spaces.
+    void Line(const std::string& text = "") {
+        out_ += text.substr(0, text.find_last_not_of(' ') + 1) + "\n";
+    }
+    void Item(const std::string& label, const std::string& value) {
+        Line("  " + Pad(label, 30) + value);
+    }
+    std::string Force(double v) const { return F(v, 2) + " " + unit_ + "/m"; }
+    std::string Pressure(double v) const { return F(v, 2) + " " + unit_ + "/m²"; }
+    std::string Len(double v) const { return F(v, 3) + " m"; }
+
+    void Heading() {
+        const double kh = static_cast<double>(in_.wall.SeismicCoefficient);
+        Line(std::string("Stability of the wall on its footing (") +
+             (a_.seismic ? "seismic case, kh = " + F(kh, 3) + ": seismic limits"
+                         : std::string("ordinary case: ordinary limits")) +
+             ")");
+        Line("  Moments about the toe end of the footing underside; footing width B = " +
+             Len(a_.footingWidth) + ".");
+        Line("  Thrust PH, PV on the virtual back face at " + F(a_.given.thrustHeightRatio, 3) +
+             " × h = " + Len(a_.thrustHeight) + " above the underside");
+        Line("  (h = " + Len(a_.groundHeight) + ", the ground height at the virtual back face).");
+    }
+
+    void Loads() {
+        const std::string moment = unit_ + "·m/m";
+        Line("  " + Pad("load", 24) + Right("V (" + unit_ + "/m)", 12) +
+             Right("H (" + unit_ + "/m)", 12) + Right("arm (m)", 10) +
+             Right("Mr (" + moment + ")", 15) + Right("Mo (" + moment + ")", 15));
+        for (const WallLoad& load : a_.loads) {
+            const bool vertical = load.direction == LoadDirection::Vertical;
+            const double magnitude = load.moment < 0 ? -load.moment : load.moment;
+            Line("  " + Pad(load.name, 24) + (vertical ? Cell(load.force, 2, 12) : Right("", 12)) +
+                 (vertical ? Right("", 12) : Cell(load.force, 2, 12)) + Cell(load.arm, 3, 10) +
+                 (load.resisting ? Cell(magnitude, 2, 15) : Right("", 15)) +
+                 (load.resisting ? Right("", 15) : Cell(magnitude, 2, 15)));
+        }
+        const LoadSums& s = a_.sums;
+        Line("  " + Pad("sum", 24) + Cell(s.vertical, 2, 12) + Cell(s.horizontal, 2, 12) +
+             Right("", 10) + Cell(s.resisting, 2, 15) + Cell(s.overturning, 2, 15));
+        Line("  V downward, H towards the toe; the arm of V is its distance from the toe end,");
+        Line("  the arm of H its height above the underside.");
+    }
+
+    void Resultant() {
+        if (!a_.hasResultant) {
+            Item("Resultant", "none: ΣV <= 0, the loads lift the wall off the ground");
+            return;
+        }
+        Item("d = (Mr − Mo) / ΣV", Len(a_.resultantFromToe) + " from the toe end");
+        Item("e = B/2 − d", Len(a_.eccentricity) + (a_.eccentricity >= 0 ? " (towards the toe)"
+                                                                         : " (towards the heel)"));
+    }
+
+    void CheckLine(const std::string& name, const std::string& value, const std::string& limit,
+                   const Check& check) {
+        Line("  " + Pad(name, 14) + Pad(value, 24) + Pad(limit, 26) + VerdictText(check.verdict));
+        if (!check.remark.empty()) Line("      " + check.remark);
+    }
+
+    void Checks() {
+        Line("  " + Pad("check", 14) + Pad("value", 24) + Pad("limit", 26) + "verdict");
+        const Check& o = a_.overturning;
+        CheckLine("overturning", o.hasValue ? "|e| = " + Len(o.value) : "-",
+                  "B/" + DivisorText() + " = " + Len(o.limit), o);
+        Line("      Mr / Mo = " + (a_.hasMomentRatio ? F(a_.momentRatio, 3)
+                                                     : std::string("none: no overturning moment")));
+        const Check& s = a_.sliding;
+        CheckLine("sliding", s.hasValue ? "Fs = " + F(s.value, 3) : "-", "Fs >= " + F(s.limit, 3),
+                  s);
+        Line("      Fs = (μ ΣV + cB B) / ΣH, μ = " + F(a_.given.baseFriction, 3) + ", cB = " +
+             Pressure(a_.given.baseAdhesion) + "; resistance " + Force(a_.slidingResistance));
+        const Check& b = a_.bearing;
+        const std::string qa = a_.seismic ? F(a_.given.seismicBearingFactor, 2) + " qa" : "qa";
+        CheckLine("bearing", b.hasValue ? "q1 = " + Pressure(b.value) : "-",
+                  qa + " = " + Pressure(b.limit), b);
+    }
+
+    // n of the limit B / n: whole when it is whole (6, 3), else to 3 decimals.
+    std::string DivisorText() const {
+        const double n =
+            a_.seismic ? a_.given.seismicEccentricityDivisor : a_.given.eccentricityDivisor;
+        return F(n, std::floor(n) == n ? 0 : 3);
+    }
+
+    void Pressure() {
+        const BearingPressure& p = a_.pressure;
+        switch (p.shape) {
+            case BearingShape::Trapezoid:
+                Line("  Bearing pressure: trapezoid over the whole footing (|e| <= B/6),");
+                Line("  q = ΣV / B (1 ± 6e / B): " + Pressure(p.qToe) + " at the toe end, " +
+                     Pressure(p.qHeel) + " at the heel end.");
+                break;
+            case BearingShape::Triangle:
+                Line("  Bearing pressure: triangle (B/6 < |e| < B/2) over 3 d' = " +
+                     Len(p.contactTo - p.contactFrom) + " from the " +
+                     (p.qToe > 0 ? "toe" : "heel") + " end, d' = B/2 − |e|;");
+                Line("  q1 = 2 ΣV / (3 d') = " + Pressure(p.q1) + ", q2 = 0.");
+                break;
+            case BearingShape::None:
+                Line("  Bearing pressure: none (the wall tips over or lifts off).");
+                break;
+        }
+    }
+
+    void Conventions() {
+        Line("  Conventions: the soil between the stem and the virtual back face moves with the");
+        Line("  wall; the soil over the toe is ignored; the surcharge counts only on level ground");
+        Line("  over the heel, and only when SurchargeOn is true; with kh > 0 the inertia kh × W");
+        Line(
+            "  of the concrete and the soil on the heel acts at their centroids, towards the toe.");
+        Line("  No groundwater, no uplift and no passive resistance in front of the toe.");
+        Line();
+    }
+
+    void Slabs() {
+        Line("Shear of the footing slabs at the check sections of taHose (T0/2 from the stem)");
+        if (!a_.slabChecks) {
+            Line(
+                "  not checked: give AllowableShearStress (τa, N/mm²) to check the toe and heel "
+                "slabs.");
+            Line("  The stem is not checked.");
+            Line();
+            return;
+        }
+        Line("  τ = S / (b d), b = 1000 mm (one metre of wall); allowable τa × Ce × Cpt × Cdc,");
+        Line("  τa = " + F(a_.given.allowableShearStress, 3) + " N/mm².");
+        Line("  " + Pad("slab", 10) + Right("at (m)", 8) + Right("t (m)", 8) + Right("d (mm)", 9) +
+             Right("S (" + unit_ + "/m)", 12) + Right("τ (N/mm²)", 11) + Right("Ce·Cpt·Cdc", 12) +
+             Right("allowed", 10) + "  verdict");
+        for (const SlabShear& slab : a_.slabs) {
+            const Check& c = slab.check;
+            Line("  " + Pad(MemberName(slab.member), 10) + Cell(slab.sectionFromToe, 3, 8) +
+                 Cell(slab.thickness, 3, 8) + Cell(slab.depth, 1, 9) +
+                 (c.hasValue ? Cell(slab.shear, 2, 12) : Right("-", 12)) +
+                 (c.hasValue ? Cell(slab.stress, 4, 11) : Right("-", 11)) +
+                 Cell(slab.ce * slab.cpt * slab.cdc, 4, 12) + Cell(slab.allowable, 4, 10) + "  " +
+                 VerdictText(c.verdict));
+        }
+        for (const SlabShear& slab : a_.slabs) {
+            if (!slab.check.hasValue) {
+                Line("  " + std::string(MemberName(slab.member)) + ": " + slab.check.remark);
+            } else if (slab.member == Member::ToeSlab) {
+                Line("  toe slab: S = ground " + F(slab.groundForce, 2) + " up − slab " +
+                     F(slab.slabWeight, 2) + " down");
+            } else {
+                Line("  heel slab: S = slab " + F(slab.slabWeight, 2) + " + soil " +
+                     F(slab.soilWeight, 2) + " + surcharge " + F(slab.surcharge, 2) + " + PV " +
+                     F(slab.verticalThrust, 2) + " down − ground " + F(slab.groundForce, 2) +
+                     " up");
+            }
+        }
+        Line("  The section is measured from the toe end; t and d as taHose forms them.");
+        Line("  The stem is not checked.");
+        Line();
+    }
+
+    void Overall() {
+        std::string failed;
+        const auto add = [&](const char* name, const Check& check) {
+            if (check.verdict == Verdict::Fail)
+                failed += (failed.empty() ? "" : ", ") + std::string(name);
+        };
+        add("overturning", a_.overturning);
+        add("sliding", a_.sliding);
+        add("bearing", a_.bearing);
+        if (a_.slabChecks) {
+            add("toe slab shear", a_.slabs[0].check);
+            add("heel slab shear", a_.slabs[1].check);
+        }
+        Line(a_.overall == Verdict::Pass ? "Verdict: OK, the wall passes every check made"
+                                         : "Verdict: FAILS (" + failed + ")");
+    }
+
+    const WallInput& in_;
+    const StabilityAnalysis& a_;
+    const std::string unit_;
+    std::string out_;
+};
+
+}  // namespace
+
+std::string StabilityReportText(const WallInput& input, const StabilityAnalysis& stability) {
+    return StabilitySheet(input, stability).Build();
+}
+
+}  // namespace morvel_wall

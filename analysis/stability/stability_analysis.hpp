@@ -1,0 +1,141 @@
+// The results of the stability and slab shear checks of one wall: the loads
+// on the wall as a rigid body on its footing (force, lever arm and moment
+// about the toe end of the footing underside), the overturning, sliding and
+// bearing checks, the ground pressure under the footing, and the shear
+// checks of the toe and heel slabs at the sections taHose uses.
+//
+// The wall is analysed on its virtual back face: the soil between the stem
+// back face and the vertical through the heel end moves with the wall, and
+// the thrust of the critical wedge pair acts on that vertical. Forces are per
+// metre run of wall in the wall's force unit (kN/m), lengths in m, pressures
+// in kN/m², shear stresses in N/mm². Every value is computed in double
+// precision with + − × ÷ only, and every value held here is finite: a check
+// that has no number (no horizontal load, a wall that tips) says so in its
+// remark instead.
+#ifndef MORVEL_WALL_STABILITY_ANALYSIS_HPP
+#define MORVEL_WALL_STABILITY_ANALYSIS_HPP
+
+#include <string>
+#include <vector>
+
+#include "description/stability_input.hpp"
+#include "section/section_values.hpp"
+
+namespace morvel_wall {
+
+enum class Verdict { Pass, Fail, NotChecked };
+
+// "OK", "FAILS", "not checked".
+const char* VerdictText(Verdict verdict);
+
+enum class LoadDirection { Vertical, Horizontal };
+
+// One load of the table. A vertical force is positive downward and its arm
+// is the horizontal distance of its line of action from the toe end; a
+// horizontal force is positive towards the toe (away from the backfill) and
+// its arm is its height above the footing underside.
+struct WallLoad {
+    std::string name;
+    LoadDirection direction = LoadDirection::Vertical;
+    double force = 0;   // kN/m
+    double arm = 0;     // m
+    double moment = 0;  // kN·m/m about the toe end: force x arm
+    // The moment holds the wall up (counts in Mr); otherwise it turns the
+    // wall over the toe (counts in Mo). A downward force resists, a force
+    // towards the toe overturns; a negative force the other way round.
+    bool resisting = true;
+};
+
+struct LoadSums {
+    double vertical = 0;     // ΣV, kN/m
+    double horizontal = 0;   // ΣH, kN/m
+    double resisting = 0;    // Mr, kN·m/m
+    double overturning = 0;  // Mo, kN·m/m
+};
+
+// A check: its value against its limit, and the verdict. hasValue is false
+// when the case has no number (remark says why).
+struct Check {
+    Verdict verdict = Verdict::NotChecked;
+    bool hasValue = false;
+    double value = 0;
+    double limit = 0;
+    std::string remark;
+};
+
+enum class BearingShape {
+    Trapezoid,  // |e| <= B/6: the whole underside bears
+    Triangle,   // B/6 < |e| < B/2: the underside bears over 3 d'
+    None,       // |e| >= B/2 or ΣV <= 0: the wall tips or lifts off
+};
+
+// The ground pressure under the footing, linear over the part that bears.
+struct BearingPressure {
+    BearingShape shape = BearingShape::None;
+    double qToe = 0;         // kN/m² at the toe end of the underside
+    double qHeel = 0;        // kN/m² at the heel end
+    double q1 = 0;           // the larger: what the check compares
+    double q2 = 0;           // the smaller (0 for the triangle)
+    double contactFrom = 0;  // m from the toe end: the part that bears
+    double contactTo = 0;
+};
+
+// The shear check of a footing slab, a cantilever from the stem, at its
+// check section T0/2 from the stem face. S is the net force on the slab
+// beyond the section: for the toe the ground pressure up less the slab's
+// weight; for the heel the slab, the soil and the surcharge on it and the
+// vertical thrust at its end down, less the ground pressure up.
+struct SlabShear {
+    Member member = Member::ToeSlab;
+    double sectionFromToe = 0;        // m: the check section from the toe end
+    double thickness = 0;             // t, m, at the check section (as taHose forms it)
+    double depth = 0;                 // d, mm
+    double groundForce = 0;           // kN/m, upward, beyond the section
+    double slabWeight = 0;            // kN/m
+    double soilWeight = 0;            // kN/m, heel only
+    double surcharge = 0;             // kN/m, heel only
+    double verticalThrust = 0;        // kN/m, heel only: PV at the heel end
+    double shear = 0;                 // S, kN/m
+    double stress = 0;                // τ = S / (b d), N/mm², b = 1000 mm
+    double ce = 0, cpt = 0, cdc = 0;  // the factors taHose returned
+    double allowable = 0;             // τa x Ce x Cpt x Cdc, N/mm²
+    Check check;                      // τ against the allowable
+};
+
+struct StabilityAnalysis {
+    bool checked = false;  // the wall description had a Stability object
+    bool seismic = false;  // SeismicCoefficient > 0: the seismic limits apply
+    StabilityInput given;  // the Stability values, defaults filled in
+
+    double footingWidth = 0;  // B, m
+    double groundHeight = 0;  // h at the virtual back face, m
+    double thrustHeight = 0;  // ThrustHeightRatio x h, m
+
+    std::vector<WallLoad> loads;
+    LoadSums sums;
+
+    bool hasResultant = false;    // ΣV > 0, so d and e exist
+    double resultantFromToe = 0;  // d = (Mr − Mo) / ΣV, m
+    double eccentricity = 0;      // e = B/2 − d, m; positive towards the toe
+    bool hasMomentRatio = false;  // Mo > 0
+    double momentRatio = 0;       // Mr / Mo
+
+    double eccentricityLimit = 0;  // B / n, m
+    double slidingLimit = 0;       // least Fs
+    double bearingLimit = 0;       // qa, or the seismic factor x qa, kN/m²
+    double slidingResistance = 0;  // μ ΣV + cB B, kN/m
+
+    Check overturning;  // |e| against B / n
+    Check sliding;      // Fs against the least factor
+    Check bearing;      // q1 against the allowable
+    BearingPressure pressure;
+
+    bool slabChecks = false;  // AllowableShearStress given
+    SlabShear slabs[2];       // toe slab, heel slab
+
+    Verdict overall = Verdict::NotChecked;  // Fail when any check fails
+};
+
+}  // namespace morvel_wall
+
+#endif  // MORVEL_WALL_STABILITY_ANALYSIS_HPP

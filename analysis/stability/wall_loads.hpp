@@ -1,0 +1,39 @@
+// The loads on the wall as a rigid body on its footing, per metre run, with
+// their lever arms and moments about the toe end of the footing underside:
+// the concrete of the stem and the footing and the soil on the heel (weights
+// from the section outline), the surcharge on level ground over the heel, the
+// thrust of the critical pair on the virtual back face, and in the seismic
+// case the inertia of the concrete and the soil on the heel.
+#ifndef MORVEL_WALL_WALL_LOADS_HPP
+#define MORVEL_WALL_WALL_LOADS_HPP
+
+#include <vector>
+
+#include "MorvelDLL.h"
+#include "description/wall_input.hpp"
+#include "section/section_outline.hpp"
+#include "stability/stability_analysis.hpp"
+
+namespace morvel_wall {
+
+// The surcharge on the ground over the heel from x = from (in the section
+// frame) to the virtual back face: it acts where the library puts it on the
+// inner wedges, on level ground (beyond the crest) and only when SurchargeOn
+// is set. force is 0 when none acts there.
+struct SurchargeLoad {
+    double force = 0;      // kN/m
+    double centroidX = 0;  // section frame, m
+};
+SurchargeLoad SurchargeOverHeel(const WallInput& input, const SectionOutline& section, double from);
+
+// The load table in a fixed order: stem, footing, soil on the heel,
+// surcharge on the heel (when it acts), thrust PV, thrust PH at
+// thrustHeight, then with kh > 0 the inertia of stem, footing and soil.
+std::vector<WallLoad> WallLoads(const WallInput& input, const SectionOutline& section,
+                                const PressureRecord& thrust, double thrustHeight);
+
+LoadSums SumLoads(const std::vector<WallLoad>& loads);
+
+}  // namespace morvel_wall
+
+#endif  // MORVEL_WALL_WALL_LOADS_HPP
