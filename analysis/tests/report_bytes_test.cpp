@@ -6,10 +6,10 @@
 // examples and the varied walls against one file of digests.
 //
 // After a deliberate change to a report, rewrite the file from a native
-// build and look at the diff of the reports themselves before committing
-// (from the top of the tree, one command):
-//   MORVEL_WRITE_REPORT_DIGESTS=analysis/tests/golden/report_digests.txt
-//   build/analysis/tests/morvel_analysis_test --gtest_filter='ReportBytes.*'
+// build, from the top of the tree, and look at the diff of the reports
+// themselves before committing: run build/analysis/tests/morvel_analysis_test
+// --gtest_filter='ReportBytes.*' with the environment variable
+// MORVEL_WRITE_REPORT_DIGESTS=analysis/tests/golden/report_digests.txt.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -34,8 +34,8 @@ namespace {
 // that the digest itself cannot differ between platforms.
 std::uint64_t Digest(const std::string& text) {
     std::uint64_t h = 0xcbf29ce484222325u;
-    for (const unsigned char c : text) {
-        h ^= c;
+    for (const char c : text) {
+        h ^= static_cast<unsigned char>(c);
         h *= 0x100000001b3u;
     }
     return h;
