@@ -166,8 +166,8 @@ def read_sweep_table(text: str, source: str) -> SweepTable:
     for row, record in enumerate(rows):
         shown.append((record + [""] * width)[:width])
         if len(record) != width:
-            rejected[row] = (f"line {lines[row]}: {len(record)} fields where the header has "
-                             f"{width}")
+            count = f"{len(record)} field" + ("" if len(record) == 1 else "s")
+            rejected[row] = f"line {lines[row]}: {count} where the header has {width}"
             # Its cells are not read: left empty, they take the base's values.
             rows[row] = [""] * width
     text_frame = pd.DataFrame(
