@@ -10,12 +10,14 @@ rejected with its line number.
 
 from __future__ import annotations
 
+import contextlib
 import csv
+import gc
 import io
 import json
 import re
 from dataclasses import dataclass
-from typing import Any, Callable, Dict, List, Optional, Sequence, Tuple
+from typing import Any, Callable, Dict, Iterator, List, Optional, Sequence, Tuple
 
 import numpy as np
 import pandas as pd
@@ -30,11 +32,13 @@ _DECIMAL = r"[+-]?(?:[0-9]+\.?[0-9]*|\.[0-9]+)(?:[eE][+-]?[0-9]+)?"
 _INTEGER = r"[+-]?[0-9]+"
 _DECIMAL_CELL = re.compile(_DECIMAL)
 _INTEGER_CELL = re.compile(_INTEGER)
-# A whole column at once: the cells joined by newlines, matched in one scan.
-_DECIMAL_COLUMN = re.compile(f"(?:{_DECIMAL}\n)*{_DECIMAL}")
-_INTEGER_COLUMN = re.compile(f"(?:{_INTEGER}\n)*{_INTEGER}")
+# The characters of a whole column of decimals (or integers), joined by
+# newlines: one quick scan before float() (int()) reads each cell, which
+# within these characters takes the decimals above and nothing else.
+_DECIMAL_CHARACTERS = re.compile(r"[0-9+\-.eE\n]*")
+_INTEGER_CHARACTERS = re.compile(r"[0-9+\-\n]*")
 # Integers that surely fit int64 (18 digits and a sign).
-_INT64_DIGITS = 19
+_INT64_WIDTH = 19
 
 _TEXT_KINDS = {"text", "unit label", "schema link"}
 _BOOLEAN_KINDS = {"boolean", "flag"}
@@ -79,19 +83,24 @@ def _bar_areas(cell: str) -> Any:
     return value if isinstance(value, list) else cell
 
 
-def _fast_column(cells: List[str], kind: str) -> Optional[np.ndarray]:
+def _fast_column(cells: Sequence[str], kind: str) -> Optional[np.ndarray]:
     """The numpy array of a number column whose every cell reads as one."""
     if not cells:
         return None
-    joined = "\n".join(cells)
-    if kind in _WHOLE_KINDS and _INTEGER_COLUMN.fullmatch(joined) and \
-            max(map(len, cells)) <= _INT64_DIGITS - 1:
-        return np.array(list(map(int, cells)), dtype=np.int64)
-    if kind not in _WHOLE_KINDS and _DECIMAL_COLUMN.fullmatch(joined):
+    whole = kind in _WHOLE_KINDS
+    characters = _INTEGER_CHARACTERS if whole else _DECIMAL_CHARACTERS
+    if not characters.fullmatch("\n".join(cells)):
+        return None
+    try:
+        if whole:
+            if max(map(len, cells)) >= _INT64_WIDTH:
+                return None
+            return np.array(list(map(int, cells)), dtype=np.int64)
         # float() reads each decimal as the nearest double, as Python does:
         # a CSV row and the same values given in Python give the same bits.
         return np.array(list(map(float, cells)), dtype=np.float64)
-    return None
+    except ValueError:  # "", "1e", "+-1": read cell by cell
+        return None
 
 
 _CONVERTERS: Dict[str, Callable[[str], Any]] = {
@@ -99,7 +108,7 @@ _CONVERTERS: Dict[str, Callable[[str], Any]] = {
     **{k: _bar_areas for k in _LIST_KINDS}, "real": _real}
 
 
-def _column(name: str, kind: str, cells: List[str], lines: List[int],
+def _column(name: str, kind: str, cells: Sequence[str], lines: List[int],
             rejected: Dict[int, str]) -> np.ndarray:
     """The values of one column; an empty cell of a field that is not text
     rejects its row and holds None (the base's value, never analysed)."""
@@ -155,8 +164,31 @@ def _check_header(header: Sequence[str], source: str, kinds: Dict[str, str]) -> 
         raise TableError(f"{source}: columns given more than once: {', '.join(repeated)}")
 
 
+def _columns(rows: List[List[str]], width: int) -> List[Sequence[str]]:
+    return list(zip(*rows)) if rows else [()] * width
+
+
+@contextlib.contextmanager
+def _no_cycle_collection() -> Iterator[None]:
+    """A table of a million rows makes tens of millions of strings and lists,
+    none of which refer back: the cycle collector would walk them all again
+    and again as they pile up, for several times the time of the reading."""
+    was_enabled = gc.isenabled()
+    gc.disable()
+    try:
+        yield
+    finally:
+        if was_enabled:
+            gc.enable()
+
+
 def read_sweep_table(text: str, source: str) -> SweepTable:
     """The table of CSV text; source names it in messages."""
+    with _no_cycle_collection():
+        return _read(text, source)
+
+
+def _read(text: str, source: str) -> SweepTable:
     kinds = {f["name"]: f["kind"] for f in _core.input_fields()}
     header, rows, lines = _records(text, source)
     _check_header(header, source, kinds)
@@ -164,16 +196,18 @@ def read_sweep_table(text: str, source: str) -> SweepTable:
     rejected: Dict[int, str] = {}
     shown = []  # the cells of each row that fit under the header
     for row, record in enumerate(rows):
-        shown.append((record + [""] * width)[:width])
-        if len(record) != width:
+        if len(record) == width:
+            shown.append(record)
+        else:
+            shown.append((record + [""] * width)[:width])
             count = f"{len(record)} field" + ("" if len(record) == 1 else "s")
             rejected[row] = f"line {lines[row]}: {count} where the header has {width}"
             # Its cells are not read: left empty, they take the base's values.
             rows[row] = [""] * width
     text_frame = pd.DataFrame(
-        {name: pd.Series([r[k] for r in shown], dtype=object) for k, name in enumerate(header)},
-        columns=header)
-    cells = {name: [r[k] for r in rows] for k, name in enumerate(header)}
+        {name: pd.Series(column, dtype=object)
+         for name, column in zip(header, _columns(shown, width))}, columns=header)
+    cells = dict(zip(header, _columns(rows, width)))
     found: Dict[int, str] = {}
     walls = pd.DataFrame({name: _column(name, kinds[name], c, lines, found)
                           for name, c in cells.items()}, columns=header)
