@@ -44,7 +44,8 @@ Each cell is read as its field's kind: a cell that is not one (abc for a
 number) rejects its row alone, text fields (Title) stay text, and a row with
 more or fewer fields than the header, or an empty cell where a value is
 needed, is rejected with its line number. The table's cells are written
-back as they were given. -- ends the options (a table named -x: -- -x).
+back as they were given. -- ends the options: a table named -x is read
+by morvel-sweep -o out.csv -- -x.
 """
 
 _EPILOG = """\
