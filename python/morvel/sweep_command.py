@@ -3,14 +3,17 @@
 from __future__ import annotations
 
 import argparse
+import socket
 import sys
-from typing import List, Optional
+from typing import Any, List, Optional, Sequence
 
 import numpy as np
 import pandas as pd
 
 from . import _core
+from .bounded_input import TABLE_LIMIT, InputTooLarge, read_bounded
 from .single import shortest_text
+from .sweep_table import SweepTable, TableError, read_sweep_table
 from .sweeps import VALUE_COLUMNS, WorkerImportError, derive_stem_height, sweep
 from .wall import InputError, Wall, example_wall
 
@@ -36,6 +39,13 @@ critical outer_angle and inner_angle; each angle in rad and again in degrees
 (psi_deg ...); ce, cpt and cdc of stem, toe and heel (stem_ce ...); warnings,
 notes and error. Floats are the shortest decimals that read back as the
 library's single-precision values.
+
+Each cell is read as its field's kind: a cell that is not one (abc for a
+number) rejects its row alone, text fields (Title) stay text, and a row with
+more or fewer fields than the header, or an empty cell where a value is
+needed, is rejected with its line number. The table's cells are written
+back as they were given. -- ends the options: a table named -x is read
+by morvel-sweep -o out.csv -- -x.
 """
 
 _EPILOG = """\
@@ -45,35 +55,150 @@ Runs on this machine's cores unless --scheduler names a Dask scheduler, e.g.
   morvel-sweep walls.csv -o results.csv --scheduler tcp://HOST:8786
 Every worker needs the package morvel installed.
 
+The output is written as morvel-wall writes its own: a file is replaced
+whole through a temporary file beside it, a link is followed, a device or
+pipe is written in place, and standard output (-, /dev/stdout) is written
+where it stands, so that `-o - >> log` appends. The output may not be the
+table or the base wall. Interrupted (SIGINT, SIGTERM, SIGHUP) while it
+writes, the program removes its temporary file.
+
 Exit status: 0 done (rejected rows included), 1 the output could not be
-written, 2 bad command line or unreadable input, 3 the Dask cluster could not
-run the sweep (unreachable, or a worker without morvel).
+written, 2 bad command line, unreadable input, an output that is an input,
+or a scheduler that cannot be reached, 3 the Dask cluster could not run the
+sweep (a worker without morvel).
 """
 
 
+# How long to wait for the scheduler: it answers at once when it runs.
+_CONNECT_SECONDS = 5.0
+_HANDSHAKE_SECONDS = 10.0
+
+
+class _UsageError(Exception):
+    """A bad command line: exit status 2 with one line."""
+
+
+class _Parser(argparse.ArgumentParser):
+    def error(self, message: str) -> None:  # type: ignore[override]
+        self.exit(EXIT_INPUT, f"{self.prog}: {message}\nRun {self.prog} --help for the options.\n")
+
+
+class _Once(argparse.Action):
+    """An option that may be given once: a second one would silently win."""
+
+    def __call__(self, parser: argparse.ArgumentParser, namespace: argparse.Namespace,
+                 values: Any, option_string: Optional[str] = None) -> None:
+        given = namespace.__dict__.setdefault("_given", set())
+        if self.dest in given:
+            parser.error(f"{'/'.join(self.option_strings)} is given more than once")
+        given.add(self.dest)
+        setattr(namespace, self.dest, self.const if self.nargs == 0 else values)
+
+
 def _parser() -> argparse.ArgumentParser:
-    p = argparse.ArgumentParser(prog="morvel-sweep", description=_DESCRIPTION, epilog=_EPILOG,
-                                formatter_class=argparse.RawDescriptionHelpFormatter)
+    p = _Parser(prog="morvel-sweep", description=_DESCRIPTION, epilog=_EPILOG, allow_abbrev=False,
+                formatter_class=argparse.RawDescriptionHelpFormatter)
     p.add_argument("walls", help="CSV table, one wall per row ('-' reads standard input)")
-    p.add_argument("-o", "--output", required=True, help="CSV file for the results ('-' for standard output)")
-    p.add_argument("--base", metavar="WALL.json",
+    p.add_argument("-o", "--output", action=_Once, required=True,
+                   help="CSV file for the results ('-' for standard output)")
+    p.add_argument("--base", action=_Once, metavar="WALL.json",
                    help="wall description that supplies fields without a column "
                         "(default: the bundled example wall)")
-    p.add_argument("--workers", type=int, metavar="N",
+    p.add_argument("--workers", action=_Once, type=int, metavar="N",
                    help="threads on this machine (default: one per core)")
-    p.add_argument("--scheduler", metavar="ADDRESS",
+    p.add_argument("--scheduler", action=_Once, metavar="ADDRESS",
                    help="Dask scheduler to run on, e.g. tcp://HOST:8786")
-    p.add_argument("--no-progress", action="store_true", help="no progress bar")
+    p.add_argument("--no-progress", action=_Once, nargs=0, const=True, default=False,
+                   help="no progress bar")
     return p
 
 
-def _read_table(path: str) -> pd.DataFrame:
-    source = sys.stdin if path == "-" else path
-    # round_trip: each decimal is read as the nearest double, as Python's
-    # float() reads it, so a CSV row and the same values given in Python
-    # give the same bits.
-    return pd.read_csv(source, float_precision="round_trip")
+# --- Inputs ---------------------------------------------------------------------
 
+def _read_base(path: Optional[str], inputs: List[tuple]) -> Wall:
+    if not path:
+        return example_wall()
+    with open(path, "rb") as f:
+        _note_input(f.fileno(), path, inputs)
+        return Wall.from_json(f)
+
+
+def _read_table(path: str, inputs: List[tuple]) -> SweepTable:
+    name = "standard input" if path == "-" else path
+    if path == "-":
+        _note_input(0, name, inputs)
+        data = read_bounded(sys.stdin.buffer, name, TABLE_LIMIT, "a table of walls (CSV)")
+    else:
+        with open(path, "rb") as f:
+            _note_input(f.fileno(), path, inputs)
+            data = read_bounded(f, name, TABLE_LIMIT, "a table of walls (CSV)")
+    try:
+        text = data.decode("utf-8-sig")
+    except UnicodeDecodeError as error:
+        raise TableError(f"{name}: not UTF-8 text (byte {error.start})") from None
+    return read_sweep_table(text, name)
+
+
+def _note_input(fd: int, name: str, inputs: List[tuple]) -> None:
+    """Records a regular file read, which no output may replace."""
+    identity = _core.input_identity(fd, name)
+    if identity is not None:
+        inputs.append(identity)
+
+
+def _reject_rows(results: pd.DataFrame, rejected: dict) -> None:
+    """Rows the table itself rejects: ran with the base's values in place of
+    their cells, they keep none of those figures or messages."""
+    if not rejected:
+        return
+    rows = results.index[list(rejected)]
+    results.loc[rows, list(VALUE_COLUMNS)] = np.float32(np.nan)
+    results.loc[rows, ["warnings", "notes"]] = ""
+    results.loc[rows, "error"] = list(rejected.values())
+
+
+# --- The scheduler ------------------------------------------------------------------
+
+def _scheduler_address(address: str) -> str:
+    """Checks that a scheduler listens at address before Dask is asked to
+    connect, which would retry for half a minute: an address that cannot
+    be one, a host that cannot be found, or a port where nothing listens is
+    a _UsageError within seconds."""
+    from distributed.comm.addressing import parse_address, parse_host_port
+
+    try:
+        scheme, location = parse_address(address)
+        host, port = parse_host_port(location)
+    except ValueError as error:
+        raise _UsageError(f"{error}; expected tcp://HOST:PORT") from None
+    if scheme not in ("tcp", "tls", "ws", "wss"):
+        return address
+    if not 0 < port < 65536:
+        raise _UsageError(f"port {port} is outside 1 to 65535")
+    try:
+        with socket.create_connection((host, port), timeout=_CONNECT_SECONDS):
+            pass
+    except socket.gaierror as error:
+        raise _UsageError(f"cannot find the host {host}: {error.strerror}") from None
+    except socket.timeout:
+        raise _UsageError(f"no answer within {_CONNECT_SECONDS:g} s") from None
+    except OSError as error:
+        raise _UsageError(f"cannot connect: {error.strerror or error}") from None
+    return address
+
+
+def _sweep_on(scheduler: str, walls: pd.DataFrame, base: Wall, progress: Optional[bool]) -> pd.DataFrame:
+    from distributed import Client
+
+    try:
+        client = Client(scheduler, timeout=_HANDSHAKE_SECONDS)
+    except OSError as error:  # listening, but no Dask scheduler answers
+        raise _UsageError(str(error)) from None
+    with client:
+        return sweep(walls, base, client=client, progress=progress)
+
+
+# --- Output ------------------------------------------------------------------------
 
 def _text_table(table: pd.DataFrame) -> pd.DataFrame:
     out = table.copy()
@@ -82,74 +207,87 @@ def _text_table(table: pd.DataFrame) -> pd.DataFrame:
     return out
 
 
-def _write(table: pd.DataFrame, path: str) -> None:
-    text = table.to_csv(index=False, lineterminator="\n")
+def _stdout_descriptor() -> Optional[int]:
+    try:
+        return sys.stdout.fileno()
+    except (AttributeError, OSError, ValueError):  # io.UnsupportedOperation is both
+        return None
+
+
+def _write(text: str, path: str, inputs: Sequence[tuple]) -> None:
+    """Writes as morvel-wall writes: links followed, modes kept, devices and
+    standard output written in place, a regular file replaced atomically or
+    left as it was, never an input."""
     if path == "-":
-        sys.stdout.write(text)
+        fd = _stdout_descriptor()
+        if fd is None:  # a stream of the interpreter's own, not a file
+            sys.stdout.write(text)
+            sys.stdout.flush()
+            return
         sys.stdout.flush()
-        return
-    # The writer of morvel-wall: links followed, modes kept, devices written
-    # in place, a regular file replaced atomically or left as it was.
-    _core.write_outputs([(path, text)])
+        outputs = [("standard output", text, fd)]
+    else:
+        outputs = [(path, text)]
+    # A signal during the write removes the temporary file. Only a handler
+    # in native code can: the interpreter runs its own handlers between
+    # bytecodes, after the writer has returned.
+    _core.write_outputs(outputs, list(inputs), remove_on_signals=True)
+
+
+# --- The run -----------------------------------------------------------------------
+
+def _fail(status: int, message: str) -> int:
+    print(f"morvel-sweep: {message}", file=sys.stderr)
+    return status
+
+
+def _reason(error: OSError) -> str:
+    return error.strerror or str(error)
 
 
 def main(argv: Optional[List[str]] = None) -> int:
     args = _parser().parse_args(argv)
     if args.workers is not None and args.workers < 1:
-        print("morvel-sweep: --workers must be at least 1", file=sys.stderr)
-        return EXIT_INPUT
+        return _fail(EXIT_INPUT, "--workers must be at least 1")
+    inputs: List[tuple] = []
     try:
-        base = Wall.from_json(args.base) if args.base else example_wall()
+        base = _read_base(args.base, inputs)
     except InputError as e:
-        print(f"morvel-sweep: {e}", file=sys.stderr)
-        return EXIT_INPUT
+        return _fail(EXIT_INPUT, str(e))
     except OSError as e:
-        print(f"morvel-sweep: cannot read {args.base}: {e.strerror or e}", file=sys.stderr)
-        return EXIT_INPUT
+        return _fail(EXIT_INPUT, f"cannot read {args.base}: {_reason(e)}")
     try:
-        walls = _read_table(args.walls)
+        table = _read_table(args.walls, inputs)
+    except (InputTooLarge, TableError) as e:
+        return _fail(EXIT_INPUT, str(e))
     except OSError as e:
-        print(f"morvel-sweep: cannot read {args.walls}: {e.strerror or e}", file=sys.stderr)
-        return EXIT_INPUT
-    except (ValueError, pd.errors.ParserError) as e:  # malformed or empty CSV
-        print(f"morvel-sweep: {args.walls}: {e}", file=sys.stderr)
-        return EXIT_INPUT
-    unknown = [c for c in walls.columns if c not in Wall.field_names]
-    if unknown:
-        print(f"morvel-sweep: {args.walls}: columns that are not wall fields: {', '.join(unknown)}",
-              file=sys.stderr)
-        return EXIT_INPUT
+        return _fail(EXIT_INPUT, f"cannot read {args.walls}: {_reason(e)}")
 
-    derive_stem_height(walls)
+    walls = derive_stem_height(table.walls)
     progress = False if args.no_progress else None
     if args.scheduler:
         try:
-            results = _sweep_on(args.scheduler, walls, base, progress)
+            results = _sweep_on(_scheduler_address(args.scheduler), walls, base, progress)
+        except _UsageError as e:
+            return _fail(EXIT_INPUT, f"--scheduler {args.scheduler}: {e}")
         except (WorkerImportError, OSError) as e:
-            print(f"morvel-sweep: {args.scheduler}: {e}", file=sys.stderr)
-            return EXIT_CLUSTER
+            return _fail(EXIT_CLUSTER, f"{args.scheduler}: {e}")
     else:
         results = sweep(walls, base, workers=args.workers, progress=progress)
+    _reject_rows(results, table.rejected)
 
-    table = pd.concat([walls, _text_table(results)], axis=1)
+    output = pd.concat([table.text, _text_table(results)], axis=1)
     try:
-        _write(table, args.output)
-    except (OSError, ValueError) as e:
-        # The writer's message names the file and the reason.
-        print(f"morvel-sweep: {e}", file=sys.stderr)
-        return EXIT_OUTPUT
+        _write(output.to_csv(index=False, lineterminator="\n"), args.output, inputs)
+    except ValueError as e:  # the output is an input: nothing written
+        return _fail(EXIT_INPUT, str(e))
+    except OSError as e:  # the writer's message names the file and the reason
+        return _fail(EXIT_OUTPUT, str(e))
     rejected = int(results.error.notna().sum())
     warned = int((results.warnings != "").sum())
     print(f"morvel-sweep: {len(results)} walls, {rejected} rejected, {warned} with warnings",
           file=sys.stderr)
     return 0
-
-
-def _sweep_on(scheduler: str, walls: pd.DataFrame, base: Wall, progress: Optional[bool]) -> pd.DataFrame:
-    from distributed import Client
-
-    with Client(scheduler) as client:
-        return sweep(walls, base, client=client, progress=progress)
 
 
 if __name__ == "__main__":

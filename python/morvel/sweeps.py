@@ -4,7 +4,7 @@ from __future__ import annotations
 
 import os
 from concurrent.futures import ThreadPoolExecutor
-from typing import Any, Iterable, List, Mapping, Optional, Sequence, Union
+from typing import Any, Dict, Iterable, List, Mapping, Optional, Sequence, Tuple, Union
 
 import numpy as np
 import pandas as pd
@@ -68,14 +68,50 @@ def _empty_result(index: pd.Index) -> pd.DataFrame:
     return _result_frame(np.empty((0, len(_NATIVE_COLUMNS)), np.float32), texts, index[:0])
 
 
-def _plan(walls: pd.DataFrame, base: Wall) -> "_core.Sweep":
-    return _core.Sweep(base._members(), [(str(c), walls[c].to_numpy()) for c in walls.columns],
-                       len(walls))
+def _column_values(column: pd.Series) -> Tuple[np.ndarray, Optional[np.ndarray]]:
+    """A column as the native sweep takes it, and where it holds pandas' NA
+    (None when nowhere). Nullable columns (Int64, Float64, boolean, string)
+    without NA become plain numpy arrays; with NA, and object columns that
+    hold NA, become objects with None (the base's value) in its place."""
+    if isinstance(column.dtype, np.dtype):
+        values = column.to_numpy()
+        if values.dtype != object:
+            return values, None
+        missing = np.fromiter((v is pd.NA for v in values), bool, len(values))
+    else:
+        missing = column.isna().to_numpy(bool)
+        numpy_dtype = getattr(column.dtype, "numpy_dtype", None)
+        if not missing.any() and numpy_dtype is not None:
+            return column.to_numpy(dtype=numpy_dtype), None
+        values = column.astype(object).to_numpy()
+    if not missing.any():
+        return values, None
+    values = values.copy()
+    values[missing] = None
+    return values, missing
+
+
+def _plan(walls: pd.DataFrame, base: Wall) -> Tuple["_core.Sweep", Dict[int, str]]:
+    """The native sweep of a table, and the rows it must reject for a field
+    without a value (NA): row -> the first such field."""
+    columns = []
+    missing: Dict[int, str] = {}
+    for name in walls.columns:
+        values, na = _column_values(walls[name])
+        columns.append((str(name), values))
+        if na is not None:
+            for row in np.flatnonzero(na):
+                missing.setdefault(int(row), str(name))
+    return _core.Sweep(base._members(), columns, len(walls)), missing
+
+
+def missing_value_message(field: str) -> str:
+    return f'"{field}" has no value (NA)'
 
 
 def _sweep_local(walls: pd.DataFrame, base: Wall, workers: int, progress: Optional[bool]) -> pd.DataFrame:
     rows = len(walls)
-    job = _plan(walls, base)
+    job, missing = _plan(walls, base)
     values = np.empty((rows, len(_NATIVE_COLUMNS)), np.float32)
     texts = {"warnings": np.full(rows, "", dtype=object), "notes": np.full(rows, "", dtype=object),
              "error": np.full(rows, None, dtype=object)}
@@ -94,6 +130,12 @@ def _sweep_local(walls: pd.DataFrame, base: Wall, workers: int, progress: Option
     finally:
         if bar is not None:
             bar.close()
+    # A row with NA ran with the base's value in its place: its figures and
+    # messages are not those of the row.
+    for row, field in missing.items():
+        values[row] = np.nan
+        texts["warnings"][row] = texts["notes"][row] = ""
+        texts["error"][row] = missing_value_message(field)
     return _result_frame(values, texts, walls.index)
 
 
@@ -137,7 +179,9 @@ def sweep(walls: Any, base: Optional[Wall] = None, *, workers: Optional[int] = N
         Columns named after :class:`Wall` fields (e.g. ``FrictionAngle``,
         ``Slope``); fields without a column take the base wall's value. A cell
         holding None in an object column also takes the base value; a NaN in a
-        number column is an input error for that row.
+        number column is an input error for that row, and so is pandas' NA
+        (in an ``Int64``, ``Float64``, ``boolean`` or any other column): the
+        row's error names the field.
     base : Wall, optional
         The wall the rows vary; by default the one :func:`grid` kept with the
         table, else :func:`example_wall`.
@@ -336,9 +380,10 @@ def descriptions(walls: pd.DataFrame, base: Optional[Wall] = None) -> List[str]:
 
     The text :func:`sweep` hands the reader for each row: the base wall with
     the row's values in place (the same rules for ``base`` and for fields the
-    table leaves to the reader). Saved to a file, ``morvel-wall`` reads it
+    table leaves to the reader). A field that holds NA, for which
+    :func:`sweep` rejects the row, shows the base's value. Saved to a file, ``morvel-wall`` reads it
     as the same wall, which helps to look into a rejected row.
     """
     _check_columns(walls)
-    job = _plan(walls, _base_wall(base, walls))
+    job, _ = _plan(walls, _base_wall(base, walls))
     return [job.description(row) for row in range(len(walls))]

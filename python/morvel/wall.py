@@ -13,6 +13,7 @@ from dataclasses import dataclass
 from typing import IO, Any, ClassVar, Dict, Iterator, List, Mapping, Optional, Union
 
 from . import _core
+from .bounded_input import DESCRIPTION_LIMIT, InputTooLarge, read_bounded
 from .single import Single
 
 __all__ = ["Wall", "example_wall", "InputError"]
@@ -193,14 +194,15 @@ class Wall:
         Raises
         ------
         InputError
-            With ``morvel-wall``'s message (a file's message starts with its name).
+            With ``morvel-wall``'s message (a file's message starts with its
+            name); also for a file larger than 16 MiB, which is read no further.
         OSError
             When the file cannot be read.
         """
         name = ""
         if hasattr(source, "read"):
-            text = source.read()
-            name = getattr(source, "name", "") or ""
+            name = str(getattr(source, "name", "") or "")
+            text = _read_description(source, name)
         elif isinstance(source, (str, bytes)) and source.lstrip()[:1] in ("{", b"{"):
             text = source
         else:
@@ -208,7 +210,7 @@ class Wall:
             if isinstance(name, bytes):
                 name = os.fsdecode(name)
             with open(name, "rb") as f:
-                text = f.read()
+                text = _read_description(f, name)
         # The reader takes the bytes as a file holds them and checks the
         # encoding itself, as the command line does.
         data = text.encode("utf-8") if isinstance(text, str) else bytes(text)
@@ -242,6 +244,14 @@ class Wall:
 
     def _members(self) -> List[tuple]:
         return [(n, getattr(self, n)) for n in self.field_names]
+
+
+def _read_description(stream: IO[Any], name: str) -> Union[str, bytes]:
+    try:
+        return read_bounded(stream, name or "stream", DESCRIPTION_LIMIT,
+                            "a wall description (JSON)")
+    except InputTooLarge as error:
+        raise InputError(str(error)) from None
 
 
 Wall.field_names = tuple(f.name for f in dataclasses.fields(Wall))

@@ -19,7 +19,14 @@
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
+#include <signal.h>
+
 #include <algorithm>
+#include <atomic>
+#include <csignal>
+#include <iterator>
+#include <optional>
+#include <tuple>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -47,6 +54,10 @@ struct WallInputError : std::runtime_error {
 // a sequence of those. Anything else is a TypeError naming the field. Made
 // once per call that converts many values, so that numpy's types are looked
 // up once.
+//
+// A list may hold lists, but no field of a wall nests deeper than one level:
+// the walk stops at kMaxDepth and at a list that holds itself, with a
+// ValueError, before the native stack runs out.
 class JsonValues {
 public:
     JsonValues() {
@@ -57,7 +68,18 @@ public:
         ndarray_ = numpy.attr("ndarray");
     }
 
-    void Append(std::string& out, py::handle value, const std::string& field) const {
+    std::string Text(py::handle value, const std::string& field) const {
+        std::string out;
+        std::vector<PyObject*> open;  // the lists the walk is inside, outermost first
+        Append(out, value, field, open);
+        return out;
+    }
+
+private:
+    static constexpr std::size_t kMaxDepth = 32;
+
+    void Append(std::string& out, py::handle value, const std::string& field,
+                std::vector<PyObject*>& open) const {
         if (py::isinstance<py::bool_>(value) || py::isinstance(value, bool_)) {
             morvel_wall::AppendJsonBoolean(out, py::cast<bool>(value));
         } else if (py::isinstance<py::int_>(value) || py::isinstance(value, integer_)) {
@@ -82,27 +104,34 @@ public:
             }
             out += '}';
         } else if (py::isinstance<py::sequence>(value) || py::isinstance(value, ndarray_)) {
-            out += '[';
-            bool first = true;
-            for (py::handle item : py::iter(value)) {
-                if (!first) out += ", ";
-                Append(out, item, field);
-                first = false;
-            }
-            out += ']';
+            AppendList(out, value, field, open);
         } else {
             throw py::type_error("field \"" + field + "\" cannot hold a value of type " +
                                  py::str(py::type::handle_of(value).attr("__name__")).cast<std::string>());
         }
     }
 
-    std::string Text(py::handle value, const std::string& field) const {
-        std::string out;
-        Append(out, value, field);
-        return out;
+    void AppendList(std::string& out, py::handle list, const std::string& field,
+                    std::vector<PyObject*>& open) const {
+        if (std::find(open.begin(), open.end(), list.ptr()) != open.end()) {
+            throw py::value_error("field \"" + field + "\" holds a list that contains itself");
+        }
+        if (open.size() == kMaxDepth) {
+            throw py::value_error("field \"" + field + "\" holds lists nested more than " +
+                                  std::to_string(kMaxDepth) + " deep");
+        }
+        open.push_back(list.ptr());
+        out += '[';
+        bool first = true;
+        for (py::handle item : py::iter(list)) {
+            if (!first) out += ", ";
+            Append(out, item, field, open);
+            first = false;
+        }
+        out += ']';
+        open.pop_back();
     }
 
-private:
     py::object bool_, integer_, floating_, ndarray_;
 };
 
@@ -310,19 +339,106 @@ py::tuple RunSweep(const SweepJob& job, std::size_t first, std::size_t end,
 
 // --- Output files -----------------------------------------------------------
 
+// The table of temporary files of the write in progress that asked for
+// cleanup on signals. The module's one piece of writable global data: a
+// signal handler can reach nothing else. Null outside such a write.
+std::atomic<morvel_wall::PendingFiles*> g_signalPending{nullptr};
+
+// The signals that end a run from outside, as morvel-wall handles them.
+constexpr int kCleanupSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGPIPE};
+
+extern "C" void RemovePendingFilesAndStop(int signal) {
+    if (morvel_wall::PendingFiles* pending = g_signalPending.load()) pending->RemoveAll();
+    // SA_RESETHAND put the default action back: raised again, the signal
+    // ends the process once the handler returns, as it would have without
+    // the handler (the parent sees the signal).
+    ::raise(signal);
+}
+
+// While it lives, SIGINT, SIGTERM, SIGHUP and SIGPIPE remove the write's
+// temporary files and end the process; the handlers it replaced (the
+// interpreter's own) come back when it goes. A signal the process ignores
+// (nohup) stays ignored. Only one write at a time can hold the handlers;
+// another one running meanwhile goes uncovered.
+class SignalCleanup {
+public:
+    explicit SignalCleanup(morvel_wall::PendingFiles& pending) {
+        morvel_wall::PendingFiles* none = nullptr;
+        if (!g_signalPending.compare_exchange_strong(none, &pending)) return;
+        owner_ = true;
+        struct sigaction action {};
+        action.sa_handler = RemovePendingFilesAndStop;
+        action.sa_flags = static_cast<int>(SA_RESETHAND);
+        sigemptyset(&action.sa_mask);
+        for (const int signal : kCleanupSignals) sigaddset(&action.sa_mask, signal);
+        for (std::size_t k = 0; k < std::size(kCleanupSignals); ++k) {
+            if (::sigaction(kCleanupSignals[k], nullptr, &old_[k]) != 0) continue;
+            if (old_[k].sa_handler == SIG_IGN) continue;
+            replaced_[k] = ::sigaction(kCleanupSignals[k], &action, nullptr) == 0;
+        }
+    }
+    ~SignalCleanup() {
+        if (!owner_) return;
+        for (std::size_t k = 0; k < std::size(kCleanupSignals); ++k) {
+            if (replaced_[k]) ::sigaction(kCleanupSignals[k], &old_[k], nullptr);
+        }
+        g_signalPending.store(nullptr);
+    }
+    SignalCleanup(const SignalCleanup&) = delete;
+    SignalCleanup& operator=(const SignalCleanup&) = delete;
+
+private:
+    bool owner_ = false;
+    struct sigaction old_[std::size(kCleanupSignals)] {};
+    bool replaced_[std::size(kCleanupSignals)] {};
+};
+
+// The identity of the regular file open as descriptor fd, as (name, device,
+// inode); None for anything else (a pipe, a terminal), which no output can
+// replace.
+py::object InputIdentity(int fd, const std::string& name) {
+    morvel_wall::InputFile input;
+    if (!morvel_wall::IdentifyInputDescriptor(fd, name, input)) return py::none();
+    return py::make_tuple(input.name, input.device, input.inode);
+}
+
+// One output: (path, text), or (name, text, descriptor) for a stream the
+// process has open, written in place through the descriptor.
+morvel_wall::OutputFile OutputFromTuple(const py::handle item) {
+    const auto t = py::reinterpret_borrow<py::tuple>(item);
+    if (t.size() != 2 && t.size() != 3) {
+        throw py::type_error("an output is (path, text) or (name, text, descriptor)");
+    }
+    morvel_wall::OutputFile file{t[0].cast<std::string>(), t[1].cast<std::string>()};
+    if (t.size() == 3) file.descriptor = t[2].cast<int>();
+    return file;
+}
+
 // Writes the outputs as morvel-wall writes its own: all or none, links
 // followed, modes kept, devices written in place, files replaced atomically.
-// A refusal of the outputs themselves (two names for one file) is a
-// ValueError, anything the file system refused an OSError; both carry the
-// writer's message, which names the file.
-void WriteFiles(const std::vector<std::pair<std::string, std::string>>& outputs) {
+// An output that is one of the inputs (as InputIdentity gave them) or
+// another output is refused with a ValueError, anything the file system
+// refused is an OSError; both carry the writer's message, which names the
+// file. With remove_on_signals, a signal that ends the process while the
+// files are written removes the temporary files first.
+void WriteFiles(const std::vector<py::tuple>& outputs,
+                const std::vector<std::tuple<std::string, std::uint64_t, std::uint64_t>>& inputs,
+                bool removeOnSignals) {
     std::vector<morvel_wall::OutputFile> files;
-    for (const auto& [path, text] : outputs) files.push_back({path, text});
+    for (const py::tuple& output : outputs) files.push_back(OutputFromTuple(output));
+    morvel_wall::OutputOptions options;
+    for (const auto& [name, device, inode] : inputs) options.inputs.push_back({name, device, inode});
+    morvel_wall::PendingFiles pending;
     std::string error;
     morvel_wall::OutputStatus status = morvel_wall::OutputStatus::Written;
     {
         py::gil_scoped_release release;
-        status = morvel_wall::WriteOutputs(files, error);
+        std::optional<SignalCleanup> cleanup;
+        if (removeOnSignals) {
+            options.pending = &pending;
+            cleanup.emplace(pending);
+        }
+        status = morvel_wall::WriteOutputs(files, error, options);
     }
     if (status == morvel_wall::OutputStatus::Written) return;
     if (status == morvel_wall::OutputStatus::SameFile) throw py::value_error(error);
@@ -606,8 +722,14 @@ PYBIND11_MODULE(_core, m) {
                                    morvel_wall::kSweepValueNames + morvel_wall::kSweepValueCount);
     m.attr("sweep_value_names") = py::tuple(py::cast(names));
 
-    m.def("write_outputs", &WriteFiles, py::arg("outputs"),
-          "Writes [(path, text)] as morvel-wall writes its outputs: every file or none.");
+    m.def("write_outputs", &WriteFiles, py::arg("outputs"), py::arg("inputs") = py::list(),
+          py::arg("remove_on_signals") = false,
+          "Writes [(path, text)] or [(name, text, descriptor)] as morvel-wall writes its "
+          "outputs: every file or none, none that is one of the inputs "
+          "[input_identity(...)]. remove_on_signals: SIGINT, SIGTERM, SIGHUP and SIGPIPE "
+          "during the write remove its temporary files and end the process.");
+    m.def("input_identity", &InputIdentity, py::arg("fd"), py::arg("name"),
+          "(name, device, inode) of the regular file open as descriptor fd, else None.");
 
     m.def("HaimenKeijo", &CallHaimenKeijo, py::arg("wall"), py::arg("slope_flag"), py::arg("shape"));
     m.def("KusabiWeight", &CallKusabiWeight, py::arg("wall"), py::arg("slope_flag"), py::arg("count"),

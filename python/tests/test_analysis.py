@@ -112,6 +112,49 @@ def test_a_value_of_no_json_type_is_a_type_error():
         morvel.analyse(morvel.example_wall().replace(WallHeight=object()))
 
 
+def _list_holding_itself():
+    bars = [126.7]
+    bars.append(bars)
+    return bars
+
+
+def _nested(depth):
+    value = [126.7]
+    for _ in range(depth):
+        value = [value]
+    return value
+
+
+@pytest.mark.parametrize("bars, message", [
+    (_list_holding_itself(), "contains itself"),
+    (_nested(50_000), "nested more than"),
+], ids=["cycle", "50000 deep"])
+@pytest.mark.parametrize("convert", [
+    lambda wall: morvel.analyse(wall),
+    lambda wall: wall.to_json(),
+    lambda wall: morvel.sweep(pd.DataFrame({"BarTable": [wall.BarTable, None]})),
+], ids=["analyse", "to_json", "sweep cell"])
+def test_lists_that_never_end_are_refused_before_the_stack_runs_out(bars, message, convert):
+    with pytest.raises(ValueError, match=f'"BarTable" holds .*{message}'):
+        convert(morvel.example_wall().replace(BarTable=bars))
+
+
+@pytest.mark.parametrize("depth", [1, 31])
+def test_nesting_within_the_bound_reaches_the_reader(depth):
+    # Nested lists within the bound are converted; the reader rejects them.
+    with pytest.raises(morvel.InputError):
+        morvel.analyse(morvel.example_wall().replace(BarTable=_nested(depth)))
+
+
+@pytest.mark.parametrize("source", ["/dev/zero", lambda: open("/dev/zero", "rb")],
+                         ids=["path", "open file"])
+def test_an_endless_description_is_read_no_further_than_16_mib(source):
+    source = source() if callable(source) else source
+    with pytest.raises(morvel.InputError,
+                       match="^input /dev/zero is larger than 16 MiB; expected a wall description"):
+        morvel.Wall.from_json(source)
+
+
 def test_warnings_and_notes_are_the_reports(write_wall):
     wall = example_dict()
     del wall["StemHeight"]              # derived from WallHeight and the footing: a note

@@ -71,6 +71,31 @@ def test_a_bad_row_gets_its_message_and_stops_nothing():
             bits(morvel.sweep(walls.loc[good], workers=1)[list(VALUE_COLUMNS)])).all()
 
 
+@pytest.mark.parametrize("name, values, plain", [
+    ("FrictionAngle", pd.array([30.0, pd.NA, 34.0], dtype="Float64"), [30.0, 32.0, 34.0]),
+    ("StemBarNo", pd.array([2, pd.NA, 4], dtype="Int64"), [2, 3, 4]),
+    ("Slope", pd.array([True, pd.NA, False], dtype="boolean"), [True, True, False]),
+    ("Title", pd.array(["a", pd.NA, "c"], dtype="string"), ["a", "b", "c"]),
+    ("BarTable", [[100.0, 200.0, 300.0, 400.0, 500.0], pd.NA, None], None),
+], ids=["Float64", "Int64", "boolean", "string", "object"])
+def test_a_cell_without_a_value_rejects_its_row_alone(name, values, plain):
+    walls = pd.DataFrame({name: values, "Cohesion": [0.0, 5.0, 10.0]})
+    results = morvel.sweep(walls, workers=2)
+    assert results.error[1] == f'"{name}" has no value (NA)'
+    assert np.isnan(results.loc[1, list(VALUE_COLUMNS)].to_numpy(np.float32)).all()
+    assert results.warnings[1] == "" and results.notes[1] == ""
+    assert results.error[[0, 2]].isna().all()
+    expected = morvel.sweep(walls.iloc[[0, 2]].astype({name: object}))
+    assert (bits(results.loc[[0, 2], list(VALUE_COLUMNS)]) ==
+            bits(expected[list(VALUE_COLUMNS)])).all()
+    if plain is not None:
+        # Without NA, a nullable column gives the bits of its plain twin.
+        full = walls.assign(**{name: pd.array(plain, dtype=values.dtype)})
+        twin = walls.assign(**{name: plain})
+        assert (bits(morvel.sweep(full)[list(VALUE_COLUMNS)]) ==
+                bits(morvel.sweep(twin)[list(VALUE_COLUMNS)])).all()
+
+
 def test_missing_columns_take_the_base_walls_values():
     base = morvel.example_wall().replace(Cohesion=0.0, SeismicCoefficient=0.1)
     walls = pd.DataFrame({"FrictionAngle": [28.0, 34.0]})
