@@ -91,18 +91,7 @@ private:
         } else if (py::isinstance<py::str>(value)) {
             morvel_wall::AppendJsonString(out, value.cast<std::string>());
         } else if (py::isinstance<py::dict>(value)) {
-            // An object field ("Stability"): its members as given.
-            out += '{';
-            bool first = true;
-            for (const auto& item : py::reinterpret_borrow<py::dict>(value)) {
-                if (!first) out += ", ";
-                const std::string key = py::str(item.first).cast<std::string>();
-                morvel_wall::AppendJsonString(out, key);
-                out += ": ";
-                Append(out, item.second, field + "." + key);
-                first = false;
-            }
-            out += '}';
+            AppendObject(out, value, field, open);
         } else if (py::isinstance<py::sequence>(value) || py::isinstance(value, ndarray_)) {
             AppendList(out, value, field, open);
         } else {
@@ -111,16 +100,41 @@ private:
         }
     }
 
-    void AppendList(std::string& out, py::handle list, const std::string& field,
-                    std::vector<PyObject*>& open) const {
-        if (std::find(open.begin(), open.end(), list.ptr()) != open.end()) {
-            throw py::value_error("field \"" + field + "\" holds a list that contains itself");
+    // Lists and objects are containers: one that holds itself, or nesting
+    // deeper than any field needs, is refused before it is walked.
+    static void Enter(py::handle container, const char* kind, const std::string& field,
+                      std::vector<PyObject*>& open) {
+        if (std::find(open.begin(), open.end(), container.ptr()) != open.end()) {
+            throw py::value_error("field \"" + field + "\" holds " + kind + " that contains itself");
         }
         if (open.size() == kMaxDepth) {
             throw py::value_error("field \"" + field + "\" holds lists nested more than " +
                                   std::to_string(kMaxDepth) + " deep");
         }
-        open.push_back(list.ptr());
+        open.push_back(container.ptr());
+    }
+
+    // An object field ("Stability"): its members as given.
+    void AppendObject(std::string& out, py::handle object, const std::string& field,
+                      std::vector<PyObject*>& open) const {
+        Enter(object, "an object", field, open);
+        out += '{';
+        bool first = true;
+        for (const auto& item : py::reinterpret_borrow<py::dict>(object)) {
+            if (!first) out += ", ";
+            const std::string key = py::str(item.first).cast<std::string>();
+            morvel_wall::AppendJsonString(out, key);
+            out += ": ";
+            Append(out, item.second, field + "." + key, open);
+            first = false;
+        }
+        out += '}';
+        open.pop_back();
+    }
+
+    void AppendList(std::string& out, py::handle list, const std::string& field,
+                    std::vector<PyObject*>& open) const {
+        Enter(list, "a list", field, open);
         out += '[';
         bool first = true;
         for (py::handle item : py::iter(list)) {
