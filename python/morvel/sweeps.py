@@ -300,7 +300,7 @@ def _check_workers(client: Any) -> None:
     import importlib.util
 
     found = client.run(importlib.util.find_spec, "morvel")
-    missing = sorted(address for address, spec in found.items() if spec is None)
+    missing = sorted(address for address, module in found.items() if module is None)
     if missing:
         raise WorkerImportError(_WORKER_WITHOUT_MORVEL.format(
             f"the Dask worker {missing[0]}" if len(missing) == 1
