@@ -72,7 +72,8 @@ TEST(Stability, HandWallFollowsTheFormulas) {
     const StabilityAnalysis& s = a.stability;
     ASSERT_TRUE(s.checked);
     EXPECT_FALSE(s.seismic);
-    const double PH = a.critical.HorizontalThrust, PV = a.critical.VerticalThrust;
+    const double PH = static_cast<double>(a.critical.HorizontalThrust);
+    const double PV = static_cast<double>(a.critical.VerticalThrust);
     const double gc = 24.5, g = 18, q = 10, B = 3.5, h = 5;
     struct Row {
         const char* name;
