@@ -113,13 +113,16 @@ void CriticalWedgesView::DrawAngleLabels() {
               "inner-angle-label", " fill=\"#2e75b6\"");
 }
 
-// The thrust on the wall side of the virtual back face, drawn at a third of
-// the ground height there, inclined psi below the horizontal.
+// The thrust on the wall side of the virtual back face, inclined psi below
+// the horizontal: at the height the stability checks take its moment at, or
+// without them at a third of the ground height there (where the resultant
+// of a triangular pressure acts).
 void CriticalWedgesView::DrawThrustArrow() {
     const PressureRecord& p = a_.critical;
     if (!AllFinite({D(p.ThrustAngle), D(p.ResultantThrust)})) return;
     const double cosPsi = D(morvel::Cos(p.ThrustAngle)), sinPsi = D(morvel::Sin(p.ThrustAngle));
-    const double y = s_.backFaceTop.y / 3.0;
+    const double y =
+        a_.stability.checked ? a_.stability.thrustHeight : s_.backFaceTop.y / 3.0;
     const double length = 110.0 / canvas_.scale;  // 110 px whatever the scale
     const SvgPoint head = Screen(0, y);
     const SvgPoint tail = Screen(length * cosPsi, y + length * sinPsi);

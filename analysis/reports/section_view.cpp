@@ -3,6 +3,7 @@
 #include "reports/critical_wedges_view.hpp"
 #include "reports/float_text.hpp"
 #include "reports/section_canvas.hpp"
+#include "reports/stability_view.hpp"
 #include "reports/svg_layout.hpp"
 #include "section/section_outline.hpp"
 
@@ -19,7 +20,10 @@ public:
         : svg_(svg),
           s_(OutlineSection(input, analysis.shape)),
           planes_(LocateCriticalPlanes(analysis, s_)),
-          wedges_(svg, canvas_, s_, input, analysis, planes_) {}
+          below_(StabilityView::RoomBelow(analysis.stability, s_.stemTopBack.y)),
+          stabilityChecked_(analysis.stability.checked),
+          wedges_(svg, canvas_, s_, input, analysis, planes_),
+          stability_(svg, canvas_, s_, analysis.stability, input.forceUnit) {}
 
     void Draw() {
         if (!Fit()) {
@@ -35,6 +39,11 @@ public:
         DrawConcrete();
         DrawVirtualBackFace();
         DrawCrest();
+        if (stabilityChecked_) {
+            stability_.DrawPressure();
+            stability_.DrawMiddleThird();
+            stability_.DrawResultant();
+        }
         if (planes_.Drawable()) {
             wedges_.DrawSlipPlanes();
             wedges_.DrawAngleLabels();
@@ -51,15 +60,15 @@ private:
 
     // The world window: the toe with room for the height dimension, the
     // backfill past the crest and the outer slip plane, the ground with room
-    // for the labels above and the scale bar below, at one scale both ways
-    // that fits the panel under the legend. False when a dimension is not a
-    // number.
+    // for the labels above and the scale bar below (and the ground pressure
+    // diagram above the bar), at one scale both ways that fits the panel
+    // under the legend. False when a dimension is not a number.
     bool Fit() {
         const double H = s_.stemTopBack.y;
         canvas_.minX = s_.toeEnd.x - 0.4;
         canvas_.maxX = std::max(
             {s_.crest.x + 1.5, 0.7 * H, planes_.haveOuter ? planes_.outerEnd.x + 1.0 : 0.0});
-        canvas_.minY = -0.9;
+        canvas_.minY = -0.9 - Below();
         canvas_.maxY = std::max({s_.crest.y, s_.backFaceTop.y, H}) + 0.9;
         const double spanX = canvas_.maxX - canvas_.minX, spanY = canvas_.maxY - canvas_.minY;
         canvas_.scale = std::min((kSectionRight - kSectionLeft) / spanX,
@@ -135,18 +144,25 @@ private:
         svg_.Line("", Screen(x - 0.1, H), Screen(x + 0.1, H), "stroke=\"#404040\"");
         const SvgPoint mid = Screen(x, H / 2);
         svg_.UprightText(mid.x - 6, mid.y, "H = " + FixedText(H, 2) + " m", 12);
-        const SvgPoint a = Screen(s_.toeEnd.x, -0.55), b = Screen(s_.toeEnd.x + 1.0, -0.55);
+        const double barY = -0.55 - Below();
+        const SvgPoint a = Screen(s_.toeEnd.x, barY), b = Screen(s_.toeEnd.x + 1.0, barY);
         svg_.BeginGroup("scale-bar");
         svg_.Line("", a, b, "stroke=\"black\" stroke-width=\"3\"");
         svg_.Text(b.x + 6, b.y + 4, "1 m", "start", 12);
         svg_.EndGroup();
     }
 
+    // Room under the underside for the pressure diagram and its labels.
+    double Below() const { return below_; }
+
     SvgWriter& svg_;
     const SectionOutline s_;
     const CriticalPlanes planes_;
+    const double below_;
+    const bool stabilityChecked_;
     SectionCanvas canvas_;
     CriticalWedgesView wedges_;
+    StabilityView stability_;
 };
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "sweep/wall_run.hpp"
 
+#include <cfloat>
 #include <limits>
 
 namespace morvel_wall {
@@ -9,7 +10,7 @@ namespace morvel_wall {
 const char* const kSweepValueNames[kSweepValueCount] = {
     "PH",      "PV",       "R",        "psi",     "outer_angle", "inner_angle",
     "stem_Ce", "stem_Cpt", "stem_Cdc", "toe_Ce",  "toe_Cpt",     "toe_Cdc",
-    "heel_Ce", "heel_Cpt", "heel_Cdc"};
+    "heel_Ce", "heel_Cpt", "heel_Cdc", "sliding_factor", "moment_ratio", "eccentricity", "q1"};
 
 namespace {
 
@@ -35,6 +36,22 @@ void AppendRowText(const SweepPlan& plan, std::size_t row, std::string& out) {
     out += first ? "{}" : "}";
 }
 
+// A double rounded to single precision; beyond the float range (where the
+// conversion would be undefined) the infinity of its sign.
+float Single(double x) {
+    constexpr double kLargest = static_cast<double>(FLT_MAX);
+    if (x > kLargest) return std::numeric_limits<float>::infinity();
+    if (x < -kLargest) return -std::numeric_limits<float>::infinity();
+    return static_cast<float>(x);
+}
+
+void WriteStabilityValues(const StabilityAnalysis& s, float* v) {
+    if (s.sliding.hasValue) v[kSlidingFactor] = Single(s.sliding.value);
+    if (s.hasMomentRatio) v[kMomentRatio] = Single(s.momentRatio);
+    if (s.hasResultant) v[kEccentricity] = Single(s.eccentricity);
+    if (s.pressure.shape != BearingShape::None) v[kQ1] = Single(s.pressure.q1);
+}
+
 void WriteValues(const WallRun& run, float* v) {
     const morvel_wall::WallAnalysis& a = run.analysis;
     if (a.found) {
@@ -50,6 +67,7 @@ void WriteValues(const WallRun& run, float* v) {
         v[kStemCpt + 3 * m] = a.factors[m].Cpt;
         v[kStemCdc + 3 * m] = a.factors[m].Cdc;
     }
+    if (a.stability.checked) WriteStabilityValues(a.stability, v);
 }
 
 }  // namespace
@@ -83,6 +101,11 @@ void SweepRows(const SweepPlan& plan, std::size_t first, std::size_t end, float*
             joined += (joined.empty() ? "" : "\n") + note;
         }
         if (!joined.empty()) messages.notes.push_back({row, std::move(joined)});
+        const StabilityAnalysis& s = run.analysis.stability;
+        if (s.checked) {
+            messages.verdicts.push_back(
+                {row, s.overturning.verdict, s.sliding.verdict, s.bearing.verdict, s.overall});
+        }
     }
 }
 

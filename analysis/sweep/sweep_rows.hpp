@@ -6,6 +6,7 @@
 #define MORVEL_WALL_SWEEP_ROWS_HPP
 
 #include "description/wall_description_text.hpp"
+#include "stability/stability_analysis.hpp"
 
 #include <cstddef>
 #include <cstdint>
@@ -37,10 +38,15 @@ struct SweepPlan {
 };
 
 // The figures written per row, single precision, in this order; NaN where a
-// row has no such figure (a rejected row, or no critical pair).
+// row has no such figure (a rejected row, no critical pair, no Stability
+// object, or a check without a number). The stability figures are the
+// double-precision results rounded to single precision (±infinity beyond
+// the float range): the sliding factor Fs, the moment ratio Mr / Mo, the
+// eccentricity e and the larger ground pressure q1.
 enum SweepValue {
     kPH, kPV, kR, kPsi, kOuterAngle, kInnerAngle,
     kStemCe, kStemCpt, kStemCdc, kToeCe, kToeCpt, kToeCdc, kHeelCe, kHeelCpt, kHeelCdc,
+    kSlidingFactor, kMomentRatio, kEccentricity, kQ1,
     kSweepValueCount
 };
 extern const char* const kSweepValueNames[kSweepValueCount];
@@ -50,12 +56,19 @@ struct RowMessage {
     std::string text;
 };
 
+// The verdicts of a row whose wall has a Stability object.
+struct RowVerdicts {
+    std::size_t row;
+    Verdict overturning, sliding, bearing, overall;
+};
+
 // What rows said besides their figures; rows without anything to say are
 // left out.
 struct SweepMessages {
     std::vector<RowMessage> errors;    // the message that rejected the row
     std::vector<RowMessage> warnings;  // design warning codes, joined by ';'
     std::vector<RowMessage> notes;     // the report's notes, one per line
+    std::vector<RowVerdicts> verdicts; // rows with a Stability object
 };
 
 // The description text of one row.

@@ -14,7 +14,9 @@ back face is compared with each case's design value.
     /usr/bin/python3 monte_carlo_thrust.py --scheduler tcp://HOST:8786
 
 Writes histograms of PH with the design values marked (monte_carlo_ph.png)
-and prints, per case, P(PH > design value) with its 95 % confidence interval
+and prints, per case, P(PH > design value) with its 95 % confidence interval,
+the probability that the wall slides or overloads the ground (its sliding or
+bearing check fails, from the wall's Stability object) with its interval,
 and the design warnings by code.
 """
 
@@ -50,12 +52,22 @@ def draw_soils(walls: int, seed: int, seismic: bool = False) -> pd.DataFrame:
 
 def exceedance(ph: np.ndarray, design: float):
     """P(PH > design) and a 95 % Wilson interval for it."""
-    n, k = len(ph), int(np.count_nonzero(ph > design))
+    return proportion(ph > design)
+
+
+def proportion(events: np.ndarray):
+    """The share of True in events and a 95 % Wilson interval for it."""
+    n, k = len(events), int(np.count_nonzero(events))
     p = k / n
     z = 1.959964
     centre = (p + z * z / (2 * n)) / (1 + z * z / n)
     half = z * math.sqrt(p * (1 - p) / n + z * z / (4 * n * n)) / (1 + z * z / n)
     return p, max(0.0, centre - half), min(1.0, centre + half)
+
+
+def slides_or_overloads(results: pd.DataFrame) -> np.ndarray:
+    """Per analysed wall: its sliding check or its bearing check fails."""
+    return ((results.sliding_verdict == "fail") | (results.bearing_verdict == "fail")).to_numpy()
 
 
 def warning_counts(results: pd.DataFrame) -> collections.Counter:
@@ -112,6 +124,9 @@ def main():
             print(f"{case}: PH mean {ph.mean():.1f} kN/m, standard deviation {ph.std():.1f} kN/m, "
                   f"5 % to 95 %: {np.percentile(ph, 5):.1f} to {np.percentile(ph, 95):.1f} kN/m")
             print(f"{case}: P(PH > {designs[case]:g} kN/m) = {p:.4f} "
+                  f"(95 % interval {low:.4f} to {high:.4f})")
+            p, low, high = proportion(slides_or_overloads(results[analysed]))
+            print(f"{case}: P(slides or overloads the ground) = {p:.4f} "
                   f"(95 % interval {low:.4f} to {high:.4f})")
             counts = warning_counts(results[analysed])
             listed = ", ".join(f"{code} {n}" for code, n in sorted(counts.items())) or "none"

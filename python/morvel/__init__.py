@@ -31,6 +31,7 @@ except ImportError as _missing:
 
 from . import raw
 from .analysis import Analysis, CriticalPair, DesignWarning, Geometry, TrialRange, analyse
+from .stability import BearingPressure, Stability, StabilityCheck
 from .sweeps import RESULT_COLUMNS, WorkerImportError, descriptions, grid, sweep
 from .wall import InputError, Wall, example_wall
 
@@ -38,6 +39,6 @@ __version__ = "{}.{}.{}".format(*raw._core.library_version)
 
 __all__ = [
     "Wall", "example_wall", "InputError", "analyse", "Analysis", "Geometry", "TrialRange",
-    "CriticalPair", "DesignWarning", "sweep", "grid", "descriptions", "RESULT_COLUMNS",
+    "CriticalPair", "DesignWarning", "Stability", "StabilityCheck", "BearingPressure", "sweep", "grid", "descriptions", "RESULT_COLUMNS",
     "WorkerImportError", "raw", "__version__",
 ]

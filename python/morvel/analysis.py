@@ -19,6 +19,7 @@ from . import _core, raw
 from .naming import add_degree_columns, python_name, to_degrees
 from .plotting import plot_analysis
 from .single import shortest_text
+from .stability import Stability
 from .wall import Wall, raise_input_error
 
 if TYPE_CHECKING:  # matplotlib is imported only when a plot is made
@@ -212,6 +213,9 @@ class Analysis:
         Values outside what design practice uses (``warnings``).
     notes : list of str
         Remarks on consistent but unusual input (``notes``).
+    stability : Stability or None
+        The overturning, sliding, bearing and slab shear checks; None when
+        the wall description has no Stability object (``stability`` is null).
 
     The tables (pandas DataFrames, built on first use): :attr:`outer_wedges`,
     :attr:`inner_wedges`, :attr:`pressures`, :attr:`inner_scan`,
@@ -228,6 +232,7 @@ class Analysis:
             count=run.count, stem_crack_angle=np.float32(run.stem_crack_angle))
         self.warnings: List[DesignWarning] = [DesignWarning(*w) for w in run.warnings]
         self.notes: List[str] = list(run.notes)
+        self.stability: Optional[Stability] = Stability._from(run.stability)
         self.critical: Optional[CriticalPair] = None
         nan = np.float32("nan")
         self.ph = self.pv = self.r = self.psi = nan

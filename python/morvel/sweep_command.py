@@ -14,7 +14,7 @@ from . import _core
 from .bounded_input import TABLE_LIMIT, InputTooLarge, read_bounded
 from .single import shortest_text
 from .sweep_table import SweepTable, TableError, read_sweep_table
-from .sweeps import VALUE_COLUMNS, WorkerImportError, derive_stem_height, sweep
+from .sweeps import VALUE_COLUMNS, VERDICT_COLUMNS, WorkerImportError, derive_stem_height, sweep
 from .wall import InputError, Wall, example_wall
 
 EXIT_OUTPUT = 1
@@ -36,8 +36,11 @@ WallHeight - ToeEndThickness - ToeHaunch.
 Results: ph, pv, r (kN/m): the horizontal, vertical and resultant thrust on
 the virtual back face; psi: its inclination below the horizontal; the
 critical outer_angle and inner_angle; each angle in rad and again in degrees
-(psi_deg ...); ce, cpt and cdc of stem, toe and heel (stem_ce ...); warnings,
-notes and error. Floats are the shortest decimals that read back as the
+(psi_deg ...); ce, cpt and cdc of stem, toe and heel (stem_ce ...); for a
+wall with a Stability object the sliding factor, the moment ratio Mr/Mo, the
+eccentricity e (m) and the larger ground pressure q1 (kN/m2), and the
+verdicts overturning_verdict, sliding_verdict, bearing_verdict and verdict
+(pass, fail or not checked; empty without one); warnings, notes and error. Floats are the shortest decimals that read back as the
 library's single-precision values.
 
 Each cell is read as its field's kind: a cell that is not one (abc for a
@@ -153,7 +156,7 @@ def _reject_rows(results: pd.DataFrame, rejected: dict) -> None:
         return
     rows = results.index[list(rejected)]
     results.loc[rows, list(VALUE_COLUMNS)] = np.float32(np.nan)
-    results.loc[rows, ["warnings", "notes"]] = ""
+    results.loc[rows, list(VERDICT_COLUMNS) + ["warnings", "notes"]] = ""
     results.loc[rows, "error"] = list(rejected.values())
 
 

@@ -13,7 +13,7 @@ from . import _core
 from .naming import add_degree_columns, is_radian, python_name
 from .wall import Wall, example_wall
 
-__all__ = ["sweep", "grid", "descriptions", "RESULT_COLUMNS", "WorkerImportError"]
+__all__ = ["sweep", "grid", "descriptions", "RESULT_COLUMNS", "VERDICT_COLUMNS", "WorkerImportError"]
 
 # The figures the native sweep writes per row, by the package's names.
 _NATIVE_COLUMNS: Sequence[str] = tuple(python_name(n) for n in _core.sweep_value_names)
@@ -21,7 +21,12 @@ _NATIVE_COLUMNS: Sequence[str] = tuple(python_name(n) for n in _core.sweep_value
 #: degrees), then the text columns.
 VALUE_COLUMNS: Sequence[str] = tuple(
     c for n in _NATIVE_COLUMNS for c in ((n, n + "_deg") if is_radian(n) else (n,)))
-RESULT_COLUMNS: Sequence[str] = VALUE_COLUMNS + ("warnings", "notes", "error")
+#: The verdicts of the stability checks: "pass", "fail" or "not checked";
+#: empty for a wall without a Stability object or a rejected row.
+VERDICT_COLUMNS: Sequence[str] = ("overturning_verdict", "sliding_verdict", "bearing_verdict",
+                                  "verdict")
+_TEXT_COLUMNS: Sequence[str] = VERDICT_COLUMNS + ("warnings", "notes", "error")
+RESULT_COLUMNS: Sequence[str] = VALUE_COLUMNS + _TEXT_COLUMNS
 
 # Fields that set the height of the stem top: a grid that varies one of
 # them and not StemHeight leaves StemHeight to the reader, which derives it.
@@ -64,7 +69,7 @@ def _result_frame(values: np.ndarray, texts: Mapping[str, np.ndarray], index: pd
 
 
 def _empty_result(index: pd.Index) -> pd.DataFrame:
-    texts = {name: np.empty(0, dtype=object) for name in ("warnings", "notes", "error")}
+    texts = {name: np.empty(0, dtype=object) for name in _TEXT_COLUMNS}
     return _result_frame(np.empty((0, len(_NATIVE_COLUMNS)), np.float32), texts, index[:0])
 
 
@@ -113,8 +118,8 @@ def _sweep_local(walls: pd.DataFrame, base: Wall, workers: int, progress: Option
     rows = len(walls)
     job, missing = _plan(walls, base)
     values = np.empty((rows, len(_NATIVE_COLUMNS)), np.float32)
-    texts = {"warnings": np.full(rows, "", dtype=object), "notes": np.full(rows, "", dtype=object),
-             "error": np.full(rows, None, dtype=object)}
+    texts = {name: np.full(rows, "", dtype=object) for name in _TEXT_COLUMNS}
+    texts["error"] = np.full(rows, None, dtype=object)
     chunks = [(start, min(start + _CHUNK, rows)) for start in range(0, rows, _CHUNK)]
 
     def run(chunk):
@@ -134,17 +139,21 @@ def _sweep_local(walls: pd.DataFrame, base: Wall, workers: int, progress: Option
     # messages are not those of the row.
     for row, field in missing.items():
         values[row] = np.nan
-        texts["warnings"][row] = texts["notes"][row] = ""
+        for name in VERDICT_COLUMNS + ("warnings", "notes"):
+            texts[name][row] = ""
         texts["error"][row] = missing_value_message(field)
     return _result_frame(values, texts, walls.index)
 
 
 def _collect(outcomes: Iterable, texts: Mapping[str, np.ndarray], bar: Any) -> None:
-    for (first, end), (errors, warnings, notes) in outcomes:
+    for (first, end), (errors, warnings, notes, verdicts) in outcomes:
         for name, messages in (("error", errors), ("warnings", warnings), ("notes", notes)):
             column = texts[name]
             for row, text in messages:
                 column[row] = text
+        for row, *row_verdicts in verdicts:
+            for name, verdict in zip(VERDICT_COLUMNS, row_verdicts):
+                texts[name][row] = verdict
         if bar is not None:
             bar.update(end - first)
 
@@ -212,9 +221,17 @@ def sweep(walls: Any, base: Optional[Wall] = None, *, workers: Optional[int] = N
           deg, the critical slip planes from the horizontal;
         - ``stem_ce``, ``stem_cpt``, ``stem_cdc``, ``toe_ce`` ... ``heel_cdc``:
           the shear correction factors of each member
-          (:attr:`Analysis.shear_factors`).
+          (:attr:`Analysis.shear_factors`);
+        - ``sliding_factor`` (Fs), ``moment_ratio`` (Mr / Mo),
+          ``eccentricity`` (m, e) and ``q1`` (kN/m², the larger ground
+          pressure) of :attr:`Analysis.stability`, rounded to single
+          precision; NaN without a Stability object or where the check has
+          no number.
 
-        Then ``warnings``, the codes of the design warnings joined by ";"
+        Then the verdicts ``overturning_verdict``, ``sliding_verdict``,
+        ``bearing_verdict`` and the overall ``verdict`` (``"pass"``,
+        ``"fail"``, ``"not checked"``; empty without a Stability object);
+        ``warnings``, the codes of the design warnings joined by ";"
         (see :class:`DesignWarning`); ``notes``, the report's notes one per
         line; ``error``, the message that rejected the row (None when it was
         analysed). A bad row never stops the sweep. For a Dask DataFrame

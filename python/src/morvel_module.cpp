@@ -253,6 +253,88 @@ py::dict SectionDict(const morvel_wall::SectionValues& s) {
     return d;
 }
 
+// --- The stability checks ----------------------------------------------------
+
+// The verdict as the JSON report names it.
+const char* VerdictName(morvel_wall::Verdict verdict) {
+    switch (verdict) {
+        case morvel_wall::Verdict::Pass: return "pass";
+        case morvel_wall::Verdict::Fail: return "fail";
+        case morvel_wall::Verdict::NotChecked: return "not checked";
+    }
+    return "not checked";
+}
+
+// A value the case may lack: None when it has none.
+py::object OrNone(bool has, double value) { return has ? py::object(py::float_(value)) : py::none(); }
+
+py::dict CheckDict(const morvel_wall::Check& c) {
+    py::dict d;
+    d["value"] = OrNone(c.hasValue, c.value);
+    d["limit"] = c.limit;
+    d["verdict"] = VerdictName(c.verdict);
+    d["remark"] = c.remark;
+    return d;
+}
+
+py::dict PressureDict(const morvel_wall::BearingPressure& p) {
+    using morvel_wall::BearingShape;
+    py::dict d;
+    d["shape"] = p.shape == BearingShape::Trapezoid ? "trapezoid"
+                 : p.shape == BearingShape::Triangle ? "triangle"
+                                                     : "none";
+    const bool bears = p.shape != BearingShape::None;
+    d["qToe"] = OrNone(bears, p.qToe);
+    d["qHeel"] = OrNone(bears, p.qHeel);
+    d["q1"] = OrNone(bears, p.q1);
+    d["q2"] = OrNone(bears, p.q2);
+    d["contactFrom"] = OrNone(bears, p.contactFrom);
+    d["contactTo"] = OrNone(bears, p.contactTo);
+    return d;
+}
+
+// The stability checks by their JSON keys; None without a Stability object.
+py::object StabilityDict(const morvel_wall::StabilityAnalysis& a) {
+    if (!a.checked) return py::none();
+    py::dict d;
+    d["seismic"] = a.seismic;
+    d["footingWidth"] = a.footingWidth;
+    d["groundHeight"] = a.groundHeight;
+    d["thrustHeight"] = a.thrustHeight;
+    py::list loads;
+    for (const morvel_wall::WallLoad& l : a.loads) {
+        loads.append(py::make_tuple(
+            l.name, l.direction == morvel_wall::LoadDirection::Vertical ? "vertical" : "horizontal",
+            l.force, l.arm, l.moment, l.resisting));
+    }
+    d["loads"] = loads;
+    d["sumV"] = a.sums.vertical;
+    d["sumH"] = a.sums.horizontal;
+    d["resistingMoment"] = a.sums.resisting;
+    d["overturningMoment"] = a.sums.overturning;
+    d["resultantFromToe"] = OrNone(a.hasResultant, a.resultantFromToe);
+    d["eccentricity"] = OrNone(a.hasResultant, a.eccentricity);
+    d["momentRatio"] = OrNone(a.hasMomentRatio, a.momentRatio);
+    d["slidingResistance"] = a.slidingResistance;
+    d["eccentricityLimit"] = a.eccentricityLimit;
+    d["overturning"] = CheckDict(a.overturning);
+    d["sliding"] = CheckDict(a.sliding);
+    d["bearing"] = CheckDict(a.bearing);
+    d["bearingPressure"] = PressureDict(a.pressure);
+    py::list slabs;
+    if (a.slabChecks) {
+        for (const morvel_wall::SlabShear& s : a.slabs) {
+            py::dict slab = CheckDict(s.check);
+            slab["member"] = morvel_wall::MemberName(s.member);
+            slab["shear"] = s.shear;
+            slabs.append(slab);
+        }
+    }
+    d["slabShear"] = slabs;
+    d["verdict"] = VerdictName(a.overall);
+    return d;
+}
+
 std::shared_ptr<WallRun> Run(const std::string& text, const std::string& source) {
     auto run = std::make_shared<WallRun>();
     std::string error;
@@ -348,7 +430,13 @@ py::tuple RunSweep(const SweepJob& job, std::size_t first, std::size_t end,
         for (const auto& m : rows) l.append(py::make_tuple(m.row, m.text));
         return l;
     };
-    return py::make_tuple(list(messages.errors), list(messages.warnings), list(messages.notes));
+    py::list verdicts;
+    for (const auto& v : messages.verdicts) {
+        verdicts.append(py::make_tuple(v.row, VerdictName(v.overturning), VerdictName(v.sliding),
+                                       VerdictName(v.bearing), VerdictName(v.overall)));
+    }
+    return py::make_tuple(list(messages.errors), list(messages.warnings), list(messages.notes),
+                          verdicts);
 }
 
 // --- Output files -----------------------------------------------------------
@@ -709,6 +797,7 @@ PYBIND11_MODULE(_core, m) {
             return out;
         })
         .def_property_readonly("notes", [](const WallRun& r) { return r.analysis.notes; })
+        .def_property_readonly("stability", [](const WallRun& r) { return StabilityDict(r.analysis.stability); })
         .def("json_report", [](const WallRun& r) { return morvel_wall::JsonReport(r.input, r.analysis); })
         .def("svg_drawing", [](const WallRun& r) { return morvel_wall::SvgDrawing(r.input, r.analysis); })
         .def("text_report", [](const WallRun& r, const std::string& source) {
@@ -731,7 +820,8 @@ PYBIND11_MODULE(_core, m) {
             return morvel_wall::RowDescription(j.plan, row);
         }, py::arg("row"))
         .def("run", &RunSweep, py::arg("first"), py::arg("end"), py::arg("values"),
-             "Runs rows [first, end) with the GIL released; returns (errors, warnings, notes) as lists of (row, text).");
+             "Runs rows [first, end) with the GIL released; returns (errors, warnings, notes) as lists of "
+             "(row, text), and the verdicts as a list of (row, overturning, sliding, bearing, overall).");
     std::vector<std::string> names(morvel_wall::kSweepValueNames,
                                    morvel_wall::kSweepValueNames + morvel_wall::kSweepValueCount);
     m.attr("sweep_value_names") = py::tuple(py::cast(names));

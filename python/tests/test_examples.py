@@ -36,6 +36,14 @@ def test_monte_carlo_example_keeps_the_cases_apart(tmp_path):
         printed = float(re.search(rf"{case}: P\(PH > {design} kN/m\) = ([0-9.]+)",
                                   done.stdout).group(1))
         assert printed == round(np.count_nonzero(ph > design) / len(ph), 4)
+        analysed = results[results.error.isna()]
+        assert set(analysed.sliding_verdict) <= {"pass", "fail"}
+        failing = (analysed.sliding_verdict == "fail") | (analysed.bearing_verdict == "fail")
+        printed = float(re.search(rf"{case}: P\(slides or overloads the ground\) = ([0-9.]+)",
+                                  done.stdout).group(1))
+        assert printed == round(failing.mean(), 4)
+        # Earthquake draws of these soils make some walls slide or overload the ground.
+        assert failing.any() == (case == "seismic")
         counts = example.warning_counts(results[results.error.isna()])
         listed = ", ".join(f"{code} {n}" for code, n in sorted(counts.items())) or "none"
         assert f"{case}: design warnings by code: {listed}\n" in done.stdout

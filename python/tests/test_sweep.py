@@ -30,9 +30,11 @@ def one_at_a_time(walls, base):
             continue
         f = a.shear_factors
         c = a.critical
+        s = a.stability
         rows.append([a.ph, a.pv, a.r, a.psi, a.psi_deg, c.outer_angle, c.outer_angle_deg,
                      c.inner_angle, c.inner_angle_deg,
-                     *[f.loc[m, k] for m in ("stem", "toe slab", "heel slab") for k in ("ce", "cpt", "cdc")]])
+                     *[f.loc[m, k] for m in ("stem", "toe slab", "heel slab") for k in ("ce", "cpt", "cdc")],
+                     s.sliding_factor, s.moment_ratio, s.eccentricity, s.pressure.q1])
         errors.append(None)
     return np.array(rows, np.float32), errors
 

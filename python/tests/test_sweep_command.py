@@ -15,7 +15,7 @@ import pandas as pd
 import pytest
 
 import morvel
-from morvel.sweeps import VALUE_COLUMNS
+from morvel.sweeps import VALUE_COLUMNS, VERDICT_COLUMNS
 from conftest import bits
 
 PROGRAM = os.environ["MORVEL_SWEEP"]
@@ -52,6 +52,9 @@ def test_results_read_back_as_the_sweeps_bits(tmp_path):
     assert (bits(read) == bits(expected[list(VALUE_COLUMNS)])).all()
     assert out.error.tolist() == expected.error.fillna("").tolist()
     assert "SectionWidth" in out.error[3]
+    verdicts = list(VERDICT_COLUMNS)
+    assert out[verdicts].to_numpy().tolist() == expected[verdicts].to_numpy().tolist()
+    assert set(out.verdict[out.error == ""]) <= {"pass", "fail"} and out.verdict[3] == ""
 
 
 def test_standard_input_and_output():

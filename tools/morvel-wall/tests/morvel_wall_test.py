@@ -1098,6 +1098,47 @@ class DrawingTest(unittest.TestCase):
                 points = self.element(root, "thrust-curve").get("points").split()
                 self.assertEqual(len(points), len(output["criticalPressures"]))
 
+    def test_stability_parts_stand_where_the_checks_put_them(self):
+        bare = {k: v for k, v in example().items() if k != "Stability"}
+        parts = ["resultant-arrow", "resultant-label", "middle-third", "bearing-pressure",
+                 "q1-label", "q2-label"]
+        for name, args in [("example", ()),
+                           ("seismic", (os.path.join(EXAMPLES, "cantilever-wall-seismic.json"),)),
+                           ("no stability", (WallFileArg(bare),))]:
+            with self.subTest(name):
+                root, output = self.draw(*args)
+                st = output["stability"]
+                for ident in parts:
+                    self.assertEqual(root.find(f".//*[@id='{ident}']") is None, st is None, ident)
+                # The footing to scale: its underside is the lowest edge, B wide.
+                footing = [tuple(map(float, p.split(","))) for p in
+                           self.element(root, "footing").get("points").split()]
+                toe_x = min(x for x, _ in footing)
+                underside = max(y for _, y in footing)
+                outer = self.element(root, "outer-slip-plane")
+                scale = math.hypot(float(outer.get("x2")) - float(outer.get("x1")),
+                                   float(outer.get("y2")) - float(outer.get("y1"))) / \
+                    output["critical"]["outerWedge"]["SlipLength"]
+                # The thrust at the height the checks take, or at a third of
+                # the ground height without them.
+                thrust = self.element(root, "thrust-arrow").find(SVG + "line")
+                at = st["thrustHeight"] if st else output["backShape"]["GroundHeight"] / 3
+                self.assertAlmostEqual((underside - float(thrust.get("y2"))) / scale, at,
+                                       delta=0.02)
+                if st is not None:
+                    self.assertAlmostEqual((max(x for x, _ in footing) - toe_x) / scale,
+                                           st["footingWidth"], delta=0.02)
+                    # The resultant acts on the ground from where it crosses the underside.
+                    arrow = self.element(root, "resultant-arrow").find(SVG + "line")
+                    self.assertAlmostEqual((float(arrow.get("x1")) - toe_x) / scale,
+                                           st["resultantFromToe"], delta=0.01)
+                    self.assertAlmostEqual(float(arrow.get("y1")), underside, delta=0.01)
+                    self.assertGreater(float(arrow.get("y2")), underside)
+                    self.assertIn("q1 = %.1f" % st["bearingPressure"]["q1"],
+                                  self.element(root, "q1-label").text)
+                    self.assertIn("q2 = %.1f" % st["bearingPressure"]["q2"],
+                                  self.element(root, "q2-label").text)
+
     def test_characters_xml_forbids_become_replacement_characters(self):
         for what, title, shown in [
                 ("U+FFFF and U+FFFE", "a\uffffb\ufffec", "a\ufffdb\ufffdc"),

@@ -1,0 +1,188 @@
+"""The stability and slab shear checks of one wall, as Python objects.
+
+Built from the native analysis's own results (``--json`` key ``stability``),
+named by :mod:`morvel.naming`. Unlike the earth-pressure figures these are
+double-precision values (Python ``float``): the checks work in double
+precision. Forces are per metre run of wall (kN/m), lengths in m, moments in
+kN·m/m about the toe end of the footing underside, pressures in kN/m².
+"""
+
+from __future__ import annotations
+
+import math
+from dataclasses import dataclass
+from typing import Any, Mapping, Optional
+
+import pandas as pd
+
+from .naming import python_name
+
+__all__ = ["Stability", "StabilityCheck", "BearingPressure", "LOAD_COLUMNS"]
+
+#: The columns of :attr:`Stability.loads`.
+LOAD_COLUMNS = ("name", "direction", "force", "arm", "moment", "resisting")
+
+
+def _number(value: Optional[float]) -> float:
+    """A value the case may lack, NaN where it has none (``null`` in ``--json``)."""
+    return math.nan if value is None else float(value)
+
+
+@dataclass(frozen=True)
+class StabilityCheck:
+    """One check: its value against its limit, and the verdict.
+
+    Attributes
+    ----------
+    value : float
+        The checked figure (|e| in m, Fs, q1 in kN/m², τ in N/mm²); NaN when
+        the case has no number (``value`` is null), ``remark`` says why.
+    limit : float
+        What the value is held against, in the same unit.
+    verdict : str
+        ``"pass"``, ``"fail"`` or ``"not checked"``.
+    remark : str
+        Why there is no value, or how the verdict came; may be empty.
+    """
+
+    value: float
+    limit: float
+    verdict: str
+    remark: str
+
+    @classmethod
+    def _from(cls, d: Mapping[str, Any]) -> "StabilityCheck":
+        return cls(_number(d["value"]), float(d["limit"]), str(d["verdict"]), str(d["remark"]))
+
+
+@dataclass(frozen=True)
+class BearingPressure:
+    """The ground pressure under the footing, linear over the part that bears
+    (``bearingPressure``).
+
+    Attributes
+    ----------
+    shape : str
+        ``"trapezoid"`` (the whole underside bears), ``"triangle"`` (it bears
+        over 3 d') or ``"none"`` (the wall tips or lifts off: every number NaN).
+    q_toe, q_heel : float
+        kN/m²: pressure at the toe and heel ends of the underside.
+    q1, q2 : float
+        kN/m²: the larger (what the bearing check compares) and the smaller
+        (0 for the triangle).
+    contact_from, contact_to : float
+        m from the toe end: the part of the underside that bears.
+    """
+
+    shape: str
+    q_toe: float
+    q_heel: float
+    q1: float
+    q2: float
+    contact_from: float
+    contact_to: float
+
+    @classmethod
+    def _from(cls, d: Mapping[str, Any]) -> "BearingPressure":
+        values = {python_name(k): _number(v) for k, v in d.items() if k != "shape"}
+        return cls(shape=str(d["shape"]), **values)
+
+
+@dataclass(frozen=True)
+class Stability:
+    """The wall as a rigid body on its footing: overturning, sliding and
+    bearing checks, and the shear checks of the footing slabs (``--json``
+    key ``stability``). Present when the wall description has a Stability
+    object.
+
+    Attributes
+    ----------
+    seismic : bool
+        SeismicCoefficient > 0: the seismic limits apply.
+    footing_width : float
+        m: B, from the toe end to the heel end of the footing.
+    ground_height : float
+        m: h, the ground at the virtual back face above the footing underside.
+    thrust_height : float
+        m: where the thrust acts, ThrustHeightRatio × h above the underside.
+    loads : pandas.DataFrame
+        One row per load: ``name``; ``direction`` (``"vertical"``, positive
+        downward, or ``"horizontal"``, positive towards the toe); ``force``
+        (kN/m); ``arm`` (m: from the toe end for a vertical force, above the
+        underside for a horizontal one); ``moment`` (kN·m/m about the toe
+        end); ``resisting`` (the moment counts in Mr, else in Mo).
+    sum_v, sum_h : float
+        kN/m: ΣV and ΣH.
+    resisting_moment, overturning_moment : float
+        kN·m/m: Mr and Mo.
+    resultant_from_toe : float
+        m: d = (Mr − Mo) / ΣV, where the resultant crosses the underside;
+        NaN when ΣV ≤ 0.
+    eccentricity : float
+        m: e = B/2 − d, positive towards the toe; NaN when ΣV ≤ 0.
+    moment_ratio : float
+        Mr / Mo; NaN when Mo ≤ 0.
+    sliding_resistance : float
+        kN/m: μ ΣV + cB B.
+    eccentricity_limit : float
+        m: B / n.
+    overturning, sliding, bearing : StabilityCheck
+        |e| against B / n, the sliding factor Fs = resistance / ΣH against
+        its least value, q1 against the allowable bearing pressure.
+    pressure : BearingPressure
+        The ground pressure under the footing.
+    slab_shear : pandas.DataFrame
+        Indexed by member (toe slab, heel slab): ``shear`` S (kN/m),
+        ``value`` τ and ``limit`` the allowable (N/mm²), ``verdict``,
+        ``remark``; empty without AllowableShearStress.
+    verdict : str
+        ``"fail"`` when any check fails, else ``"pass"`` (or ``"not checked"``).
+    """
+
+    seismic: bool
+    footing_width: float
+    ground_height: float
+    thrust_height: float
+    loads: pd.DataFrame
+    sum_v: float
+    sum_h: float
+    resisting_moment: float
+    overturning_moment: float
+    resultant_from_toe: float
+    eccentricity: float
+    moment_ratio: float
+    sliding_resistance: float
+    eccentricity_limit: float
+    overturning: StabilityCheck
+    sliding: StabilityCheck
+    bearing: StabilityCheck
+    pressure: BearingPressure
+    slab_shear: pd.DataFrame
+    verdict: str
+
+    @property
+    def sliding_factor(self) -> float:
+        """Fs, the sliding check's value (NaN when ΣH ≤ 0)."""
+        return self.sliding.value
+
+    @classmethod
+    def _from(cls, d: Optional[Mapping[str, Any]]) -> Optional["Stability"]:
+        if d is None:
+            return None
+        loads = pd.DataFrame(list(d["loads"]), columns=list(LOAD_COLUMNS))
+        loads = loads.astype({"force": float, "arm": float, "moment": float, "resisting": bool})
+        slabs = pd.DataFrame(
+            [{"member": s["member"], "shear": float(s["shear"]), "value": _number(s["value"]),
+              "limit": float(s["limit"]), "verdict": s["verdict"], "remark": s["remark"]}
+             for s in d["slabShear"]],
+            columns=["member", "shear", "value", "limit", "verdict", "remark"]).set_index("member")
+        plain = ("footingWidth", "groundHeight", "thrustHeight", "sumV", "sumH", "resistingMoment",
+                 "overturningMoment", "resultantFromToe", "eccentricity", "momentRatio",
+                 "slidingResistance", "eccentricityLimit")
+        return cls(
+            seismic=bool(d["seismic"]), loads=loads, slab_shear=slabs, verdict=str(d["verdict"]),
+            overturning=StabilityCheck._from(d["overturning"]),
+            sliding=StabilityCheck._from(d["sliding"]),
+            bearing=StabilityCheck._from(d["bearing"]),
+            pressure=BearingPressure._from(d["bearingPressure"]),
+            **{python_name(k): _number(d[k]) for k in plain})
