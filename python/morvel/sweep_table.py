@@ -44,6 +44,7 @@ _TEXT_KINDS = {"text", "unit label", "schema link"}
 _BOOLEAN_KINDS = {"boolean", "flag"}
 _WHOLE_KINDS = {"whole", "bar number"}
 _LIST_KINDS = {"bar areas"}
+_OBJECT_KINDS = {"object"}
 
 
 class TableError(ValueError):
@@ -71,8 +72,9 @@ def _boolean(cell: str) -> Any:
     return {"true": True, "false": False}.get(cell.lower(), cell)
 
 
-def _bar_areas(cell: str) -> Any:
-    """A JSON list of numbers ([100, 200.5]); anything else stays text."""
+def _json_cell(cell: str, kind: type) -> Any:
+    """A cell holding JSON text of the given kind; anything else stays text,
+    which the reader then rejects with the field's own message."""
     def no_constant(name: str) -> Any:
         raise ValueError(name)
 
@@ -80,7 +82,17 @@ def _bar_areas(cell: str) -> Any:
         value = json.loads(cell, parse_constant=no_constant)
     except (ValueError, RecursionError):
         return cell
-    return value if isinstance(value, list) else cell
+    return value if isinstance(value, kind) else cell
+
+
+def _bar_areas(cell: str) -> Any:
+    """A JSON list of numbers ([100, 200.5])."""
+    return _json_cell(cell, list)
+
+
+def _object(cell: str) -> Any:
+    """A JSON object ({"BaseFriction": 0.5, "AllowableBearing": 300})."""
+    return _json_cell(cell, dict)
 
 
 def _fast_column(cells: Sequence[str], kind: str) -> Optional[np.ndarray]:
@@ -105,7 +117,7 @@ def _fast_column(cells: Sequence[str], kind: str) -> Optional[np.ndarray]:
 
 _CONVERTERS: Dict[str, Callable[[str], Any]] = {
     **{k: _boolean for k in _BOOLEAN_KINDS}, **{k: _number for k in _WHOLE_KINDS},
-    **{k: _bar_areas for k in _LIST_KINDS}, "real": _real}
+    **{k: _bar_areas for k in _LIST_KINDS}, **{k: _object for k in _OBJECT_KINDS}, "real": _real}
 
 
 def _column(name: str, kind: str, cells: Sequence[str], lines: List[int],

@@ -156,6 +156,10 @@ CSV_CASES = {
     "a bar table as a JSON list": (
         'BarTable\n"[100, 200, 300, 400, 500.5]"\n"[1, NaN]"\n',
         [{"BarTable": [100.0, 200.0, 300.0, 400.0, 500.5]}, '"BarTable"']),
+    "a Stability object as JSON text": (
+        'Stability\n"{""BaseFriction"": 0.3, ""AllowableBearing"": 300}"\nnot an object\n',
+        [{"Stability": {"BaseFriction": 0.3, "AllowableBearing": 300}},
+         '"Stability" must be an object']),
 }
 
 
