@@ -10,13 +10,14 @@ namespace morvel_wall {
 
 bool IsTrialWedge(const WedgeRecord& wedge, int32_t degrees) {
     constexpr int32_t kVertical = 90;
-    const bool weightHolds = degrees == kVertical ? !std::isnan(wedge.Weight) : wedge.Weight >= 0.0f;
+    const bool weightHolds =
+        degrees == kVertical ? !std::isnan(wedge.Weight) : wedge.Weight >= 0.0f;
     return weightHolds && wedge.SlipLength >= 0.0f;
 }
 
 bool DivisorIsRoundingNoise(float outerAngle, float innerAngle, float phi) {
-    // The argument exactly as the library forms it, then its error bound in
-    // double, where the bound itself is computed without rounding trouble.
+    // The argument exactly as the library forms it; the bound in double,
+    // where the sum of two floats and the power of two are exact.
     const float sum = outerAngle + innerAngle;
     const float argument = sum - (2.0f * phi);
     const double divisor = static_cast<double>(morvel::Sin(argument));
