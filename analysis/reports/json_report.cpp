@@ -167,15 +167,6 @@ void WriteInput(JsonWriter& json, const WallInput& input) {
     json.EndObject();
 }
 
-const char* VerdictKey(Verdict verdict) {
-    switch (verdict) {
-        case Verdict::Pass: return "pass";
-        case Verdict::Fail: return "fail";
-        case Verdict::NotChecked: return "not checked";
-    }
-    return "not checked";
-}
-
 // A check: its value (null when the case has none), limit, verdict, and the
 // remark that says why there is no value or how the verdict came.
 void WriteCheck(JsonWriter& json, const char* key, const Check& check) {

@@ -31,6 +31,18 @@ const char* VerdictText(Verdict verdict) {
     return "not checked";
 }
 
+const char* VerdictKey(Verdict verdict) {
+    switch (verdict) {
+        case Verdict::Pass:
+            return "pass";
+        case Verdict::Fail:
+            return "fail";
+        case Verdict::NotChecked:
+            return "not checked";
+    }
+    return "not checked";
+}
+
 StabilityAnalysis AnalyseStability(const WallInput& input, const BackShape& shape,
                                    const PressureRecord& thrust, const MemberFactors* factors,
                                    const SectionValues* sections) {

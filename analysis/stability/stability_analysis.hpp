@@ -25,8 +25,12 @@ namespace morvel_wall {
 
 enum class Verdict { Pass, Fail, NotChecked };
 
-// "OK", "FAILS", "not checked".
+// "OK", "FAILS", "not checked": for the text report.
 const char* VerdictText(Verdict verdict);
+
+// "pass", "fail", "not checked": the key of --json, the Python results and
+// the sweep columns.
+const char* VerdictKey(Verdict verdict);
 
 enum class LoadDirection { Vertical, Horizontal };
 

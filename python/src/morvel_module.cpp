@@ -255,16 +255,6 @@ py::dict SectionDict(const morvel_wall::SectionValues& s) {
 
 // --- The stability checks ----------------------------------------------------
 
-// The verdict as the JSON report names it.
-const char* VerdictName(morvel_wall::Verdict verdict) {
-    switch (verdict) {
-        case morvel_wall::Verdict::Pass: return "pass";
-        case morvel_wall::Verdict::Fail: return "fail";
-        case morvel_wall::Verdict::NotChecked: return "not checked";
-    }
-    return "not checked";
-}
-
 // A value the case may lack: None when it has none.
 py::object OrNone(bool has, double value) { return has ? py::object(py::float_(value)) : py::none(); }
 
@@ -272,7 +262,7 @@ py::dict CheckDict(const morvel_wall::Check& c) {
     py::dict d;
     d["value"] = OrNone(c.hasValue, c.value);
     d["limit"] = c.limit;
-    d["verdict"] = VerdictName(c.verdict);
+    d["verdict"] = morvel_wall::VerdictKey(c.verdict);
     d["remark"] = c.remark;
     return d;
 }
@@ -331,7 +321,7 @@ py::object StabilityDict(const morvel_wall::StabilityAnalysis& a) {
         }
     }
     d["slabShear"] = slabs;
-    d["verdict"] = VerdictName(a.overall);
+    d["verdict"] = morvel_wall::VerdictKey(a.overall);
     return d;
 }
 
@@ -432,8 +422,9 @@ py::tuple RunSweep(const SweepJob& job, std::size_t first, std::size_t end,
     };
     py::list verdicts;
     for (const auto& v : messages.verdicts) {
-        verdicts.append(py::make_tuple(v.row, VerdictName(v.overturning), VerdictName(v.sliding),
-                                       VerdictName(v.bearing), VerdictName(v.overall)));
+        using morvel_wall::VerdictKey;
+        verdicts.append(py::make_tuple(v.row, VerdictKey(v.overturning), VerdictKey(v.sliding),
+                                       VerdictKey(v.bearing), VerdictKey(v.overall)));
     }
     return py::make_tuple(list(messages.errors), list(messages.warnings), list(messages.notes),
                           verdicts);
