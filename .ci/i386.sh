@@ -15,7 +15,7 @@ if [ "$(id -u)" = 0 ]; then
     export DEBIAN_FRONTEND=noninteractive
     apt-get update -qq
     apt-get install -y -qq --no-install-recommends \
-        cmake ninja-build g++ g++-multilib googletest nlohmann-json3-dev libcli11-dev binutils \
+        cmake ninja-build g++ g++-multilib googletest nlohmann-json3-dev libfast-float-dev libcli11-dev binutils \
         qemu-user-static >/dev/null
 fi
 

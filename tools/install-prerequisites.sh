@@ -17,6 +17,7 @@ cmake
 ninja-build
 g++
 nlohmann-json3-dev
+libfast-float-dev
 libcli11-dev
 "
 

@@ -1,34 +1,14 @@
 #include "description/scalar_field_reader.hpp"
 
-#include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
 #include <string>
-#include <system_error>
 
+#include "description/decimal_number.hpp"
 #include "description/stability_reader.hpp"
 
 namespace morvel_wall {
 namespace {
-
-// Rounds the decimal text of a JSON number once, directly to single
-// precision. Returns false when the nearest float is infinite. A magnitude
-// below the smallest subnormal rounds to a zero of its sign.
-bool DecimalToFloat(const std::string& text, float& value) {
-    const char* first = text.data();
-    const char* last = first + text.size();
-    const auto result = std::from_chars(first, last, value);
-    if (result.ec == std::errc() && result.ptr == last) return std::isfinite(value);
-    if (result.ec == std::errc::result_out_of_range) {
-        const double wide = std::strtod(text.c_str(), nullptr);
-        if (std::fabs(wide) < 1.0) {
-            value = std::signbit(wide) ? -0.0f : 0.0f;
-            return true;
-        }
-    }
-    return false;
-}
 
 bool ReadText(ReadingContext& c, const InputField& field, std::string& out) {
     const JsonValue* value = c.Require(field);
@@ -121,8 +101,9 @@ bool ReadWhole(ReadingContext& c, const InputField& field, const FieldRange& ran
     const std::string expected =
         Quoted(field.name) + " must be a whole number " + RangeText(range) + note + ", got ";
     if (value->kind != JsonValue::Kind::Number) return c.Fail(expected + DescribeJsonValue(*value));
-    const double number = std::strtod(value->text.c_str(), nullptr);
-    if (!(std::floor(number) == number) || !InRange(range, number)) {
+    double number = 0;
+    if (!DecimalToDouble(value->text, number) || !(std::floor(number) == number) ||
+        !InRange(range, number)) {
         return c.Fail(expected + value->text);
     }
     out = static_cast<int32_t>(number);  // within a 16-bit range: exact

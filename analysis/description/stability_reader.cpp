@@ -1,8 +1,9 @@
 #include "description/stability_reader.hpp"
 
 #include <cmath>
-#include <cstdlib>
 #include <string>
+
+#include "description/decimal_number.hpp"
 
 namespace morvel_wall {
 namespace {
@@ -35,15 +36,14 @@ bool CheckKnownMembers(ReadingContext& c, const InputField& field, const JsonVal
 }
 
 // A number of the object, read from its decimal text as the nearest double
-// (strtod rounds correctly; the JSON reader has already refused numbers
-// beyond double's range).
+// (the JSON reader has already refused numbers beyond double's range).
 bool ReadNumber(ReadingContext& c, const std::string& path, const InputField& field,
                 const JsonValue& value, double& out) {
     const std::string expected = Quoted(path) + " must be a number " + RangeText(field.range) +
                                  UnitNote(field.unit) + ", got ";
     if (value.kind != JsonValue::Kind::Number) return c.Fail(expected + DescribeJsonValue(value));
-    const double number = std::strtod(value.text.c_str(), nullptr);
-    if (!std::isfinite(number) || !InRange(field.range, number)) {
+    double number = 0;
+    if (!DecimalToDouble(value.text, number) || !InRange(field.range, number)) {
         return c.Fail(expected + value.text);
     }
     out = number;
