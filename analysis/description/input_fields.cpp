@@ -234,6 +234,28 @@ const InputField* FindFieldByPath(const std::string& path) {
     return nullptr;
 }
 
+const char* FieldKindName(FieldKind kind) {
+    switch (kind) {
+        case FieldKind::SchemaLink: return "schema link";
+        case FieldKind::Text: return "text";
+        case FieldKind::UnitLabel: return "unit label";
+        case FieldKind::Boolean: return "boolean";
+        case FieldKind::Real: return "real";
+        case FieldKind::Flag: return "flag";
+        case FieldKind::BarNumber: return "bar number";
+        case FieldKind::BarAreas: return "bar areas";
+        case FieldKind::Whole: return "whole";
+        case FieldKind::Number: return "number";
+        case FieldKind::Object: return "object";
+    }
+    return "?";
+}
+
+bool HasRange(FieldKind kind) {
+    return kind == FieldKind::Real || kind == FieldKind::Whole || kind == FieldKind::BarAreas ||
+           kind == FieldKind::Number;
+}
+
 bool InRange(const FieldRange& range, double value) {
     const bool aboveMinimum = range.minimumOpen ? value > range.minimum : value >= range.minimum;
     const bool belowMaximum = range.maximumOpen ? value < range.maximum : value <= range.maximum;

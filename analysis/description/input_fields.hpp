@@ -89,6 +89,13 @@ const InputField* FindFieldByPath(const std::string& path);
 
 bool InRange(const FieldRange& range, double value);
 
+// The kind in words, as the Python package and the web page name it ("real",
+// "bar number", ...).
+const char* FieldKindName(FieldKind kind);
+
+// Whether the field's values (or each entry, for BarTable) have a range.
+bool HasRange(FieldKind kind);
+
 // The range in words, e.g. "greater than 0 and at most 100".
 std::string RangeText(const FieldRange& range);
 

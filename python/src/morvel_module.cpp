@@ -202,37 +202,17 @@ py::dict InputFields(const morvel_wall::WallInput& in) {
     return d;
 }
 
-const char* KindName(morvel_wall::FieldKind kind) {
-    switch (kind) {
-        case morvel_wall::FieldKind::SchemaLink: return "schema link";
-        case morvel_wall::FieldKind::Text: return "text";
-        case morvel_wall::FieldKind::UnitLabel: return "unit label";
-        case morvel_wall::FieldKind::Boolean: return "boolean";
-        case morvel_wall::FieldKind::Real: return "real";
-        case morvel_wall::FieldKind::Flag: return "flag";
-        case morvel_wall::FieldKind::BarNumber: return "bar number";
-        case morvel_wall::FieldKind::BarAreas: return "bar areas";
-        case morvel_wall::FieldKind::Whole: return "whole";
-        case morvel_wall::FieldKind::Number: return "number";
-        case morvel_wall::FieldKind::Object: return "object";
-    }
-    return "?";
-}
-
 // The reader's table of fields: what the package documents each field with.
 py::list FieldTable() {
     py::list fields;
     for (const morvel_wall::InputField& f : morvel_wall::InputFields()) {
         py::dict d;
         d["name"] = f.name;
-        d["kind"] = KindName(f.kind);
+        d["kind"] = morvel_wall::FieldKindName(f.kind);
         d["required"] = f.required;
         d["unit"] = f.unit;
         d["meaning"] = f.meaning;
-        const bool ranged = f.kind == morvel_wall::FieldKind::Real ||
-                            f.kind == morvel_wall::FieldKind::Whole ||
-                            f.kind == morvel_wall::FieldKind::BarAreas;
-        d["range"] = ranged ? py::object(py::str(morvel_wall::RangeText(f.range))) : py::none();
+        d["range"] = morvel_wall::HasRange(f.kind) ? py::object(py::str(morvel_wall::RangeText(f.range))) : py::none();
         fields.append(d);
     }
     return fields;

@@ -11,7 +11,9 @@
 #include <new>
 #include <string>
 
-#include "description/wall_schema.hpp"
+#include "description/field_table_json.hpp"
+#include "description/json_document.hpp"
+#include "description/wall_description_text.hpp"
 #include "reports/json_report.hpp"
 #include "reports/svg_drawing.hpp"
 #include "sweep/wall_run.hpp"
@@ -57,13 +59,47 @@ PageResult* morvel_page_analyse(const char* text, std::size_t length) {
     return result;
 }
 
-// The JSON Schema of a wall description (--print-schema): every field with its
-// unit, meaning and range, from the reader's own table. Read as part Json.
-MORVEL_PAGE_EXPORT(morvel_page_schema) PageResult* morvel_page_schema() {
+// Every field of a wall description with its kind, unit, meaning and range,
+// from the reader's own table, as JSON in part Json: the page builds its form
+// from it.
+MORVEL_PAGE_EXPORT(morvel_page_fields) PageResult* morvel_page_fields() {
     PageResult* result = NewResult();
     if (result == nullptr) return nullptr;
     result->ok = true;
-    result->parts[PageResult::Json] = morvel_wall::WallSchemaJson();
+    result->parts[PageResult::Json] = morvel_wall::FieldTableJson();
+    return result;
+}
+
+// The members of a JSON object, each value as JSON text with its numbers as
+// written, in part Json as [[name, valueText], ...]: the page opens a file
+// this way and keeps every number's decimal text, so that the reader rounds
+// each once, as it rounds the file's. Fails with the reader's message on text
+// that is not JSON, and on a value that is not an object.
+MORVEL_PAGE_EXPORT(morvel_page_members)
+PageResult* morvel_page_members(const char* text, std::size_t length) {
+    PageResult* result = NewResult();
+    if (result == nullptr) return nullptr;
+    morvel_wall::JsonValue root;
+    std::string& error = result->parts[PageResult::Error];
+    if (!morvel_wall::ParseJsonDocument(std::string(text, length), root, error)) return result;
+    if (root.kind != morvel_wall::JsonValue::Kind::Object) {
+        error = "a wall description is a JSON object, got " + morvel_wall::DescribeJsonValue(root);
+        return result;
+    }
+    std::string& out = result->parts[PageResult::Json];
+    out = "[";
+    for (const auto& member : root.members) {
+        if (out.size() > 1) out += ",";
+        out += "[";
+        morvel_wall::AppendJsonString(out, member.first);
+        out += ",";
+        std::string value;
+        morvel_wall::AppendJsonValue(value, member.second);
+        morvel_wall::AppendJsonString(out, value);
+        out += "]";
+    }
+    out += "]";
+    result->ok = true;
     return result;
 }
 
