@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Builds the web page: the wall analysis compiled to WebAssembly and the site
+# around it, in build-wasm/web/site (or $MORVEL_WEB_BUILD/web/site).
+# Needs Debian's clang, lld and the wasm32 C and C++ libraries:
+#   tools/install-prerequisites.sh web
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${MORVEL_WEB_BUILD:-build-wasm}
+if [ ! -f "$build/CMakeCache.txt" ]; then
+    cmake -S . -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/wasm32-wasi.cmake \
+        -DCMAKE_BUILD_TYPE=MinSizeRel >/dev/null
+fi
+cmake --build "$build" -j2 --target morvel_web_site >/dev/null
+echo "$build/web/site"

@@ -1,0 +1,101 @@
+// A wall description as the page holds it: its members in order, each value
+// as JSON text with numbers exactly as typed or as the file wrote them, an
+// object (Stability) as a description of its own. The analysis rounds every
+// number once, from its decimal text, so the page never turns a number into
+// a JavaScript double on the way: a wall saved, opened or linked from the
+// page is the same wall to the last bit.
+
+const JSON_NUMBER = /^-?(0|[1-9][0-9]*)(\.[0-9]+)?([eE][+-]?[0-9]+)?$/;
+
+export class WallDescription {
+    constructor() {
+        this.members = new Map();  // name -> JSON text, or a WallDescription
+    }
+
+    set(name, value) {
+        this.members.set(name, value);
+        return this;
+    }
+
+    // The description's JSON text: indented two spaces a level, as the
+    // bundled examples are written, or on one line for a link.
+    text({ compact = false } = {}) {
+        return writeObject(this, 0, compact) + (compact ? '' : '\n');
+    }
+
+    // Opens description text through the analysis's own JSON reader, so that
+    // the page refuses what morvel-wall refuses and keeps every number as
+    // written: {ok: true, description} or {ok: false, error}.
+    static parse(morvel, text) {
+        const read = morvel.members(text);
+        if (!read.ok) return read;
+        const description = new WallDescription();
+        for (const [name, json] of read.members) {
+            if (json.startsWith('{')) {
+                const inner = WallDescription.parse(morvel, json);
+                if (!inner.ok) return inner;
+                description.set(name, inner.description);
+            } else {
+                description.set(name, json);
+            }
+        }
+        return { ok: true, description };
+    }
+}
+
+function writeObject(description, depth, compact) {
+    if (description.members.size === 0) return '{}';
+    const inner = compact ? '' : '\n' + '  '.repeat(depth + 1);
+    const parts = [];
+    for (const [name, value] of description.members) {
+        const text = value instanceof WallDescription ? writeObject(value, depth + 1, compact) : value;
+        parts.push(`${inner}${JSON.stringify(name)}:${compact ? '' : ' '}${text}`);
+    }
+    return `{${parts.join(',')}${compact ? '' : '\n' + '  '.repeat(depth)}}`;
+}
+
+// What was typed into a number field, as JSON: the text itself when it is a
+// JSON number, otherwise a string, which the analysis refuses with a message
+// naming the field.
+export function numberJson(typed) {
+    const text = typed.trim();
+    return JSON_NUMBER.test(text) ? text : JSON.stringify(text);
+}
+
+// A number field's text from its JSON: a number as written, a string's value.
+export function typedFromJson(json) {
+    return json.startsWith('"') ? JSON.parse(json) : json;
+}
+
+// The entries of a list typed as "380.1, 506.7 794.2" as a JSON array.
+export function listJson(typed) {
+    const items = typed.split(/[\s,;]+/).filter((item) => item.length > 0);
+    return `[${items.map(numberJson).join(', ')}]`;
+}
+
+// The entries of a JSON array as typed text, numbers as written.
+export function typedListFromJson(json) {
+    const items = json.match(/"(?:[^"\\]|\\.)*"|[^,\s[\]]+/g) ?? [];
+    return items.map(typedFromJson).join(', ');
+}
+
+// The wall in a link: the compact description after "#wall=". Only the
+// fragment carries it, so it never leaves the browser.
+const LINK_KEY = 'wall=';
+
+export function descriptionLink(description, location) {
+    const url = new URL(location.href);
+    url.hash = LINK_KEY + encodeURIComponent(description.text({ compact: true }));
+    return url.toString();
+}
+
+// The description text a link carries, or null.
+export function descriptionTextFromLink(location) {
+    const hash = location.hash.replace(/^#/, '');
+    if (!hash.startsWith(LINK_KEY)) return null;
+    try {
+        return decodeURIComponent(hash.slice(LINK_KEY.length));
+    } catch {
+        return null;
+    }
+}

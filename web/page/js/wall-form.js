@@ -1,0 +1,234 @@
+// The form: one input per field of the analysis's field table, in the groups
+// of field-groups.js, each with its unit, meaning and accepted range from the
+// table, and a place for the analysis's message about it.
+
+import { groupFields, KEPT_AS_WRITTEN, wordsOf } from './field-groups.js';
+import {
+    WallDescription, listJson, numberJson, typedFromJson, typedListFromJson,
+} from './wall-description.js';
+
+const NUMBER_KINDS = new Set(['real', 'whole', 'number', 'bar number']);
+const CHECKBOX_KINDS = new Set(['boolean', 'flag']);
+
+// The element ids of a field at a path such as "Stability.BaseFriction".
+const idOf = (path) => 'field-' + path.replace(/[^A-Za-z0-9]/g, '-');
+
+function element(tag, attributes = {}, children = []) {
+    const node = document.createElement(tag);
+    for (const [key, value] of Object.entries(attributes)) {
+        if (key === 'text') node.textContent = value;
+        else if (value !== undefined && value !== null) node.setAttribute(key, value);
+    }
+    for (const child of children) node.append(child);
+    return node;
+}
+
+// "greater than 0 and at most 100 m" and, for an optional field, what leaving
+// it out means.
+function helpText(field) {
+    const parts = [field.meaning];
+    if (field.range) {
+        const unit = field.unit ? ` ${field.unit}` : '';
+        const what = field.kind === 'bar areas' ? 'Each entry' : 'Accepted';
+        parts.push(`${what}: ${field.range.text}${unit}.`);
+    }
+    if (!field.required && field.default !== undefined) {
+        parts.push(`Left empty: ${field.default}.`);
+    } else if (!field.required && NUMBER_KINDS.has(field.kind)) {
+        parts.push('Optional.');
+    }
+    return parts.join(' ');
+}
+
+export class WallForm {
+    // table: the analysis's field table; onEdit: called after every edit.
+    constructor(container, table, onEdit) {
+        this.container = container;
+        this.table = table;
+        this.onEdit = onEdit;
+        this.inputs = new Map();  // path -> {field, input}
+        this.kept = new Map();    // members kept as written ($schema, ForceUnit, unknown)
+        this.stabilityToggle = null;
+        this.#build();
+    }
+
+    #build() {
+        for (const group of groupFields(this.table)) {
+            const fieldset = element('fieldset', { class: `group group-${group.id}` },
+                [element('legend', { text: group.title })]);
+            for (const field of group.fields) {
+                if (field.kind === 'object') fieldset.append(this.#objectField(field));
+                else fieldset.append(this.#field(field, field.name));
+            }
+            this.container.append(fieldset);
+        }
+        // Enter in a field submits nothing: every edit is already analysed.
+        this.container.addEventListener('submit', (event) => event.preventDefault());
+        this.container.addEventListener('input', () => this.onEdit());
+        this.container.addEventListener('change', (event) => {
+            if (event.target.type === 'checkbox') this.onEdit();
+        });
+    }
+
+    #field(field, path) {
+        const id = idOf(path);
+        const checkbox = CHECKBOX_KINDS.has(field.kind);
+        const input = element('input', {
+            id,
+            name: path,
+            type: checkbox ? 'checkbox' : 'text',
+            inputmode: NUMBER_KINDS.has(field.kind) ? 'decimal' : undefined,
+            autocomplete: 'off',
+            spellcheck: 'false',
+            'aria-describedby': `${id}-help`,
+            'aria-errormessage': `${id}-message`,
+            'aria-required': field.required ? 'true' : undefined,
+        });
+        if (!field.required && field.default !== undefined) input.placeholder = String(field.default);
+        const label = element('label', { for: id }, [
+            element('span', { class: 'words', text: wordsOf(field.name) }),
+            ' ',
+            element('code', { text: field.name }),
+        ]);
+        const line = element('div', { class: 'input-line' }, [input]);
+        if (field.unit) line.append(element('span', { class: 'unit', text: field.unit }));
+        const row = element('div', { class: `field kind-${field.kind.replace(/ /g, '-')}`, 'data-path': path }, [
+            checkbox ? element('div', { class: 'input-line' }, [input, label]) : label,
+            ...(checkbox ? [] : [line]),
+            element('p', { class: 'help', id: `${id}-help`, text: helpText(field) }),
+            element('p', { class: 'message', id: `${id}-message` }),
+        ]);
+        this.inputs.set(path, { field, input });
+        return row;
+    }
+
+    // An optional object of fields (Stability): a switch that includes it,
+    // and its fields.
+    #objectField(field) {
+        const id = idOf(field.name);
+        this.stabilityToggle = element('input', {
+            id: `${id}-on`, type: 'checkbox', 'aria-describedby': `${id}-help`,
+            'aria-controls': `${id}-members`,
+        });
+        const members = element('div', { class: 'members', id: `${id}-members` });
+        for (const member of field.members) members.append(this.#field(member, `${field.name}.${member.name}`));
+        const row = element('div', { class: 'field kind-object', 'data-path': field.name }, [
+            element('div', { class: 'input-line' }, [this.stabilityToggle,
+                element('label', { for: `${id}-on` }, [
+                    element('span', { class: 'words', text: `Check ${field.name.toLowerCase()}` }), ' ',
+                    element('code', { text: field.name })])]),
+            element('p', { class: 'help', id: `${id}-help`, text: field.meaning }),
+            element('p', { class: 'message', id: `${id}-message` }),
+            members,
+        ]);
+        this.objectField = field;
+        this.stabilityToggle.addEventListener('change', () => this.#enableMembers());
+        return row;
+    }
+
+    #enableMembers() {
+        const on = this.stabilityToggle.checked;
+        for (const [path, { input }] of this.inputs) {
+            if (path.includes('.')) input.disabled = !on;
+        }
+    }
+
+    // Fills every input from a description; members the form does not edit
+    // are kept and written back as they were.
+    show(description) {
+        this.kept.clear();
+        for (const { field, input } of this.inputs.values()) {
+            if (CHECKBOX_KINDS.has(field.kind)) input.checked = false;
+            else input.value = '';
+        }
+        for (const [name, value] of description.members) {
+            if (value instanceof WallDescription && this.objectField?.name === name) continue;
+            if (!this.inputs.has(name) || KEPT_AS_WRITTEN.has(name)) this.kept.set(name, value);
+            else this.#showValue(name, value);
+        }
+        const object = this.objectField ? description.members.get(this.objectField.name) : undefined;
+        if (this.stabilityToggle) {
+            this.stabilityToggle.checked = object instanceof WallDescription;
+            if (object instanceof WallDescription) {
+                for (const [name, value] of object.members) {
+                    const path = `${this.objectField.name}.${name}`;
+                    if (this.inputs.has(path)) this.#showValue(path, value);
+                }
+            } else if (object !== undefined) {
+                this.kept.set(this.objectField.name, object);
+            }
+            this.#enableMembers();
+        }
+    }
+
+    #showValue(path, json) {
+        const { field, input } = this.inputs.get(path);
+        if (CHECKBOX_KINDS.has(field.kind)) input.checked = json === 'true';
+        else if (field.kind === 'bar areas') input.value = typedListFromJson(json);
+        else input.value = typedFromJson(json);
+    }
+
+    // The description the form shows, members in the table's order, those
+    // kept as written in front (the schema link first, as files have it).
+    description() {
+        const description = new WallDescription();
+        const object = this.objectField && this.stabilityToggle.checked ? new WallDescription() : null;
+        for (const [name, value] of this.kept) {
+            if (name === '$schema' || name === 'ForceUnit') description.set(name, value);
+        }
+        for (const field of this.table) {
+            if (object && field === this.objectField) {
+                description.set(field.name, object);
+                continue;
+            }
+            const json = this.#jsonOf(field.name);
+            if (json !== null) description.set(field.name, json);
+        }
+        if (object) {
+            for (const member of this.objectField.members) {
+                const json = this.#jsonOf(`${this.objectField.name}.${member.name}`);
+                if (json !== null) object.set(member.name, json);
+            }
+        }
+        for (const [name, value] of this.kept) {
+            if (!description.members.has(name)) description.set(name, value);
+        }
+        return description;
+    }
+
+    // A field's value as JSON, or null when it is left empty.
+    #jsonOf(path) {
+        const entry = this.inputs.get(path);
+        if (!entry || KEPT_AS_WRITTEN.has(path)) return null;
+        const { field, input } = entry;
+        if (CHECKBOX_KINDS.has(field.kind)) return input.checked ? 'true' : 'false';
+        if (input.value.trim() === '') return null;
+        if (field.kind === 'bar areas') return listJson(input.value);
+        if (NUMBER_KINDS.has(field.kind)) return numberJson(input.value);
+        return JSON.stringify(input.value);
+    }
+
+    // Shows the analysis's message at the field it names (or at its object),
+    // and clears every other; returns whether a field took it.
+    showMessage(path, message) {
+        let shown = false;
+        for (const row of this.container.querySelectorAll('.field')) {
+            const here = path !== null && row.dataset.path === path;
+            const input = row.querySelector('input');
+            row.classList.toggle('invalid', here);
+            row.querySelector('.message').textContent = here ? message : '';
+            if (input) input.setAttribute('aria-invalid', here ? 'true' : 'false');
+            shown ||= here;
+        }
+        return shown;
+    }
+
+    // The input of a path, for focusing it.
+    input(path) {
+        return this.inputs.get(path)?.input ?? null;
+    }
+
+    has(path) {
+        return this.inputs.has(path) || this.objectField?.name === path;
+    }
+}
