@@ -6,6 +6,8 @@
 #   tools/install-prerequisites.sh           everything the test command needs
 #   tools/install-prerequisites.sh example   what building and running the
 #                                            example wall (morvel-wall) needs
+#   tools/install-prerequisites.sh web       what building and serving the web
+#                                            page needs
 #
 # The README's two commands and CI (.ci/run) call it. To add a package, put it
 # on its own line in the list of the group that needs it.
@@ -19,6 +21,21 @@ g++
 nlohmann-json3-dev
 libfast-float-dev
 libcli11-dev
+"
+
+# Building the web page: the analysis compiled to WebAssembly by Debian's
+# clang; Node.js serves it (node comes with the machine, or Debian's nodejs).
+web_packages="
+clang
+lld
+wasi-libc
+libc++-14-dev-wasm32
+libc++abi-14-dev-wasm32
+libclang-rt-14-dev-wasm32
+libfast-float-dev
+nlohmann-json3-dev
+cmake
+ninja-build
 "
 
 # Building and running every test, the benchmarks, the verification program,
@@ -47,15 +64,39 @@ python3-pip
 python3-setuptools
 python3-wheel
 python3-venv
+$web_packages
+chromium
 "
 
 say() { printf 'install-prerequisites: %s\n' "$*" >&2; }
 
 case "${1:-test}" in
     example) wanted=$example_packages ;;
+    web) wanted=$web_packages ;;
     test) wanted=$test_packages ;;
-    *) say "unknown group '$1' (expected example or test)"; exit 2 ;;
+    *) say "unknown group '$1' (expected example, web or test)"; exit 2 ;;
 esac
+group=${1:-test}
+
+# The page's browser tests drive Debian's chromium through playwright-core,
+# pinned in web/tests/package-lock.json and installed from the npm registry
+# (never a browser download: Debian's chromium is the browser).
+install_web_test_packages() {
+    [ "$group" = test ] || return 0
+    tests_dir="$(dirname "$0")/../web/tests"
+    [ -d "$tests_dir/node_modules/playwright-core" ] && return 0
+    if ! command -v npm >/dev/null 2>&1; then
+        say "npm is missing: install Node.js 18 or later (Debian: nodejs npm) for the web page's tests"
+        exit 1
+    fi
+    say "installing the web page's test packages (npm ci in web/tests)"
+    (cd "$tests_dir" && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error >/dev/null)
+}
+if ! command -v node >/dev/null 2>&1; then
+    case " $wanted " in
+        *" clang "*) wanted="$wanted nodejs npm" ;;
+    esac
+fi
 
 if ! command -v dpkg-query >/dev/null 2>&1 || ! command -v apt-get >/dev/null 2>&1; then
     # shellcheck disable=SC2086 # one word per package
@@ -73,7 +114,10 @@ for package in $wanted; do
         esac
     fi
 done
-[ -z "$missing" ] && exit 0
+if [ -z "$missing" ]; then
+    install_web_test_packages
+    exit 0
+fi
 
 if [ "$(id -u)" = 0 ]; then
     as_root=""
@@ -93,3 +137,4 @@ $as_root env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 u
 $as_root env DEBIAN_FRONTEND=noninteractive \
     apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends $missing >/dev/null
 say "installed:$missing"
+install_web_test_packages

@@ -13,7 +13,8 @@ const EXAMPLES = {
 };
 
 // A field as the analysis's messages name it: "WallHeight", "BarTable[2]" or
-// "Stability.BaseFriction"; the first one named is where the message goes.
+// "Stability.BaseFriction". The message goes to the field just edited when it
+// names it (a rule joining fields names them all), else to the first named.
 const NAMED_FIELD = /"([A-Za-z$][A-Za-z0-9]*(?:\.[A-Za-z][A-Za-z0-9]*)?)(?:\[\d+\])?"/g;
 
 const $ = (id) => document.getElementById(id);
@@ -96,7 +97,8 @@ class WallDesigner {
     // the status line), and the results of the last accepted wall marked
     // stale, so that nothing reads as a result of this one.
     #showRefusal(message) {
-        const named = [...message.matchAll(NAMED_FIELD)].map((m) => m[1]).find((path) => this.form.has(path));
+        const fields = [...message.matchAll(NAMED_FIELD)].map((m) => m[1]).filter((path) => this.form.has(path));
+        const named = fields.includes(this.form.lastEdited) ? this.form.lastEdited : fields[0];
         const atField = this.form.showMessage(named ?? null, message);
         this.#setStale(true);
         this.#status(message, 'refused', atField ? named : null);

@@ -49,6 +49,7 @@ export class WallForm {
         this.inputs = new Map();  // path -> {field, input}
         this.kept = new Map();    // members kept as written ($schema, ForceUnit, unknown)
         this.stabilityToggle = null;
+        this.lastEdited = null;   // the path of the field edited last
         this.#build();
     }
 
@@ -64,9 +65,14 @@ export class WallForm {
         }
         // Enter in a field submits nothing: every edit is already analysed.
         this.container.addEventListener('submit', (event) => event.preventDefault());
-        this.container.addEventListener('input', () => this.onEdit());
+        this.container.addEventListener('input', (event) => {
+            this.lastEdited = event.target.name;
+            this.onEdit();
+        });
         this.container.addEventListener('change', (event) => {
-            if (event.target.type === 'checkbox') this.onEdit();
+            if (event.target.type !== 'checkbox') return;
+            this.lastEdited = event.target.name || this.objectField?.name;
+            this.onEdit();
         });
     }
 
@@ -168,20 +174,18 @@ export class WallForm {
         else input.value = typedFromJson(json);
     }
 
-    // The description the form shows, members in the table's order, those
-    // kept as written in front (the schema link first, as files have it).
+    // The description the form shows, members in the table's order (those
+    // kept as written in their places), then any the table does not know,
+    // which the analysis will name.
     description() {
         const description = new WallDescription();
         const object = this.objectField && this.stabilityToggle.checked ? new WallDescription() : null;
-        for (const [name, value] of this.kept) {
-            if (name === '$schema' || name === 'ForceUnit') description.set(name, value);
-        }
         for (const field of this.table) {
             if (object && field === this.objectField) {
                 description.set(field.name, object);
                 continue;
             }
-            const json = this.#jsonOf(field.name);
+            const json = this.kept.has(field.name) ? this.kept.get(field.name) : this.#jsonOf(field.name);
             if (json !== null) description.set(field.name, json);
         }
         if (object) {

@@ -1,0 +1,93 @@
+// What every browser test of the page shares: the site served on 127.0.0.1,
+// Debian's chromium driven by playwright-core, and a page that records every
+// console error, page error and request that leaves the page's origin.
+import { mkdir } from 'node:fs/promises';
+import { execFile } from 'node:child_process';
+import { promisify } from 'node:util';
+import process from 'node:process';
+import { chromium } from 'playwright-core';
+import { startServer } from '../tools/serve.mjs';
+
+const run = promisify(execFile);
+
+function required(name) {
+    const value = process.env[name];
+    if (!value) throw new Error(`${name} is not set: run the page's tests through ctest`);
+    return value;
+}
+
+export const site = () => required('MORVEL_WEB_SITE');
+export const screenshotsDir = () => process.env.MORVEL_WEB_SCREENSHOTS ?? 'screenshots';
+
+export async function openBrowser() {
+    const { server, url } = await startServer(site(), 0);
+    const browser = await chromium.launch({
+        executablePath: process.env.MORVEL_CHROMIUM || '/usr/bin/chromium',
+        args: ['--no-sandbox', '--disable-gpu'],
+    });
+    return {
+        url,
+        browser,
+        async close() {
+            await browser.close();
+            await new Promise((done) => server.close(done));
+        },
+    };
+}
+
+// A fresh page at the given size, loaded and analysed; its `problems` list
+// collects console errors, uncaught errors and requests to other origins
+// (which are refused, so a test never reaches the network).
+export async function openPage(session, { width = 1280, height = 800, hash = '' } = {}) {
+    const context = await session.browser.newContext({ viewport: { width, height }, acceptDownloads: true });
+    const page = await context.newPage();
+    const problems = [];
+    const origin = new URL(session.url).origin;
+    await context.route('**/*', (route) => {
+        const requested = new URL(route.request().url());
+        if (requested.origin === origin || requested.protocol === 'data:' || requested.protocol === 'blob:') {
+            return route.continue();
+        }
+        problems.push(`request outside the origin: ${requested.href}`);
+        return route.abort();
+    });
+    page.on('console', (message) => {
+        if (message.type() === 'error') problems.push(`console error: ${message.text()}`);
+    });
+    page.on('pageerror', (error) => problems.push(`page error: ${error.message}`));
+    await page.goto(session.url + hash);
+    await page.waitForSelector('body.ready');
+    return { page, context, problems };
+}
+
+// The status line once the latest edit is analysed.
+export async function status(page) {
+    return page.textContent('#status');
+}
+
+// Types a value into a field (by its path, "WallHeight" or
+// "Stability.BaseFriction") as a user does: select all, type.
+export async function typeInto(page, path, text) {
+    const input = page.locator(`input[name="${path}"]`);
+    await input.fill(text);
+}
+
+// The text of a download started by clicking the button.
+export async function downloadText(page, buttonId) {
+    const [download] = await Promise.all([page.waitForEvent('download'), page.click(`#${buttonId}`)]);
+    const stream = await download.createReadStream();
+    const chunks = [];
+    for await (const chunk of stream) chunks.push(chunk);
+    return { name: download.suggestedFilename(), text: Buffer.concat(chunks).toString('utf8') };
+}
+
+// morvel-wall --json of a description file.
+export async function nativeJson(file) {
+    const { stdout } = await run(required('MORVEL_WALL'), ['--json', file], { maxBuffer: 64 << 20 });
+    return stdout;
+}
+
+export async function ensureDir(dir) {
+    await mkdir(dir, { recursive: true });
+    return dir;
+}

@@ -1,0 +1,197 @@
+// The wall designer in headless Chromium: it loads clean, gives the bytes of
+// morvel-wall --json, shows the analysis's messages at their fields, and
+// gives back the wall it was given through files and links.
+import { after, before, describe, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { mkdtemp, writeFile } from 'node:fs/promises';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import {
+    downloadText, ensureDir, nativeJson, openBrowser, openPage, screenshotsDir, status, typeInto,
+} from './page-harness.mjs';
+
+let session;
+let scratch;
+before(async () => {
+    session = await openBrowser();
+    scratch = await mkdtemp(join(tmpdir(), 'morvel-page-'));
+});
+after(() => session.close());
+
+// Sets a field as a user does: text typed in, a box ticked or cleared.
+async function edit(page, path, value) {
+    if (typeof value === 'boolean') await page.setChecked(`input[name="${path}"]`, value);
+    else await typeInto(page, path, value);
+}
+
+// Opens a bundled example and waits until the form shows it (the example
+// titles name their case: "ordinary case", "seismic case").
+async function openExample(page, name) {
+    await page.fill('input[name="Title"]', '');
+    await page.click(`#example-${name}`);
+    await page.waitForFunction((word) => document.querySelector('input[name="Title"]').value.includes(word), name);
+}
+
+describe('loading', () => {
+    for (const [width, height, name] of [[1280, 800, 'desktop'], [390, 844, 'phone']]) {
+        test(`at ${width} px: analysed, nothing outside its origin, no console error, no sideways scroll`, async () => {
+            const { page, context, problems } = await openPage(session, { width, height });
+            assert.match(await status(page), /^Analysed: PH 129\.39984 kN\/m, stability OK/);
+            const widths = await page.evaluate(() => [document.documentElement.scrollWidth, window.innerWidth]);
+            assert.ok(widths[0] <= widths[1], `the page is ${widths[0]} px wide in a ${widths[1]} px window`);
+            const unlabelled = await page.evaluate(() => [...document.querySelectorAll('input:not([type=file])')]
+                .filter((input) => input.labels.length === 0).map((input) => input.name || input.id));
+            assert.deepEqual(unlabelled, []);
+            const dir = await ensureDir(screenshotsDir());
+            await page.screenshot({ path: join(dir, `wall-designer-${name}.png`), fullPage: name === 'desktop' });
+            assert.deepEqual(problems, []);
+            await context.close();
+        });
+    }
+});
+
+// Walls reached from the bundled examples by editing the form, each compared
+// with morvel-wall --json of the wall the page saves.
+const WALLS = [
+    { name: 'ordinary example', example: 'ordinary', edits: {} },
+    { name: 'seismic example', example: 'seismic', edits: {} },
+    { name: 'cohesionless, steeper friction', example: 'ordinary', edits: { FrictionAngle: '35', Cohesion: '0' } },
+    { name: 'level backfill', example: 'ordinary', edits: { Slope: false } },
+    { name: 'longer heel, other kh', example: 'seismic', edits: { SeismicCoefficient: '0.12', HeelLength: '3.2' } },
+    { name: 'no stability object', example: 'ordinary', edits: { 'Stability-on': false } },
+    { name: 'taller wall, other bars', example: 'ordinary',
+        edits: { WallHeight: '8', StemHeight: '7.3', BarTable: '126.7, 198.6, 286.5, 387.1, 506.7, 794.2', StemBarNo: '5' } },
+    { name: 'surcharge on the stem, more wedges', example: 'seismic',
+        edits: { SurchargeOn: true, Surcharge: '25.5', Count: '48' } },
+    { name: 'heavy cohesive soil, steep slope', example: 'ordinary',
+        edits: { Cohesion: '15', UnitWeight: '20.5', SlopeGradient: '1.5', 'Stability.BaseFriction': '0.45' } },
+];
+
+describe('the same bytes as morvel-wall --json', () => {
+    test('for the bundled examples and walls edited from them', async () => {
+        const { page, context, problems } = await openPage(session);
+        for (const wall of WALLS) {
+            await openExample(page, wall.example);
+            for (const [path, value] of Object.entries(wall.edits)) {
+                if (path === 'Stability-on') await page.setChecked('#field-Stability-on', value);
+                else await edit(page, path, value);
+            }
+            assert.match(await status(page), /^Analysed/, wall.name);
+            const saved = await downloadText(page, 'save-wall');
+            const file = join(scratch, `${wall.name.replace(/\W+/g, '-')}.json`);
+            await writeFile(file, saved.text);
+            const results = await downloadText(page, 'save-results');
+            assert.equal(results.text, await nativeJson(file), wall.name);
+        }
+        assert.deepEqual(problems, []);
+        await context.close();
+    });
+});
+
+describe('editing', () => {
+    test('an edit changes the results', async () => {
+        const { page, context } = await openPage(session);
+        const before = await status(page);
+        await edit(page, 'FrictionAngle', '34');
+        const after = await status(page);
+        assert.match(after, /^Analysed: PH /);
+        assert.notEqual(after, before);
+        await context.close();
+    });
+
+    // Each refused value: the field that gets the message (the one edited,
+    // also when the message names others), and a piece of the analysis's own
+    // message.
+    const REFUSALS = [
+        { path: 'WallHeight', value: 'six', field: 'WallHeight', says: /"WallHeight" must be a number/ },
+        { path: 'WallHeight', value: '-1', field: 'WallHeight', says: /greater than 0/ },
+        { path: 'FrictionAngle', value: '95', field: 'FrictionAngle', says: /less than 90/ },
+        { path: 'StemBarNo', value: '9', field: 'StemBarNo', says: /BarTable/ },
+        { path: 'BackBatter', value: '0.2', field: 'BackBatter', says: /no thickness at its top/ },
+        { path: 'Stability.BaseFriction', value: '2', field: 'Stability.BaseFriction', says: /from 0 to 1\.5/ },
+    ];
+    for (const refusal of REFUSALS) {
+        test(`${refusal.path} = ${refusal.value}: the message at its field, the results stale`, async () => {
+            const { page, context, problems } = await openPage(session);
+            await edit(page, refusal.path, refusal.value);
+            const text = await status(page);
+            assert.match(text, /^Refused: /);
+            assert.match(text, refusal.says);
+            const invalid = await page.evaluate(() => [...document.querySelectorAll('.field.invalid')]
+                .map((row) => [row.dataset.path, row.querySelector('.message').textContent]));
+            assert.equal(invalid.length, 1);
+            assert.equal(invalid[0][0], refusal.field);
+            assert.match(invalid[0][1], refusal.says);
+            assert.ok(await page.locator('#results-area.stale').isVisible());
+            assert.ok(await page.locator('#stale-note').isVisible());
+            assert.ok(await page.locator('#save-results').isDisabled());
+            await edit(page, refusal.path, refusal.path === 'BackBatter' ? '0.02' : '');
+            assert.deepEqual(problems, []);
+            await context.close();
+        });
+    }
+
+    test('a refused wall followed by a good one shows fresh results', async () => {
+        const { page, context } = await openPage(session);
+        await edit(page, 'UnitWeight', '0');
+        assert.match(await status(page), /^Refused: /);
+        await edit(page, 'UnitWeight', '19');
+        assert.match(await status(page), /^Analysed: PH 129\.39984 kN\/m/);
+        assert.equal(await page.locator('#results-area.stale').count(), 0);
+        assert.equal(await page.locator('.field.invalid').count(), 0);
+        await context.close();
+    });
+});
+
+describe('files and links', () => {
+    test('opening a saved wall, and following the link, give back the same wall', async () => {
+        const { page, context } = await openPage(session);
+        await openExample(page, 'seismic');
+        // Numbers keep the decimals they were typed with.
+        await edit(page, 'FrictionAngle', '33.250');
+        await edit(page, 'Stability.AllowableBearing', '3.5e2');
+        const saved = await downloadText(page, 'save-wall');
+        assert.match(saved.text, /"FrictionAngle": 33\.250/);
+        assert.match(saved.text, /"AllowableBearing": 3\.5e2/);
+        const results = await downloadText(page, 'save-results');
+        const link = page.url();
+        assert.match(link, /#wall=/);
+
+        const opened = await openPage(session);
+        await opened.page.setInputFiles('#open-file', {
+            name: saved.name, mimeType: 'application/json', buffer: Buffer.from(saved.text),
+        });
+        await opened.page.waitForFunction(() => document.querySelector('#status').textContent.includes('PH'));
+        assert.equal((await downloadText(opened.page, 'save-wall')).text, saved.text);
+        assert.equal((await downloadText(opened.page, 'save-results')).text, results.text);
+        await opened.context.close();
+
+        const linked = await openPage(session, { hash: link.slice(link.indexOf('#')) });
+        assert.equal((await downloadText(linked.page, 'save-wall')).text, saved.text);
+        await linked.context.close();
+        await context.close();
+    });
+
+    test('a file that is not a wall description is refused and the wall kept', async () => {
+        const { page, context } = await openPage(session);
+        const before = await status(page);
+        await page.setInputFiles('#open-file', { name: 'x.json', mimeType: 'application/json', buffer: Buffer.from('[1, 2]') });
+        await page.waitForFunction(() => document.querySelector('#status').textContent.startsWith('Refused'));
+        assert.match(await status(page), /x\.json is not a wall description: .*JSON object/);
+        assert.equal(await page.inputValue('input[name="WallHeight"]'), '6.0');
+        await edit(page, 'WallHeight', '6.0');
+        assert.equal(await status(page), before);
+        await context.close();
+    });
+
+    test('the calculation sheet lists the inputs as the analysis read them', async () => {
+        const { page, context } = await openPage(session);
+        await page.emulateMedia({ media: 'print' });
+        await page.evaluate(() => window.dispatchEvent(new Event('beforeprint')));
+        const rows = await page.locator('#sheet-inputs tr').count();
+        assert.ok(rows > 40, `${rows} rows`);
+        assert.ok(await page.locator('.sheet').isVisible());
+        assert.ok(!(await page.locator('#wall-form').isVisible()));
+        await context.close();
+    });
+});
