@@ -8,6 +8,7 @@
 #include "loaded_entry_points.hpp"
 #ifdef MORVEL_BENCH_WALL_ANALYSIS
 #include "description/bundled_example.hpp"
+#include "page_analysis_benchmarks.hpp"
 #include "varied_wall_descriptions.hpp"
 #include "wall_analysis_benchmarks.hpp"
 #endif
@@ -77,6 +78,7 @@ int main(int argc, char** argv) {
         RegisterEntryPointBenchmarks(workloads, library, platform);
 #ifdef MORVEL_BENCH_WALL_ANALYSIS
         RegisterWallAnalysisBenchmarks(descriptions);
+        RegisterPageAnalysisBenchmarks();
 #endif
         benchmark::RunSpecifiedBenchmarks();
         benchmark::Shutdown();

@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 build=${MORVEL_WEB_BUILD:-build-wasm}
 if [ ! -f "$build/CMakeCache.txt" ]; then
     cmake -S . -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/wasm32-wasi.cmake \
-        -DCMAKE_BUILD_TYPE=MinSizeRel >/dev/null
+        -DCMAKE_BUILD_TYPE=Release >/dev/null
 fi
 cmake --build "$build" -j2 --target morvel_web_site >/dev/null
 echo "$build/web/site"

@@ -10,7 +10,7 @@ ExternalProject_Add(morvel_web
     BINARY_DIR ${_wasm_build}
     CMAKE_GENERATOR Ninja
     CMAKE_ARGS -DCMAKE_TOOLCHAIN_FILE=${PROJECT_SOURCE_DIR}/cmake/toolchains/wasm32-wasi.cmake
-               -DCMAKE_BUILD_TYPE=MinSizeRel
+               -DCMAKE_BUILD_TYPE=Release
                -DMORVEL_WERROR=${MORVEL_WERROR}
     INSTALL_COMMAND ""
     BUILD_ALWAYS ON

@@ -154,6 +154,7 @@ describe('files and links', () => {
         assert.match(saved.text, /"FrictionAngle": 33\.250/);
         assert.match(saved.text, /"AllowableBearing": 3\.5e2/);
         const results = await downloadText(page, 'save-results');
+        await page.waitForFunction(() => window.morvelPage.linkIsCurrent);
         const link = page.url();
         assert.match(link, /#wall=/);
 

@@ -18,6 +18,7 @@ const EXAMPLES = {
 const NAMED_FIELD = /"([A-Za-z$][A-Za-z0-9]*(?:\.[A-Za-z][A-Za-z0-9]*)?)(?:\[\d+\])?"/g;
 
 const $ = (id) => document.getElementById(id);
+const LINK_DELAY_MS = 300;
 
 function download(name, type, text) {
     const url = URL.createObjectURL(new Blob([text], { type }));
@@ -43,6 +44,9 @@ class WallDesigner {
         this.report = null;       // the last accepted wall's report (parsed)
         this.reportJson = null;   // and its text, as morvel-wall --json prints it
         this.lastRecomputeMs = 0;
+        this.linkTimer = null;
+        this.linkIsCurrent = false;   // the address bar carries the form's wall
+        this.readyAt = null;      // ms from navigation to the first results
         this.form = new WallForm($('wall-form'), morvel.fields(), () => this.recompute());
     }
 
@@ -50,6 +54,7 @@ class WallDesigner {
         this.#wireToolbar();
         const linked = descriptionTextFromLink(window.location);
         if (linked === null || !this.open(linked, 'the link')) await this.openExample('ordinary');
+        this.readyAt = performance.now();
         document.body.classList.add('ready');
     }
 
@@ -74,6 +79,7 @@ class WallDesigner {
     // The analysis of the wall the form shows, and everything drawn from it.
     recompute() {
         const started = performance.now();
+        this.linkIsCurrent = false;
         const description = this.form.description();
         const result = this.morvel.analyse(description.text());
         if (result.ok) {
@@ -88,9 +94,23 @@ class WallDesigner {
         } else {
             this.#showRefusal(result.error);
         }
-        history.replaceState(null, '', descriptionLink(description, window.location));
+        this.#linkLater(description);
         this.lastRecomputeMs = performance.now() - started;
         $('timing').textContent = `analysed in ${this.lastRecomputeMs.toFixed(1)} ms`;
+    }
+
+    // The address bar carries the wall once typing pauses: browsers throttle
+    // history updates made on every keystroke, and each costs more than the
+    // analysis itself.
+    #linkLater(description) {
+        clearTimeout(this.linkTimer);
+        this.linkTimer = setTimeout(() => this.updateLink(description), LINK_DELAY_MS);
+    }
+
+    updateLink(description = this.form.description()) {
+        clearTimeout(this.linkTimer);
+        history.replaceState(null, '', descriptionLink(description, window.location));
+        this.linkIsCurrent = true;
     }
 
     // The analysis refused the wall: its message at the field it names (or in
@@ -144,7 +164,8 @@ class WallDesigner {
             }
         });
         $('copy-link').addEventListener('click', async () => {
-            const link = descriptionLink(this.form.description(), window.location);
+            this.updateLink();
+            const link = window.location.href;
             try {
                 await navigator.clipboard.writeText(link);
                 this.#flash('Link copied');

@@ -1,0 +1,97 @@
+// The page's speed in headless Chromium against the native analysis, in one
+// run: how long the page takes to show its first results, and how long one
+// recompute takes (the whole edit: the form read, the analysis in
+// WebAssembly, the results and drawings redrawn), against morvel-bench's
+// PageAnalysis (the same analysis and reports, native), measured before and
+// after the browser and averaged.
+//
+//   node web/bench/page-speed.mjs SITE_DIR MORVEL_BENCH [--loads N] [--edits N]
+//
+// A benchmark, never a test: timings on a shared machine are not pass/fail.
+import { execFile } from 'node:child_process';
+import { readFile } from 'node:fs/promises';
+import { join } from 'node:path';
+import { promisify } from 'node:util';
+import process from 'node:process';
+import { chromium } from '../tests/node_modules/playwright-core/index.mjs';
+import { startServer } from '../tools/serve.mjs';
+
+const run = promisify(execFile);
+const args = process.argv.slice(2);
+const option = (name, fallback) => {
+    const k = args.indexOf(name);
+    return k >= 0 ? Number(args[k + 1]) : fallback;
+};
+const [site, bench] = args.filter((a, k) => !a.startsWith('--') && !args[k - 1]?.startsWith('--'));
+if (!site || !bench) {
+    process.stderr.write('usage: node page-speed.mjs SITE_DIR MORVEL_BENCH [--loads N] [--edits N]\n');
+    process.exit(2);
+}
+const loads = option('--loads', 7);
+const edits = option('--edits', 60);
+const EXAMPLES = ['cantilever-wall.json', 'cantilever-wall-seismic.json'];
+const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+
+// Native µs per wall for each example (CPU time of one analysis with reports).
+async function nativeMicros() {
+    const { stdout } = await run(bench, ['--benchmark_filter=^PageAnalysis/', '--benchmark_format=json',
+        '--benchmark_repetitions=5', '--benchmark_report_aggregates_only=true'], { maxBuffer: 16 << 20 });
+    const times = {};
+    for (const b of JSON.parse(stdout).benchmarks) {
+        if (b.aggregate_name !== 'median') continue;
+        times[b.run_name.replace('PageAnalysis/', '')] = b.cpu_time;
+    }
+    return times;
+}
+
+const nativeBefore = await nativeMicros();
+const { server, url } = await startServer(site, 0);
+const browser = await chromium.launch({ executablePath: process.env.MORVEL_CHROMIUM || '/usr/bin/chromium',
+    args: ['--no-sandbox', '--disable-gpu'] });
+const ready = [];
+for (let k = 0; k < loads; ++k) {
+    const page = await browser.newPage({ viewport: { width: 1280, height: 800 } });
+    await page.goto(url);
+    await page.waitForSelector('body.ready');
+    ready.push(await page.evaluate(() => window.morvelPage.readyAt));
+    await page.close();
+}
+const page = await browser.newPage({ viewport: { width: 1280, height: 800 } });
+await page.goto(url);
+await page.waitForSelector('body.ready');
+const browserTimes = {};
+for (const example of EXAMPLES) {
+    const text = await readFile(join(site, 'examples', example), 'utf8');
+    browserTimes[example] = await page.evaluate(({ text, edits }) => {
+        const designer = window.morvelPage;
+        designer.open(text, 'benchmark');
+        const recompute = [];
+        const analyse = [];
+        const description = designer.form.description().text();
+        for (let k = 0; k < edits; ++k) {
+            designer.recompute();
+            recompute.push(designer.lastRecomputeMs);
+            const t0 = performance.now();
+            designer.morvel.analyse(description);
+            analyse.push(performance.now() - t0);
+        }
+        const med = (v) => [...v].sort((a, b) => a - b)[Math.floor(v.length / 2)];
+        return { recompute: med(recompute.slice(5)), analyse: med(analyse.slice(5)) };
+    }, { text, edits });
+}
+await browser.close();
+server.close();
+const nativeAfter = await nativeMicros();
+const wasm = await readFile(join(site, 'morvel-page.wasm'));
+const { gzipSync } = await import('node:zlib');
+
+console.log(`page interactive (first results shown), median of ${loads} loads: ${median(ready).toFixed(0)} ms`);
+console.log(`WebAssembly module: ${(wasm.length / 1024).toFixed(0)} KiB, ${(gzipSync(wasm, { level: 9 }).length / 1024).toFixed(0)} KiB gzipped`);
+console.log('| Example | Native analysis + reports | Module in Chromium | Whole recompute | Module / native | Recompute / native |');
+console.log('|---|---:|---:|---:|---:|---:|');
+for (const example of EXAMPLES) {
+    const native = (nativeBefore[example] + nativeAfter[example]) / 2 / 1000;  // ms
+    const t = browserTimes[example];
+    console.log(`| ${example} | ${native.toFixed(3)} ms | ${t.analyse.toFixed(3)} ms | ${t.recompute.toFixed(2)} ms | `
+        + `${(t.analyse / native).toFixed(2)}× | ${(t.recompute / native).toFixed(2)}× |`);
+}
