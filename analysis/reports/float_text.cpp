@@ -2,7 +2,7 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdio>
+#include <system_error>
 
 namespace morvel_wall {
 namespace {
@@ -32,9 +32,15 @@ std::string ShortestDoubleText(double value) {
 
 std::string FixedText(double value, int decimals) {
     if (!std::isfinite(value)) return NonFiniteText(value);
+    // The exact decimal expansion rounded to that many places, as printf's
+    // "%.*f" writes it, without printf's cost (the drawing writes thousands).
     char buffer[512];
-    std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
-    std::string text = buffer;
+    const auto result =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+    // Only a magnitude near double's limit with hundreds of places overflows
+    // the buffer; it is written in full instead.
+    if (result.ec != std::errc()) return ShortestDoubleText(value);
+    std::string text(buffer, result.ptr);
     if (text[0] == '-' && text.find_first_not_of("-0.") == std::string::npos) text.erase(0, 1);
     return text;
 }

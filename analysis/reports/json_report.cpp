@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace morvel_wall {
@@ -13,6 +14,9 @@ namespace {
 // arrays of records with each record on one line so the tables stay readable.
 class JsonWriter {
 public:
+    // A wall's report is some 30 KB: one allocation instead of a dozen.
+    JsonWriter() { out_.reserve(std::size_t{1} << 15); }
+
     std::string Take() { return std::move(out_) + "\n"; }
 
     void BeginObject(const char* key = nullptr) { Open(key, '{'); }
@@ -27,13 +31,13 @@ public:
 
     void Number(const char* key, float value) {
         Key(key);
-        out_ += std::isfinite(value) ? ShortestText(value) : Quote(ShortestText(value));
+        AppendValue(std::isfinite(value), ShortestText(value));
     }
     // A result computed in double precision: the shortest decimal that reads
     // back as the same double.
     void Real(const char* key, double value) {
         Key(key);
-        out_ += std::isfinite(value) ? ShortestDoubleText(value) : Quote(ShortestDoubleText(value));
+        AppendValue(std::isfinite(value), ShortestDoubleText(value));
     }
     void Integer(const char* key, int64_t value) {
         Key(key);
@@ -45,7 +49,7 @@ public:
     }
     void String(const char* key, const std::string& value) {
         Key(key);
-        out_ += Quote(value);
+        AppendQuoted(value.data(), value.size());
     }
     void Null(const char* key) {
         Key(key);
@@ -58,22 +62,37 @@ private:
         bool inline_ = false;
     };
 
-    static std::string Quote(const std::string& text) {
-        std::string quoted = "\"";
-        for (const char c : text) {
-            const auto u = static_cast<unsigned char>(c);
-            if (c == '"' || c == '\\') {
-                quoted += '\\';
-                quoted += c;
-            } else if (u < 0x20) {
-                char escape[8];
-                std::snprintf(escape, sizeof escape, "\\u%04x", u);
-                quoted += escape;
+    // A finite number as its text; NaN and infinities, which JSON lacks, as
+    // strings.
+    void AppendValue(bool finite, const std::string& text) {
+        if (finite) {
+            out_ += text;
+        } else {
+            AppendQuoted(text.data(), text.size());
+        }
+    }
+
+    // The text as a JSON string, appended in place: runs of characters that
+    // need no escape go in whole (reports are mostly such runs).
+    void AppendQuoted(const char* text, std::size_t size) {
+        static constexpr char kHex[] = "0123456789abcdef";
+        out_ += '"';
+        std::size_t run = 0;
+        for (std::size_t k = 0; k < size; ++k) {
+            const auto u = static_cast<unsigned char>(text[k]);
+            if (u != '"' && u != '\\' && u >= 0x20) continue;
+            out_.append(text + run, k - run);
+            run = k + 1;
+            if (u >= 0x20) {
+                out_ += '\\';
+                out_ += static_cast<char>(u);
             } else {
-                quoted += c;
+                const char escape[] = {'\\', 'u', '0', '0', kHex[u >> 4], kHex[u & 15]};
+                out_.append(escape, sizeof escape);
             }
         }
-        return quoted + "\"";
+        out_.append(text + run, size - run);
+        out_ += '"';
     }
 
     void Separate() {
@@ -89,7 +108,9 @@ private:
 
     void Key(const char* key) {
         Separate();
-        if (key != nullptr) out_ += Quote(key) + ": ";
+        if (key == nullptr) return;
+        AppendQuoted(key, std::strlen(key));
+        out_ += ": ";
     }
 
     void Open(const char* key, char bracket) {
