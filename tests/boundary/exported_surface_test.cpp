@@ -114,4 +114,44 @@ TEST(ExportedSurface, UnreadBytesOfTheWallRecordHaveNoEffectAndCallsRepeat) {
     }
 }
 
+// Degenerate input reaches invalid operations, whose NaN's sign IEEE leaves to
+// the processor (x86 sets it, ARM clears it). Every computed field carries
+// x86's 0xFFC00000 on every processor; NaNs a host passed in keep their
+// payload, and copied fields keep their bits.
+TEST(ExportedSurface, AnInvalidOperationGivesTheSameNaNOnEveryProcessor) {
+    using morvel_test::Bits;
+    using morvel_test::FromBits;
+    LoadedLibrary& lib = LoadedLibrary::Get();
+    WallRecord cohesionless = FilledWall(0);
+    cohesionless.Cohesion = 0.0f;
+    ExactRecords<WallRecord> wall(1, cohesionless);
+    ExactRecords<BackShape> shape;
+    lib.HaimenKeijo(wall.get(), -1, shape.get());
+    const int32_t count = 8;
+    ExactRecords<WedgeRecord> outer(count), inner(count);
+    ExactRecords<InnerWedgeInfo> info;
+    lib.KusabiWeight(wall.get(), -1, count, shape.get(), outer.get(), inner.get(), info.get());
+
+    // An infinite slip length: its cohesion term is 0 x infinity.
+    outer.get()[0].SlipLength = -std::numeric_limits<float>::infinity();
+    // A host's NaN with a payload, and the positive default NaN, passed in.
+    outer.get()[1].Weight = FromBits(0x7FC12345u);
+    outer.get()[2].Run = FromBits(0x7FC00000u);
+    ExactRecords<PressureRecord> pressures(count);
+    lib.Kaidoatu(wall.get(), outer.get(), inner.get(), count, 0.0f, pressures.get(), info.get());
+
+    const PressureRecord* p = pressures.get();
+    EXPECT_EQ(0xFFC00000u, Bits(p[0].OuterReaction));
+    EXPECT_EQ(0xFFC00000u, Bits(p[0].InnerReaction));
+    for (float computed : {p[0].TotalWeight, p[0].OuterReaction, p[0].ThrustAngle,
+                           p[0].ResultantThrust, p[0].HorizontalThrust, p[0].VerticalThrust}) {
+        if (std::isnan(computed)) EXPECT_EQ(0xFFC00000u, Bits(computed));
+    }
+    EXPECT_EQ(0xFF800000u, Bits(p[0].SlipLength)) << "copied as given";
+    EXPECT_EQ(0x7FC12345u, Bits(p[1].TotalWeight)) << "a host's payload passes on";
+    EXPECT_EQ(0x7FC12345u, Bits(p[1].OuterWeight)) << "copied as given";
+    EXPECT_EQ(0x7FC00000u, Bits(p[2].Run)) << "copied as given";
+    EXPECT_TRUE(std::isfinite(p[2].HorizontalThrust));
+}
+
 }  // namespace
