@@ -16,7 +16,10 @@ if [ "$(id -u)" = 0 ]; then
     # The cross compiler brings the AArch64 C library and C++ runtime
     # (/usr/aarch64-linux-gnu); GoogleTest is compiled from Debian's sources
     # and the header-only nlohmann-json and CLI11 are the build machine's, so
-    # no foreign architecture has to be added.
+    # no foreign architecture has to be added. Debian 12's gcc-multilib, which
+    # the 32-bit x86 build needs, conflicts with every cross gcc: installing
+    # one removes the other, so each script installs its own before it builds
+    # (and .ci/run runs this one after .ci/i386.sh).
     step "install the AArch64 cross compiler and qemu"
     export DEBIAN_FRONTEND=noninteractive
     apt-get update -qq
