@@ -25,7 +25,7 @@ if [ "$(id -u)" = 0 ]; then
     apt-get update -qq
     apt-get install -y -qq --no-install-recommends \
         cmake ninja-build g++-aarch64-linux-gnu binutils-aarch64-linux-gnu \
-        googletest nlohmann-json3-dev libcli11-dev qemu-user-static >/dev/null
+        googletest nlohmann-json3-dev libfast-float-dev libcli11-dev qemu-user-static >/dev/null
 fi
 
 dir=build-ci-arm64
