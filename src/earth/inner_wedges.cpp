@@ -1,5 +1,7 @@
 #include "earth/inner_wedges.hpp"
 
+#include "numeric/default_nan.hpp"
+
 #include "numeric/numeric_rules.hpp"
 #include "earth/level_ground_wedge.hpp"
 #include "earth/stem_thrust_search.hpp"
@@ -103,6 +105,9 @@ void FillStemWedge(const InnerValues& in, const WedgeFrame& frame, bool crestInF
                        : in.unitWeight * (area + (((b * b) * Tan(frame.slopeAngle)) / 2.0f));
 
     info.StemThrust = SearchStemThrust(wall, upperStemHeight, in.searchSlope);
+    // Written only here, so its default NaN gets its one bit pattern here
+    // (the entry point treats the records that every call writes).
+    WriteDefaultNaNWithSignBit(info.StemThrust);
 }
 
 }  // namespace
