@@ -1,7 +1,6 @@
 #include "earth/inner_wedges.hpp"
 
 #include "numeric/default_nan.hpp"
-
 #include "numeric/numeric_rules.hpp"
 #include "earth/level_ground_wedge.hpp"
 #include "earth/stem_thrust_search.hpp"
