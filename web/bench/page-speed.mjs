@@ -28,7 +28,7 @@ if (!site || !bench) {
     process.exit(2);
 }
 const loads = option('--loads', 7);
-const edits = option('--edits', 60);
+const edits = option('--edits', 200);
 const EXAMPLES = ['cantilever-wall.json', 'cantilever-wall-seismic.json'];
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 
@@ -59,24 +59,36 @@ for (let k = 0; k < loads; ++k) {
 const page = await browser.newPage({ viewport: { width: 1280, height: 800 } });
 await page.goto(url);
 await page.waitForSelector('body.ready');
+// WebAssembly starts in a baseline compiler and moves hot functions to the
+// optimising one while it runs: both examples are analysed a while first.
+for (const example of EXAMPLES) {
+    const text = await readFile(join(site, 'examples', example), 'utf8');
+    await page.evaluate((t) => {
+        for (let k = 0; k < 300; ++k) window.morvelPage.morvel.analyse(t);
+    }, text);
+}
 const browserTimes = {};
 for (const example of EXAMPLES) {
     const text = await readFile(join(site, 'examples', example), 'utf8');
+    // The browser's clock ticks in 0.1 ms steps here, so each figure is the
+    // median over rounds of the mean of ten runs.
     browserTimes[example] = await page.evaluate(({ text, edits }) => {
         const designer = window.morvelPage;
         designer.open(text, 'benchmark');
+        const description = designer.form.description().text();
+        const meanOfTen = (work) => {
+            const t0 = performance.now();
+            for (let k = 0; k < 10; ++k) work();
+            return (performance.now() - t0) / 10;
+        };
         const recompute = [];
         const analyse = [];
-        const description = designer.form.description().text();
-        for (let k = 0; k < edits; ++k) {
-            designer.recompute();
-            recompute.push(designer.lastRecomputeMs);
-            const t0 = performance.now();
-            designer.morvel.analyse(description);
-            analyse.push(performance.now() - t0);
+        for (let round = 0; round < edits / 10; ++round) {
+            recompute.push(meanOfTen(() => designer.recompute()));
+            analyse.push(meanOfTen(() => designer.morvel.analyse(description)));
         }
         const med = (v) => [...v].sort((a, b) => a - b)[Math.floor(v.length / 2)];
-        return { recompute: med(recompute.slice(5)), analyse: med(analyse.slice(5)) };
+        return { recompute: med(recompute.slice(1)), analyse: med(analyse.slice(1)) };
     }, { text, edits });
 }
 await browser.close();
