@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Builds the web page: the wall analysis compiled to WebAssembly and the site
 # around it, in build-wasm/web/site (or $MORVEL_WEB_BUILD/web/site).
-# Needs Debian's clang, lld and the wasm32 C and C++ libraries:
-#   tools/install-prerequisites.sh web
+# Installs what is missing first (Debian's clang, lld and the wasm32 C and C++
+# libraries: tools/install-prerequisites.sh web).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+tools/install-prerequisites.sh web
 build=${MORVEL_WEB_BUILD:-build-wasm}
 if [ ! -f "$build/CMakeCache.txt" ]; then
     cmake -S . -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/wasm32-wasi.cmake \
