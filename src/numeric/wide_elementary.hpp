@@ -35,8 +35,8 @@ const char* WidePathName(WidePath path);
 int WidePathLanes(WidePath path);
 
 // f of x[0 .. count-1] into result[0 .. count-1], on the given path (an
-// unavailable one takes the widest available). x and result may be the
-// same array; otherwise they must not overlap.
+// unavailable one takes the widest available). x and result must not
+// overlap.
 void SinOfEach(const float* x, float* result, std::size_t count, WidePath path);
 void CosOfEach(const float* x, float* result, std::size_t count, WidePath path);
 void TanOfEach(const float* x, float* result, std::size_t count, WidePath path);

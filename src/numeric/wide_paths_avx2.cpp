@@ -54,6 +54,22 @@ struct Avx2Lanes {
     MORVEL_WIDE_TARGET static Doubles Select(Doubles mask, Doubles a, Doubles b) {
         return _mm256_blendv_pd(b, a, mask);  // by each lane's sign bit
     }
+    MORVEL_WIDE_TARGET static Doubles Truncate(Doubles v) {
+        return _mm256_round_pd(v, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC);
+    }
+    template <int kBits>
+    MORVEL_WIDE_TARGET static Doubles ShiftRight(Doubles v) {
+        return _mm256_castsi256_pd(_mm256_srli_epi64(_mm256_castpd_si256(v), kBits));
+    }
+    MORVEL_WIDE_TARGET static Doubles AddBits(Doubles a, Doubles b) {
+        return _mm256_castsi256_pd(_mm256_add_epi64(_mm256_castpd_si256(a), _mm256_castpd_si256(b)));
+    }
+    MORVEL_WIDE_TARGET static Doubles SubBits(Doubles a, Doubles b) {
+        return _mm256_castsi256_pd(_mm256_sub_epi64(_mm256_castpd_si256(a), _mm256_castpd_si256(b)));
+    }
+    MORVEL_WIDE_TARGET static Doubles LookUp(const double* table, Doubles entry) {
+        return _mm256_i64gather_pd(table, _mm256_castpd_si256(entry), 8);
+    }
     template <int kBits>
     MORVEL_WIDE_TARGET static Doubles ShiftLeft(Doubles v) {
         return _mm256_castsi256_pd(_mm256_slli_epi64(_mm256_castpd_si256(v), kBits));

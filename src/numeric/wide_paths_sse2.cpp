@@ -50,6 +50,24 @@ struct Sse2Lanes {
         const __m128d full = _mm_castsi128_pd(_mm_shuffle_epi32(high, _MM_SHUFFLE(3, 3, 1, 1)));
         return _mm_or_pd(_mm_and_pd(full, a), _mm_andnot_pd(full, b));
     }
+    static Doubles Truncate(Doubles v) { return _mm_cvtepi32_pd(_mm_cvttpd_epi32(v)); }
+    template <int kBits>
+    static Doubles ShiftRight(Doubles v) {
+        return _mm_castsi128_pd(_mm_srli_epi64(_mm_castpd_si128(v), kBits));
+    }
+    static Doubles AddBits(Doubles a, Doubles b) {
+        return _mm_castsi128_pd(_mm_add_epi64(_mm_castpd_si128(a), _mm_castpd_si128(b)));
+    }
+    static Doubles SubBits(Doubles a, Doubles b) {
+        return _mm_castsi128_pd(_mm_sub_epi64(_mm_castpd_si128(a), _mm_castpd_si128(b)));
+    }
+    static Doubles LookUp(const double* table, Doubles entry) {
+        // The entries are below 2^31: the low 32 bits of each lane.
+        const __m128i bits = _mm_castpd_si128(entry);
+        const int low = _mm_cvtsi128_si32(bits);
+        const int high = _mm_cvtsi128_si32(_mm_srli_si128(bits, 8));
+        return _mm_loadh_pd(_mm_load_sd(&table[low]), &table[high]);
+    }
     template <int kBits>
     static Doubles ShiftLeft(Doubles v) {
         return _mm_castsi128_pd(_mm_slli_epi64(_mm_castpd_si128(v), kBits));

@@ -29,8 +29,10 @@
 //   LoadBits(const uint64*)
 //   Add, Sub, Mul, Div, Sqrt, And, Xor                 IEEE operations, bitwise
 //   Less (ordered), NotLess (true if unordered)        full-lane masks
+//   Truncate(v)            each lane rounded toward zero (|v| < 2^31)
 //   Select(mask, a, b)     a where the mask's sign bit is set, else b
-//   ShiftLeft<n>(v)        each lane's 64 bits shifted left by n
+//   ShiftLeft<n>, ShiftRight<n>, AddBits, SubBits   on each lane's 64 bits
+//   LookUp(table, entry)   table[entry], entry an integer in each lane's bits
 //   LaneBits(mask)         bit k set when lane k's sign bit is set
 //   UndecidedLanes(y)      bit k set when the bits of y in lane k do not decide
 #ifndef MORVEL_NUMERIC_WIDE_QUICK_KERNELS_HPP
@@ -193,38 +195,52 @@ MORVEL_WIDE_TARGET unsigned WideAsin(const float* x, float* result) {
     return Finish<L>(y, L::NotLess(a, one), result);
 }
 
-// The reduction of atan (atan_reduction.hpp) per lane: the eighth c, the
-// base atan c or pi/2 - atan c, and whether the result is base - atan t.
-// Integer work on the float bits, so it is done lane by lane.
-template <int kWidth>
-struct WideAtanBase {
-    alignas(32) double c[kWidth];
-    alignas(32) double base[kWidth];
-    alignas(32) std::uint64_t inverted[kWidth];  // all ones or zero
+// The reduction of atan (atan_reduction.hpp) as one table for the lanes:
+// entries 0 to 8 for a <= 1 (the nearest eighth i), 9 to 40 for 1 < a < 16
+// (by octave and eighth of an octave, the table's choice of i), 41 from 16
+// on (i = 0). Each entry holds c = i / 8 and the base atan c, or
+// pi/2 - atan c above 1.
+struct AtanLaneTable {
+    double c[42];
+    double base[42];
 };
 
-template <int kWidth>
-MORVEL_WIDE_TARGET inline void ChooseAtanBases(const float* x, WideAtanBase<kWidth>& out) {
-    constexpr std::uint32_t kSixteenBits = 0x41800000u;
-    for (int k = 0; k < kWidth; ++k) {
-        std::uint32_t bits;
-        std::memcpy(&bits, &x[k], sizeof bits);
-        const std::uint32_t magnitude = bits & 0x7FFFFFFFu;
-        const bool upToOne = magnitude <= quick::kOneBits;
-        const bool fromSixteen = magnitude >= kSixteenBits;
-        // Up to 1 the nearest eighth, 8 a + 1/2 in [0, 8.5] (other lanes
-        // convert 0 rather than a value that may have no integer); up to 16
-        // the table's choice by octave and eighth; from 16 on, 0.
-        float magnitudeValue;
-        std::memcpy(&magnitudeValue, &magnitude, sizeof magnitudeValue);
-        const double a = upToOne ? static_cast<double>(magnitudeValue) : 0.0;
-        const int nearest = static_cast<int>(a * 8.0 + 0.5);
-        const int tabled = kEighthNearInverse[((magnitude - quick::kOneBits) >> 20) & 31u];
-        const int i = upToOne ? nearest : (fromSixteen ? 0 : tabled);
-        out.c[k] = i * 0.125;
-        out.base[k] = upToOne ? kAtanOfEighths[i].high : kAtanComplementOfEighths[i].high;
-        out.inverted[k] = upToOne ? 0u : ~std::uint64_t{0};
+constexpr AtanLaneTable MakeAtanLaneTable() {
+    AtanLaneTable t{};
+    for (int i = 0; i <= 8; ++i) {
+        t.c[i] = i * 0.125;
+        t.base[i] = kAtanOfEighths[i].high;
     }
+    for (int bucket = 0; bucket < 32; ++bucket) {
+        const int i = kEighthNearInverse[bucket];
+        t.c[9 + bucket] = i * 0.125;
+        t.base[9 + bucket] = kAtanComplementOfEighths[i].high;
+    }
+    t.c[41] = 0.0;
+    t.base[41] = kAtanComplementOfEighths[0].high;
+    return t;
+}
+
+inline constexpr AtanLaneTable kAtanLaneTable = MakeAtanLaneTable();
+
+// Each lane's entry of kAtanLaneTable as an integer in its 64 bits, always
+// within the table (lanes that are not kept get some entry).
+template <class L>
+MORVEL_WIDE_TARGET inline typename L::Doubles AtanLaneEntry(typename L::Doubles a,
+                                                            typename L::Doubles aboveOne) {
+    using D = typename L::Doubles;
+    // Up to 1: trunc(8 a + 1/2), exact, moved to the low bits by adding 2^52.
+    const D nearest = L::Truncate(L::Add(L::Mul(a, L::Constant(8.0)), L::Constant(0.5)));
+    const D nearestEntry =
+        L::And(L::Add(nearest, L::Constant(0x1p52)), L::FromBits(0xF));
+    // 1 < a < 16: the biased exponent and top three fraction bits of a,
+    // less those of 1, are the octave and eighth, as for the float a.
+    const D bucket = L::And(L::SubBits(L::template ShiftRight<49>(a), L::FromBits(0x1FF8)),
+                            L::FromBits(31));
+    const D bucketEntry = L::AddBits(bucket, L::FromBits(9));
+    const D fromSixteen = L::NotLess(a, L::Constant(16.0));
+    return L::Select(aboveOne, L::Select(fromSixteen, L::FromBits(41), bucketEntry),
+                     nearestEntry);
 }
 
 template <class L>
@@ -233,11 +249,10 @@ MORVEL_WIDE_TARGET unsigned WideAtan(const float* x, float* result) {
     using D = typename L::Doubles;
     const WideArgument<L> arg = WidenArgument<L>(x);
     const D a = arg.magnitude;
-    WideAtanBase<L::kWidth> bases;
-    ChooseAtanBases<L::kWidth>(x, bases);
-    const D c = L::LoadDoubles(bases.c);
-    const D inverted = L::LoadBits(bases.inverted);
     const D one = L::Constant(1.0);
+    const D inverted = L::Less(one, a);
+    const D entry = AtanLaneEntry<L>(a, inverted);
+    const D c = L::LookUp(kAtanLaneTable.c, entry);
     // t = (a - c) / (1 + a c) up to 1, (1 - c a) / (a + c) above (which is
     // 1 / a exactly where c = 0).
     const D numerator = L::Select(inverted, L::Sub(one, L::Mul(c, a)), L::Sub(a, c));
@@ -250,30 +265,39 @@ MORVEL_WIDE_TARGET unsigned WideAtan(const float* x, float* result) {
                          L::Mul(z, L::Add(L::Constant(kAtan[1]), L::Mul(z, L::Constant(kAtan[2])))))));
     // base - atan t is base + (-atan t), the same double.
     const D signedAtanT = L::Xor(atanT, L::And(inverted, L::FromBits(kSignBit64)));
-    D y = L::Add(L::LoadDoubles(bases.base), signedAtanT);
+    D y = L::Add(L::LookUp(kAtanLaneTable.base, entry), signedAtanT);
     y = L::Xor(y, arg.sign);
     y = L::Select(IsTiny<L>(a), arg.value, y);
     return Finish<L>(y, L::NotLess(a, L::Constant(0x1p128)), result);  // infinities, NaN
 }
 
 // f over count floats, kWidth at a time: the lanes' quick path, then the
-// full evaluation for each lane it leaves. Each group is copied in and out,
-// so x and result may be the same array, and the last, partial group is
-// padded with zeros (a tiny argument, decided at once).
+// full evaluation for each lane it leaves. Whole groups are read and written
+// in place (x and result must not overlap); the last, partial group goes
+// through a copy padded with zeros (a tiny argument, decided at once).
+template <class L, unsigned (*Lanes)(const float*, float*), float (*Full)(float)>
+MORVEL_WIDE_TARGET inline void EvaluateGroup(const float* x, float* result) {
+    unsigned undecided = Lanes(x, result);
+    while (undecided != 0) {
+        const unsigned k = static_cast<unsigned>(__builtin_ctz(undecided));
+        result[k] = Full(x[k]);
+        undecided &= undecided - 1u;
+    }
+}
+
 template <class L, unsigned (*Lanes)(const float*, float*), float (*Full)(float)>
 MORVEL_WIDE_TARGET void ForEach(const float* x, float* result, std::size_t count) {
     constexpr std::size_t kWidth = static_cast<std::size_t>(L::kWidth);
-    for (std::size_t i = 0; i < count; i += kWidth) {
-        const std::size_t n = count - i < kWidth ? count - i : kWidth;
-        alignas(32) float in[kWidth];
+    std::size_t i = 0;
+    for (; i + kWidth <= count; i += kWidth) {
+        EvaluateGroup<L, Lanes, Full>(x + i, result + i);
+    }
+    if (i < count) {
+        const std::size_t n = count - i;
+        alignas(32) float in[kWidth] = {};
         alignas(32) float out[kWidth];
-        for (std::size_t k = 0; k < kWidth; ++k) in[k] = k < n ? x[i + k] : 0.0f;
-        unsigned undecided = Lanes(in, out) & ((1u << n) - 1u);
-        while (undecided != 0) {
-            const unsigned k = static_cast<unsigned>(__builtin_ctz(undecided));
-            out[k] = Full(in[k]);
-            undecided &= undecided - 1u;
-        }
+        for (std::size_t k = 0; k < n; ++k) in[k] = x[i + k];
+        EvaluateGroup<L, Lanes, Full>(in, out);
         for (std::size_t k = 0; k < n; ++k) result[i + k] = out[k];
     }
 }
