@@ -13,6 +13,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #include "numeric/atan_reduction.hpp"
 #include "numeric/float_representation.hpp"
@@ -61,14 +62,17 @@ inline QuickSinCos QuickSinCosOfRemainder(double a) {
     return {r + (r * z) * s, (1.0 - 0.5 * z) + z2 * c, quadrant};
 }
 
-// The float that every double in [y - e, y + e] rounds to, e = |y| 2^-35,
-// if there is one (see rounding_from_bound.hpp for why that decides). That
-// float is then also y's, and the result is taken from y directly: the test
-// runs beside it, so a caller waits only for one conversion.
+// The float y rounds to, and whether it is the result: whether no float
+// rounding boundary lies within 2^18 units in the last place of y, which
+// covers [y - e, y + e], e = |y| 2^-35 (quick_path_polynomials.hpp argues
+// the test; rounding_from_bound.hpp why that decides). It reads the low 32
+// bits of y alone, beside the one conversion the result needs.
 inline bool QuickDecide(double y, float& result) {
-    const double e = (y < 0 ? -y : y) * kQuickRelativeBound;
     result = static_cast<float>(y);
-    return BitsOf(static_cast<float>(y - e)) == BitsOf(static_cast<float>(y + e));
+    std::uint64_t bits;
+    std::memcpy(&bits, &y, sizeof bits);
+    const std::uint32_t low = static_cast<std::uint32_t>(bits) & quick::kRoundingBitsMask;
+    return low - (quick::kMidpointBits - quick::kDecisionMargin) > 2u * quick::kDecisionMargin;
 }
 
 // Below 2^-12, sin, tan, asin and atan round to the argument itself and cos to
