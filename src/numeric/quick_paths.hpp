@@ -30,8 +30,7 @@ inline constexpr std::uint32_t kQuickHighBits = quick::kHighBits;
 // to double; fit_polynomials.py sin-quick cos-quick): 2^-37.5 for sin, 2^-41.3 for cos.
 // With the reduction (below 2^-51) and the evaluation (about an ulp), sin
 // and cos stay within 2^-37.4 and tan within 2^-37.2, so the bound 2^-35
-// holds with room to spare.
-inline constexpr double kQuickRelativeBound = quick::kRelativeBound;
+// (quick::kRelativeBound) holds with room to spare.
 
 struct QuickSinCos {
     double sin;
