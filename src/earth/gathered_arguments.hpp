@@ -13,7 +13,7 @@ namespace morvel {
 inline constexpr int kWedgeBlock = 64;
 
 class GatheredArguments {
-public:
+   public:
     using EachFunction = void (*)(const float*, float*, std::size_t);
 
     // Wedge k (0 <= k < kWedgeBlock) of the block needs the function of x.
@@ -30,7 +30,7 @@ public:
         for (std::size_t k = 0; k < count_; ++k) byWedge[wedge_[k]] = result[k];
     }
 
-private:
+   private:
     int wedge_[kWedgeBlock];
     float argument_[kWedgeBlock];
     std::size_t count_ = 0;

@@ -58,10 +58,9 @@ inline constexpr double kAtan[3] = {-0x1.5555553898fafp-2, 0x1.999860932c783p-3,
                                     -0x1.22ad3c5f0ec4ep-3};
 
 // asin s = s + s z P(z), z = s^2 <= 1/4.
-inline constexpr double kAsin[8] = {0x1.55555547de72dp-3, 0x1.3333408754a65p-4,
-                                    0x1.6db25ce6e5e30p-5, 0x1.f2819eace65f5p-6,
-                                    0x1.6643ddce972acp-6, 0x1.522e9ad902549p-6,
-                                    0x1.0546465878eccp-9, 0x1.0d7ce5b23b43fp-5};
+inline constexpr double kAsin[8] = {
+    0x1.55555547de72dp-3, 0x1.3333408754a65p-4, 0x1.6db25ce6e5e30p-5, 0x1.f2819eace65f5p-6,
+    0x1.6643ddce972acp-6, 0x1.522e9ad902549p-6, 0x1.0546465878eccp-9, 0x1.0d7ce5b23b43fp-5};
 inline constexpr double kHalfPi = 0x1.921fb54442d18p+0;
 
 }  // namespace quick

@@ -68,8 +68,7 @@ struct PathsOf {
     void (*avx2)(const float*, float*, std::size_t);
 };
 
-void Evaluate(const PathsOf& f, const float* x, float* result, std::size_t count,
-              WidePath path) {
+void Evaluate(const PathsOf& f, const float* x, float* result, std::size_t count, WidePath path) {
     if (!WidePathAvailable(path)) path = WidestPath();
     if (path == WidePath::kAvx2 && f.avx2 != nullptr) {
         f.avx2(x, result, count);

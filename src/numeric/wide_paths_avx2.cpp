@@ -62,10 +62,12 @@ struct Avx2Lanes {
         return _mm256_castsi256_pd(_mm256_srli_epi64(_mm256_castpd_si256(v), kBits));
     }
     MORVEL_WIDE_TARGET static Doubles AddBits(Doubles a, Doubles b) {
-        return _mm256_castsi256_pd(_mm256_add_epi64(_mm256_castpd_si256(a), _mm256_castpd_si256(b)));
+        return _mm256_castsi256_pd(
+            _mm256_add_epi64(_mm256_castpd_si256(a), _mm256_castpd_si256(b)));
     }
     MORVEL_WIDE_TARGET static Doubles SubBits(Doubles a, Doubles b) {
-        return _mm256_castsi256_pd(_mm256_sub_epi64(_mm256_castpd_si256(a), _mm256_castpd_si256(b)));
+        return _mm256_castsi256_pd(
+            _mm256_sub_epi64(_mm256_castpd_si256(a), _mm256_castpd_si256(b)));
     }
     MORVEL_WIDE_TARGET static Doubles LookUp(const double* table, Doubles entry) {
         return _mm256_i64gather_pd(table, _mm256_castpd_si256(entry), 8);
@@ -79,15 +81,15 @@ struct Avx2Lanes {
     }
     MORVEL_WIDE_TARGET static unsigned UndecidedLanes(Doubles y) {
         // In 32-bit pieces: the low piece of each lane holds its low 29 bits.
-        const __m256i low =
-            _mm256_and_si256(_mm256_castpd_si256(y),
-                             _mm256_set1_epi32(static_cast<int>(quick::kRoundingBitsMask)));
+        const __m256i low = _mm256_and_si256(
+            _mm256_castpd_si256(y), _mm256_set1_epi32(static_cast<int>(quick::kRoundingBitsMask)));
         const __m256i offset = _mm256_sub_epi32(
-            low, _mm256_set1_epi32(static_cast<int>(quick::kMidpointBits - quick::kDecisionMargin)));
+            low,
+            _mm256_set1_epi32(static_cast<int>(quick::kMidpointBits - quick::kDecisionMargin)));
         const __m256i near = _mm256_andnot_si256(
             _mm256_cmpgt_epi32(_mm256_setzero_si256(), offset),
-            _mm256_cmpgt_epi32(_mm256_set1_epi32(static_cast<int>(2u * quick::kDecisionMargin + 1u)),
-                               offset));
+            _mm256_cmpgt_epi32(
+                _mm256_set1_epi32(static_cast<int>(2u * quick::kDecisionMargin + 1u)), offset));
         return LaneBits(_mm256_castsi256_pd(_mm256_shuffle_epi32(near, _MM_SHUFFLE(2, 2, 0, 0))));
     }
 };

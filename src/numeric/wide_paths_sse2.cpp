@@ -75,8 +75,8 @@ struct Sse2Lanes {
     static unsigned LaneBits(Doubles mask) { return static_cast<unsigned>(_mm_movemask_pd(mask)); }
     static unsigned UndecidedLanes(Doubles y) {
         // In 32-bit pieces: the low piece of each lane holds its low 29 bits.
-        const __m128i low = _mm_and_si128(_mm_castpd_si128(y),
-                                          _mm_set1_epi32(static_cast<int>(quick::kRoundingBitsMask)));
+        const __m128i low = _mm_and_si128(
+            _mm_castpd_si128(y), _mm_set1_epi32(static_cast<int>(quick::kRoundingBitsMask)));
         const __m128i offset = _mm_sub_epi32(
             low, _mm_set1_epi32(static_cast<int>(quick::kMidpointBits - quick::kDecisionMargin)));
         const __m128i near = _mm_andnot_si128(

@@ -127,8 +127,8 @@ MORVEL_WIDE_TARGET unsigned WideSin(const float* x, float* result) {
     const WideSinCos<L> t = WideSinCosOfRemainder<L>(arg.magnitude);
     // sin(r + q pi/2) is sin r, cos r, -sin r, -cos r; then the sign of x.
     D y = L::Select(L::template ShiftLeft<63>(t.shiftedK), t.cos, t.sin);
-    const D flip = L::And(L::Xor(L::template ShiftLeft<62>(t.shiftedK), arg.sign),
-                          L::FromBits(kSignBit64));
+    const D flip =
+        L::And(L::Xor(L::template ShiftLeft<62>(t.shiftedK), arg.sign), L::FromBits(kSignBit64));
     y = L::Xor(y, flip);
     y = L::Select(IsTiny<L>(arg.magnitude), arg.value, y);
     return Finish<L>(y, IsBeyondReduction<L>(arg.magnitude), result);
@@ -188,8 +188,7 @@ MORVEL_WIDE_TARGET unsigned WideAsin(const float* x, float* result) {
     const D p = L::Add(L::Add(AsinPair<L>(z, 0), L::Mul(z2, AsinPair<L>(z, 2))),
                        L::Mul(z4, L::Add(AsinPair<L>(z, 4), L::Mul(z2, AsinPair<L>(z, 6)))));
     const D asinS = L::Add(s, L::Mul(L::Mul(s, z), p));
-    D y = L::Select(nearOne, L::Sub(L::Constant(kHalfPi), L::Mul(L::Constant(2.0), asinS)),
-                    asinS);
+    D y = L::Select(nearOne, L::Sub(L::Constant(kHalfPi), L::Mul(L::Constant(2.0), asinS)), asinS);
     y = L::Xor(y, arg.sign);
     y = L::Select(IsTiny<L>(a), arg.value, y);
     return Finish<L>(y, L::NotLess(a, one), result);
@@ -231,16 +230,14 @@ MORVEL_WIDE_TARGET inline typename L::Doubles AtanLaneEntry(typename L::Doubles 
     using D = typename L::Doubles;
     // Up to 1: trunc(8 a + 1/2), exact, moved to the low bits by adding 2^52.
     const D nearest = L::Truncate(L::Add(L::Mul(a, L::Constant(8.0)), L::Constant(0.5)));
-    const D nearestEntry =
-        L::And(L::Add(nearest, L::Constant(0x1p52)), L::FromBits(0xF));
+    const D nearestEntry = L::And(L::Add(nearest, L::Constant(0x1p52)), L::FromBits(0xF));
     // 1 < a < 16: the biased exponent and top three fraction bits of a,
     // less those of 1, are the octave and eighth, as for the float a.
-    const D bucket = L::And(L::SubBits(L::template ShiftRight<49>(a), L::FromBits(0x1FF8)),
-                            L::FromBits(31));
+    const D bucket =
+        L::And(L::SubBits(L::template ShiftRight<49>(a), L::FromBits(0x1FF8)), L::FromBits(31));
     const D bucketEntry = L::AddBits(bucket, L::FromBits(9));
     const D fromSixteen = L::NotLess(a, L::Constant(16.0));
-    return L::Select(aboveOne, L::Select(fromSixteen, L::FromBits(41), bucketEntry),
-                     nearestEntry);
+    return L::Select(aboveOne, L::Select(fromSixteen, L::FromBits(41), bucketEntry), nearestEntry);
 }
 
 template <class L>
@@ -260,9 +257,10 @@ MORVEL_WIDE_TARGET unsigned WideAtan(const float* x, float* result) {
     const D t = L::Div(numerator, denominator);
     const D z = L::Mul(t, t);
     const D atanT = L::Add(
-        t, L::Mul(L::Mul(t, z),
-                  L::Add(L::Constant(kAtan[0]),
-                         L::Mul(z, L::Add(L::Constant(kAtan[1]), L::Mul(z, L::Constant(kAtan[2])))))));
+        t,
+        L::Mul(L::Mul(t, z),
+               L::Add(L::Constant(kAtan[0]),
+                      L::Mul(z, L::Add(L::Constant(kAtan[1]), L::Mul(z, L::Constant(kAtan[2])))))));
     // base - atan t is base + (-atan t), the same double.
     const D signedAtanT = L::Xor(atanT, L::And(inverted, L::FromBits(kSignBit64)));
     D y = L::Add(L::LookUp(kAtanLaneTable.base, entry), signedAtanT);

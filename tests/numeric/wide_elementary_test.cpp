@@ -4,18 +4,21 @@
 // every lane position and for every length of a call, so the checks feed the
 // sampled inputs of the exactness test through the paths in calls of uneven
 // length.
-#include "numeric/elementary_functions.hpp"
-#include "numeric/elementary_hard_cases.inc"
-#include "numeric/elementary_reference_data.inc"
 #include "numeric/wide_elementary.hpp"
-
-#include "support/float_bits.hpp"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdio>
+#include <iterator>
 #include <string>
 #include <vector>
+
+#include "numeric/elementary_functions.hpp"
+#include "numeric/elementary_hard_cases.inc"
+#include "numeric/elementary_reference_data.inc"
+#include "support/float_bits.hpp"
 
 namespace {
 
@@ -41,11 +44,11 @@ struct WideFunction {
     const std::uint64_t* spread_hashes;
 };
 
-#define MORVEL_WIDE_FUNCTION(name, Name, odd)                                                \
-    WideFunction {                                                                           \
-        name, &morvel::elementary::Name##OfEach, &morvel::Name, odd,                         \
-            morvel::elementary::k##Name##HardCases, reference::k##Name##Hardest,             \
-            std::size(reference::k##Name##Hardest), reference::k##Name##SpreadHashes         \
+#define MORVEL_WIDE_FUNCTION(name, Name, odd)                                        \
+    WideFunction {                                                                   \
+        name, &morvel::elementary::Name##OfEach, &morvel::Name, odd,                 \
+            morvel::elementary::k##Name##HardCases, reference::k##Name##Hardest,     \
+            std::size(reference::k##Name##Hardest), reference::k##Name##SpreadHashes \
     }
 
 const WideFunction kFunctions[] = {
@@ -97,8 +100,8 @@ struct Expected {
 
 void ExpectOnEveryPath(const WideFunction& f, const Expected& e) {
     for (WidePath path : AvailablePaths()) {
-        SCOPED_TRACE(std::string(f.name) + " on the " +
-                     morvel::elementary::WidePathName(path) + " path");
+        SCOPED_TRACE(std::string(f.name) + " on the " + morvel::elementary::WidePathName(path) +
+                     " path");
         const std::vector<float> got = InUnevenCalls(f, path, e.inputs);
         for (std::size_t i = 0; i < got.size(); ++i) {
             EXPECT_EQ(Hex(e.results[i]), Hex(Bits(got[i]))) << "input " << Hex(Bits(e.inputs[i]));
@@ -155,16 +158,16 @@ TEST(WideElementary, SpreadOfAMillionInputsOnEveryPath) {
             std::vector<std::uint32_t> wrongBlocks;
             for (std::uint32_t b = 0; b < blocks; ++b) {
                 for (std::uint32_t i = 0; i < reference::kSpreadBlock; ++i) {
-                    inputs[i] = FromBits((b * reference::kSpreadBlock + i) *
-                                         reference::kSpreadMultiplier);
+                    inputs[i] =
+                        FromBits((b * reference::kSpreadBlock + i) * reference::kSpreadMultiplier);
                 }
                 std::uint64_t hash = 0xcbf29ce484222325ull;
                 for (float y : InUnevenCalls(f, path, inputs)) hash = Fnv1a(hash, Bits(y));
                 if (hash != f.spread_hashes[b]) wrongBlocks.push_back(b);
             }
             EXPECT_TRUE(wrongBlocks.empty())
-                << f.name << " on the " << morvel::elementary::WidePathName(path) << " path: "
-                << wrongBlocks.size() << " of " << blocks << " blocks differ";
+                << f.name << " on the " << morvel::elementary::WidePathName(path)
+                << " path: " << wrongBlocks.size() << " of " << blocks << " blocks differ";
         }
     }
 }
