@@ -13,12 +13,31 @@
 #include "wall_analysis_benchmarks.hpp"
 #endif
 
+#include "numeric/wide_elementary.hpp"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <exception>
+#include <fstream>
 #include <string>
 #include <vector>
+
+namespace {
+
+// The processor's name as Linux reports it, or "unknown" elsewhere.
+std::string ProcessorName() {
+    std::ifstream cpuinfo("/proc/cpuinfo");
+    const std::string key = "model name";
+    for (std::string line; std::getline(cpuinfo, line);) {
+        if (line.compare(0, key.size(), key) != 0) continue;
+        const std::size_t colon = line.find(':');
+        if (colon != std::string::npos && colon + 2 <= line.size()) return line.substr(colon + 2);
+    }
+    return "unknown";
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     using namespace morvel_bench;
@@ -31,6 +50,15 @@ int main(int argc, char** argv) {
             {"level", {LevelWall()}},
             {"varied", ReadVariedWalls(MORVEL_BENCH_VARIED_WALLS)},
         };
+
+        // What the figures were measured on, and how wide the library's
+        // several-argument functions evaluated there.
+        const morvel::elementary::WidePath path = morvel::elementary::WidestPath();
+        benchmark::AddCustomContext("morvel_processor", ProcessorName());
+        benchmark::AddCustomContext(
+            "morvel_vector_path", std::string(morvel::elementary::WidePathName(path)) + ", " +
+                                      std::to_string(morvel::elementary::WidePathLanes(path)) +
+                                      " doubles a vector");
 
         // Timings mean little from an unoptimised build.
         const std::string buildType = MORVEL_BENCH_BUILD_TYPE;

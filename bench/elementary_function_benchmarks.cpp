@@ -1,9 +1,11 @@
 #include "elementary_function_benchmarks.hpp"
 
 #include "numeric/elementary_functions.hpp"
+#include "numeric/wide_elementary.hpp"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -130,6 +132,33 @@ void RunChainedOverArguments(benchmark::State& state, const std::vector<float>& 
                             static_cast<std::int64_t>(arguments.size()));
 }
 
+// Kaidoatu's way: the arguments of one block of wedges gathered and passed in
+// one call, a block at a time (kBulkBlock is about one family's count).
+constexpr std::size_t kBulkBlock = 48;
+
+using EachFunction = void (*)(const float*, float*, std::size_t);
+
+template <EachFunction Each>
+void RunInBulk(benchmark::State& state, const std::vector<float>& arguments) {
+    std::vector<float> results(arguments.size());
+    for (auto _ : state) {
+        for (std::size_t i = 0; i < arguments.size(); i += kBulkBlock) {
+            const std::size_t n = std::min(kBulkBlock, arguments.size() - i);
+            Each(arguments.data() + i, results.data() + i, n);
+        }
+        benchmark::DoNotOptimize(results.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) *
+                            static_cast<std::int64_t>(arguments.size()));
+}
+
+// The platform's function over the same blocks, one call per argument.
+template <float (*Function)(float)>
+void PlatformEach(const float* x, float* y, std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i) y[i] = Function(x[i]);
+}
+
 template <void (*Run)(benchmark::State&, const std::vector<float>&)>
 void Register(const std::string& name, const std::vector<float>& arguments) {
     benchmark::RegisterBenchmark(name.c_str(), [arguments](benchmark::State& state) {
@@ -137,10 +166,12 @@ void Register(const std::string& name, const std::vector<float>& arguments) {
     });
 }
 
-template <float (*Library)(float), float (*Platform)(float)>
+template <float (*Library)(float), float (*Platform)(float), EachFunction LibraryEach>
 void RegisterFunction(const std::string& function, const std::vector<ArgumentRange>& wallRanges,
                       std::uint64_t seed) {
     const std::vector<float> wall = WallArguments(wallRanges, seed);
+    Register<RunInBulk<LibraryEach>>(function + "/wall-bulk/library", wall);
+    Register<RunInBulk<PlatformEach<Platform>>>(function + "/wall-bulk/platform", wall);
     const std::vector<float> all = AllFloatArguments(seed);
     Register<RunOverArguments<Library>>(function + "/wall/library", wall);
     Register<RunOverArguments<Platform>>(function + "/wall/platform", wall);
@@ -153,11 +184,11 @@ void RegisterFunction(const std::string& function, const std::vector<ArgumentRan
 }  // namespace
 
 void RegisterElementaryFunctionBenchmarks() {
-    RegisterFunction<morvel::Sin, PlatformSin>("Sin", kSinWall, 1);
-    RegisterFunction<morvel::Cos, PlatformCos>("Cos", kCosWall, 2);
-    RegisterFunction<morvel::Tan, PlatformTan>("Tan", kTanWall, 3);
-    RegisterFunction<morvel::Asin, PlatformAsin>("Asin", kAsinWall, 4);
-    RegisterFunction<morvel::Atan, PlatformAtan>("Atan", kAtanWall, 5);
+    RegisterFunction<morvel::Sin, PlatformSin, morvel::SinOfEach>("Sin", kSinWall, 1);
+    RegisterFunction<morvel::Cos, PlatformCos, morvel::CosOfEach>("Cos", kCosWall, 2);
+    RegisterFunction<morvel::Tan, PlatformTan, morvel::TanOfEach>("Tan", kTanWall, 3);
+    RegisterFunction<morvel::Asin, PlatformAsin, morvel::AsinOfEach>("Asin", kAsinWall, 4);
+    RegisterFunction<morvel::Atan, PlatformAtan, morvel::AtanOfEach>("Atan", kAtanWall, 5);
 }
 
 }  // namespace morvel_bench

@@ -17,15 +17,19 @@ import json
 import sys
 
 # Speed-up each comparison must reach: the functions over a wall's arguments,
-# the whole chain on both workloads.
+# one call at a time and in bulk as Kaidoatu takes them, the whole chain on
+# both workloads.
 TARGETS = {("wall", "Sin"): 3.0, ("wall", "Cos"): 3.0, ("wall", "Tan"): 3.0,
            ("wall", "Asin"): 3.0, ("wall", "Atan"): 3.0,
+           ("wall-bulk", "Sin"): 2.0, ("wall-bulk", "Cos"): 2.0, ("wall-bulk", "Tan"): 2.0,
+           ("wall-bulk", "Asin"): 2.0, ("wall-bulk", "Atan"): 2.0,
            ("level", "Chain"): 2.0, ("varied", "Chain"): 2.0}
 
 # Speed-up of the one-wedge route over the plain route.
 ROUTE_TARGETS = {("varied", "AnalyseWall"): 2.0}
 
-ITEM = {"wall": "call", "wall-chained": "call", "all-floats": "call", "Kaidoatu": "call"}
+ITEM = {"wall": "call", "wall-chained": "call", "wall-bulk": "call", "all-floats": "call",
+        "Kaidoatu": "call"}
 
 
 def per_item(items_per_second):
@@ -63,6 +67,8 @@ def main():
     print("Run of %s on %s CPUs at %s MHz; %s." % (
         context.get("date", "?"), context.get("num_cpus", "?"), context.get("mhz_per_cpu", "?"),
         "medians of %d repetitions" % repetitions if are_medians else "one repetition"))
+    print("Processor: %s; vector path: %s." % (context.get("morvel_processor", "?"),
+                                               context.get("morvel_vector_path", "?")))
     for key in sorted(k for k in context if k.startswith("morvel_identical_")):
         print("%s: %s." % (key[len("morvel_identical_"):], context[key]))
     print()

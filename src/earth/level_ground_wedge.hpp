@@ -11,14 +11,15 @@ namespace morvel {
 // front of it (inner family): the virtual back face from the heel bottom up to
 // the ground at height h, level ground over Run, the crack of depth hc and the
 // slip plane at omega. Area Run (h + hc) / 2 = (h^2 - hc^2) / (2 tan omega);
-// the surcharge acts on the whole of Run. Angle is left to the caller.
-inline void FillLevelGroundWedge(float omega, float groundHeight, float crackDepth,
-                                 float unitWeight, float surcharge, WedgeRecord& wedge) {
+// the surcharge acts on the whole of Run. Angle is left to the caller, which
+// passes tan omega and sin omega.
+inline void FillLevelGroundWedge(float tanOmega, float sinOmega, float groundHeight,
+                                 float crackDepth, float unitWeight, float surcharge,
+                                 WedgeRecord& wedge) {
     const float h = groundHeight;
     const float hc = crackDepth;
-    const float tanOmega = Tan(omega);
     wedge.Run = (h - hc) / tanOmega;
-    wedge.SlipLength = (h - hc) / Sin(omega);
+    wedge.SlipLength = (h - hc) / sinOmega;
     wedge.Weight =
         (((unitWeight / 2.0f) * ((h * h) - (hc * hc))) / tanOmega) + (wedge.Run * surcharge);
 }

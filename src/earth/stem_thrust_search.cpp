@@ -1,6 +1,7 @@
 #include "earth/stem_thrust_search.hpp"
 
 #include "numeric/numeric_rules.hpp"
+#include "numeric/wide_elementary.hpp"
 #include "earth/backfill_surface.hpp"
 #include "earth/tension_crack.hpp"
 
@@ -87,16 +88,39 @@ float ToWholeDegrees(float angle, double halfDegree, const SearchValues& v) {
     return static_cast<float>(whole) * v.oneDegree;
 }
 
+// The elementary functions a row takes of its trial angle omega. Each is a
+// pure function of its float argument, so taking them for a whole pass at
+// once (wide_elementary.hpp) gives every row the bits it would get alone.
+struct RowFunctions {
+    float tanOmega;
+    float sinOmega;
+    float cosOmegaLessAlpha;
+    float sinOmegaLessBeta;            // rows under the slope face only
+    float cosOmega;                    // rows under the slope face only
+    float sinOmegaLessPhiPlusTheta;    // sin((omega - phi) + theta)
+    float cosInclination;              // cos(((omega - phi) - alpha) - delta)
+};
+
+// Where the slip plane reaches hs - hc above the wall top, measured from the
+// top of the stem back face, and how far the slope has risen there: at or
+// above hs the crack stands behind the crest.
+bool CrackBehindCrest(const SearchValues& v, float tanOmega) {
+    const float riseToCrack = (v.h + v.slopeHeight) - v.crackDepth;
+    const float reach = (v.tanAlpha * v.h) + (riseToCrack / tanOmega);
+    const float slopeRise = reach * v.tanBeta;
+    return slopeRise >= v.slopeHeight;
+}
+
 // Wedge terms and thrust of the trial angle omega. Each grouping below is
 // that of the formula it implements; regrouping changes the last bit.
-void FillRow(const SearchValues& v, float omega, StemTrialRow& row) {
+void FillRow(const SearchValues& v, float omega, const RowFunctions& f, StemTrialRow& row) {
     const float h = v.h;
     const float hc = v.crackDepth;
     const float hs = v.slopeHeight;
     const float gamma = v.unitWeight;
-    const float tanOmega = Tan(omega);
-    const float sinOmega = Sin(omega);
-    const float cosOmegaLessAlpha = Cos(omega - v.alpha);
+    const float tanOmega = f.tanOmega;
+    const float sinOmega = f.sinOmega;
+    const float cosOmegaLessAlpha = f.cosOmegaLessAlpha;
 
     row.SeismicAngle = v.seismicAngle;
     row.Angle = omega;
@@ -111,46 +135,94 @@ void FillRow(const SearchValues& v, float omega, StemTrialRow& row) {
                                          (((hc * hc) * v.cosAlpha) / tanOmega))) /
                       v.cosAlpha) +
                      (row.Run * v.surcharge);
-    } else {
-        // Where the slip plane reaches hs - hc above the wall top, measured
-        // from the top of the stem back face, and how far the slope has risen
-        // there: at or above hs the crack stands behind the crest.
+    } else if (CrackBehindCrest(v, tanOmega)) {
         const float riseToCrack = (h + hs) - hc;
-        const float reach = (v.tanAlpha * h) + (riseToCrack / tanOmega);
-        const float slopeRise = reach * v.tanBeta;
-        if (slopeRise >= hs) {
-            const float crestLevel = h + hs;
-            row.Run = ((riseToCrack / tanOmega) + (v.tanAlpha * h)) - (hs / v.tanBeta);
-            row.SlipLength = riseToCrack / sinOmega;
-            row.Weight =
-                ((gamma / (v.cosAlpha * 2.0f)) *
-                 ((((cosOmegaLessAlpha / sinOmega) * (crestLevel * crestLevel)) -
-                   ((v.cosAlphaLessBeta / v.sinBeta) * (hs * hs))) -
-                  ((v.cosAlpha / tanOmega) * (hc * hc)))) +
-                (row.Run * v.surcharge);
-        } else {
-            // Under the slope face, also when the rise is NaN. Run is 0, and
-            // the surcharge term is kept as written: 0 * q adds nothing for
-            // any finite q.
-            const float sinOmegaLessBeta = Sin(omega - v.beta);
-            row.Run = 0.0f;
-            row.SlipLength =
-                (((v.cosAlphaLessBeta / v.cosAlpha) * h) - (v.cosBeta * hc)) / sinOmegaLessBeta;
-            row.Weight =
-                ((gamma / (sinOmegaLessBeta * 2.0f)) *
-                 ((((cosOmegaLessAlpha * v.cosAlphaLessBeta) / (v.cosAlpha * v.cosAlpha)) *
-                   (h * h)) -
-                  ((Cos(omega) * v.cosBeta) * (hc * hc)))) +
-                (row.Run * v.surcharge);
-        }
+        const float crestLevel = h + hs;
+        row.Run = ((riseToCrack / tanOmega) + (v.tanAlpha * h)) - (hs / v.tanBeta);
+        row.SlipLength = riseToCrack / sinOmega;
+        row.Weight = ((gamma / (v.cosAlpha * 2.0f)) *
+                      ((((cosOmegaLessAlpha / sinOmega) * (crestLevel * crestLevel)) -
+                        ((v.cosAlphaLessBeta / v.sinBeta) * (hs * hs))) -
+                       ((v.cosAlpha / tanOmega) * (hc * hc)))) +
+                     (row.Run * v.surcharge);
+    } else {
+        // Under the slope face, also when the rise is NaN. Run is 0, and
+        // the surcharge term is kept as written: 0 * q adds nothing for
+        // any finite q.
+        const float sinOmegaLessBeta = f.sinOmegaLessBeta;
+        row.Run = 0.0f;
+        row.SlipLength =
+            (((v.cosAlphaLessBeta / v.cosAlpha) * h) - (v.cosBeta * hc)) / sinOmegaLessBeta;
+        row.Weight = ((gamma / (sinOmegaLessBeta * 2.0f)) *
+                      ((((cosOmegaLessAlpha * v.cosAlphaLessBeta) / (v.cosAlpha * v.cosAlpha)) *
+                        (h * h)) -
+                       ((f.cosOmega * v.cosBeta) * (hc * hc)))) +
+                     (row.Run * v.surcharge);
     }
 
     // Force balance of the wedge with the seismic inertia force, cohesion on
     // the slip plane and the thrust inclined at delta to the back-face normal.
-    const float omegaLessPhi = omega - v.phi;
-    row.Thrust = (((row.Weight / v.cosTheta) * Sin(omegaLessPhi + v.seismicAngle)) -
+    row.Thrust = (((row.Weight / v.cosTheta) * f.sinOmegaLessPhiPlusTheta) -
                   (v.cohesion * row.SlipLength)) /
-                 Cos((omegaLessPhi - v.alpha) - v.wallFriction);
+                 f.cosInclination;
+}
+
+// Rows 0 .. rows-1 of one pass, at the angles omega[0 .. rows-1]: the
+// elementary functions of all of them first, then each row.
+void FillRows(const SearchValues& v, const float* omega, int rows, StemTrialRow* table) {
+    const auto n = static_cast<std::size_t>(rows);
+    // Every angle sum or difference is rounded to float before its function
+    // is taken.
+    float omegaLessAlpha[kStemTrialRows];
+    float omegaLessPhiPlusTheta[kStemTrialRows];
+    float inclination[kStemTrialRows];
+    for (int i = 0; i < rows; ++i) {
+        const float omegaLessPhi = omega[i] - v.phi;
+        omegaLessAlpha[i] = omega[i] - v.alpha;
+        omegaLessPhiPlusTheta[i] = omegaLessPhi + v.seismicAngle;
+        inclination[i] = (omegaLessPhi - v.alpha) - v.wallFriction;
+    }
+    float tanOmega[kStemTrialRows];
+    float sinOmega[kStemTrialRows];
+    float cosOmegaLessAlpha[kStemTrialRows];
+    float sinOmegaLessPhiPlusTheta[kStemTrialRows];
+    float cosInclination[kStemTrialRows];
+    TanOfEach(omega, tanOmega, n);
+    SinOfEach(omega, sinOmega, n);
+    CosOfEach(omegaLessAlpha, cosOmegaLessAlpha, n);
+    SinOfEach(omegaLessPhiPlusTheta, sinOmegaLessPhiPlusTheta, n);
+    CosOfEach(inclination, cosInclination, n);
+
+    // The rows under the slope face also take sin(omega - beta) and cos omega.
+    int faceRow[kStemTrialRows];
+    float faceOmega[kStemTrialRows];
+    float faceOmegaLessBeta[kStemTrialRows];
+    std::size_t faceRows = 0;
+    if (v.slope) {
+        for (int i = 0; i < rows; ++i) {
+            if (!CrackBehindCrest(v, tanOmega[i])) {
+                faceRow[faceRows] = i;
+                faceOmega[faceRows] = omega[i];
+                faceOmegaLessBeta[faceRows] = omega[i] - v.beta;
+                ++faceRows;
+            }
+        }
+    }
+    float faceSinOmegaLessBeta[kStemTrialRows];
+    float faceCosOmega[kStemTrialRows];
+    SinOfEach(faceOmegaLessBeta, faceSinOmegaLessBeta, faceRows);
+    CosOfEach(faceOmega, faceCosOmega, faceRows);
+
+    RowFunctions f[kStemTrialRows];
+    for (int i = 0; i < rows; ++i) {
+        f[i] = {tanOmega[i],         sinOmega[i], cosOmegaLessAlpha[i], 0.0f, 0.0f,
+                sinOmegaLessPhiPlusTheta[i], cosInclination[i]};
+    }
+    for (std::size_t k = 0; k < faceRows; ++k) {
+        f[faceRow[k]].sinOmegaLessBeta = faceSinOmegaLessBeta[k];
+        f[faceRow[k]].cosOmega = faceCosOmega[k];
+    }
+    for (int i = 0; i < rows; ++i) FillRow(v, omega[i], f[i], table[i]);
 }
 
 // One search. trace is null on the production path; it is written only once
@@ -209,20 +281,25 @@ float RunSearch(const WallRecord& wall, float upperStemHeight, std::uint8_t hasS
     for (;;) {
         ++passes;
         table.MaxRow = 0;
+        // The trial angles of the pass, from omega_s up while they stay at or
+        // below omega_e; a 91st one means the table is full.
+        float omega[kStemTrialRows];
         int rows = 0;
         bool tableFull = false;
         for (int i = 0;; ++i) {
-            const float omega = (static_cast<float>(i) * v.oneDegree) + start;
-            if (!(end >= omega)) break;
+            const float angle = (static_cast<float>(i) * v.oneDegree) + start;
+            if (!(end >= angle)) break;
             if (i == kStemTrialRows) {
                 tableFull = true;
                 break;
             }
-            StemTrialRow& row = table.Rows[i];
-            FillRow(v, omega, row);
+            omega[i] = angle;
             rows = i + 1;
+        }
+        FillRows(v, omega, rows, table.Rows);
+        for (int i = 0; i < rows; ++i) {
             // Strictly greater: ties keep the flatter angle, NaN never wins.
-            if (row.Thrust > table.Rows[table.MaxRow].Thrust) {
+            if (table.Rows[i].Thrust > table.Rows[table.MaxRow].Thrust) {
                 table.MaxRow = static_cast<std::int16_t>(i);
             }
         }

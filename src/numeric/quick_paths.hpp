@@ -13,25 +13,24 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #include "numeric/atan_reduction.hpp"
 #include "numeric/float_representation.hpp"
+#include "numeric/quick_path_polynomials.hpp"
 
 namespace morvel {
 namespace elementary {
 
-// Below 2^-12 every result is known; sin, cos and tan take the quick path up
-// to 2^20, beyond which the quadrant count needs more than 20 bits.
-inline constexpr std::uint32_t kQuickLowBits = 0x39800000u;   // 2^-12
-inline constexpr std::uint32_t kQuickHighBits = 0x49800000u;  // 2^20
+inline constexpr std::uint32_t kQuickLowBits = quick::kLowBits;
+inline constexpr std::uint32_t kQuickHighBits = quick::kHighBits;
 
 // The polynomials are minimax in z = r^2 on |r| <= pi/4 for the error
 // relative to sin and cos (Remez exchange in 100-digit arithmetic, rounded
 // to double; fit_polynomials.py sin-quick cos-quick): 2^-37.5 for sin, 2^-41.3 for cos.
 // With the reduction (below 2^-51) and the evaluation (about an ulp), sin
 // and cos stay within 2^-37.4 and tan within 2^-37.2, so the bound 2^-35
-// holds with room to spare.
-inline constexpr double kQuickRelativeBound = 0x1p-35;
+// (quick::kRelativeBound) holds with room to spare.
 
 struct QuickSinCos {
     double sin;
@@ -42,41 +41,37 @@ struct QuickSinCos {
 // sin and cos of the remainder of a = |x| in [2^-12, 2^20) modulo pi/2, by
 // the same three-part Cody-Waite reduction as the full evaluation.
 inline QuickSinCos QuickSinCosOfRemainder(double a) {
-    constexpr double kTwoOverPi = 0x1.45f306dc9c883p-1;
-    constexpr double kPart1 = 0x1.921fb54400000p+0;
-    constexpr double kPart2 = 0x1.0b4611a600000p-34;
-    constexpr double kPart3 = 0x1.3198a2e037073p-69;
-    constexpr double kRoundingShift = 0x1.8p52;
-    // Below pi/4 the argument is its own remainder; skipping the reduction
-    // there shortens the path a result waits on.
-    constexpr double kBelowQuarterPi = 0x1.921fb4p-1;
+    using namespace quick;
     double k = 0.0;
     double r = a;
+    // Below pi/4 the argument is its own remainder; skipping the reduction
+    // there shortens the path a result waits on.
     if (a > kBelowQuarterPi) {
         k = (a * kTwoOverPi + kRoundingShift) - kRoundingShift;
-        r = ((a - k * kPart1) - k * kPart2) - k * kPart3;
+        r = ((a - k * kPiOverTwoPart1) - k * kPiOverTwoPart2) - k * kPiOverTwoPart3;
     }
     const double z = r * r;
     const double z2 = z * z;
     // Estrin's scheme: the two halves of each polynomial evaluate in
     // parallel, which halves the chain of dependent operations.
-    const double s = (-0x1.5555554c71d12p-3 + z * 0x1.1111086a61570p-7) +
-                     z2 * (-0x1.a00f7f28b90b4p-13 + z * 0x1.6cd1f2ad40d0cp-19);
-    const double c = (0x1.55555552c2433p-5 + z * -0x1.6c16bbae85e44p-10) +
-                     z2 * (0x1.a012cf3f942eep-16 + z * -0x1.2474f4af8b794p-22);
+    const double s = (kSin[0] + z * kSin[1]) + z2 * (kSin[2] + z * kSin[3]);
+    const double c = (kCos[0] + z * kCos[1]) + z2 * (kCos[2] + z * kCos[3]);
     // 0 <= k < 2^20: the conversion is exact and defined.
     const std::uint32_t quadrant = static_cast<std::uint32_t>(static_cast<std::int32_t>(k)) & 3u;
     return {r + (r * z) * s, (1.0 - 0.5 * z) + z2 * c, quadrant};
 }
 
-// The float that every double in [y - e, y + e] rounds to, e = |y| 2^-35,
-// if there is one (see rounding_from_bound.hpp for why that decides). That
-// float is then also y's, and the result is taken from y directly: the test
-// runs beside it, so a caller waits only for one conversion.
+// The float y rounds to, and whether it is the result: whether no float
+// rounding boundary lies within 2^18 units in the last place of y, which
+// covers [y - e, y + e], e = |y| 2^-35 (quick_path_polynomials.hpp argues
+// the test; rounding_from_bound.hpp why that decides). It reads the low 32
+// bits of y alone, beside the one conversion the result needs.
 inline bool QuickDecide(double y, float& result) {
-    const double e = (y < 0 ? -y : y) * kQuickRelativeBound;
     result = static_cast<float>(y);
-    return BitsOf(static_cast<float>(y - e)) == BitsOf(static_cast<float>(y + e));
+    std::uint64_t bits;
+    std::memcpy(&bits, &y, sizeof bits);
+    const std::uint32_t low = static_cast<std::uint32_t>(bits) & quick::kRoundingBitsMask;
+    return low - (quick::kMidpointBits - quick::kDecisionMargin) > 2u * quick::kDecisionMargin;
 }
 
 // Below 2^-12, sin, tan, asin and atan round to the argument itself and cos to
@@ -149,8 +144,8 @@ inline bool QuickAtan(float x, float& result) {
     const AtanReduction reduced = ReduceForAtan(magnitude);
     const double t = reduced.t;
     const double z = t * t;
-    const double atanT = t + (t * z) * (-0x1.5555553898fafp-2 +
-                                        z * (0x1.999860932c783p-3 + z * -0x1.22ad3c5f0ec4ep-3));
+    const double atanT =
+        t + (t * z) * (quick::kAtan[0] + z * (quick::kAtan[1] + z * quick::kAtan[2]));
     double y = reduced.inverted ? reduced.base.high - atanT : reduced.base.high + atanT;
     if (SignBitSet(x)) {
         y = -y;
@@ -178,12 +173,11 @@ inline bool QuickAsin(float x, float& result) {
     const double s = nearOne ? std::sqrt(z) : a;
     const double z2 = z * z;
     const double z4 = z2 * z2;
-    const double p = ((0x1.55555547de72dp-3 + z * 0x1.3333408754a65p-4) +
-                      z2 * (0x1.6db25ce6e5e30p-5 + z * 0x1.f2819eace65f5p-6)) +
-                     z4 * ((0x1.6643ddce972acp-6 + z * 0x1.522e9ad902549p-6) +
-                           z2 * (0x1.0546465878eccp-9 + z * 0x1.0d7ce5b23b43fp-5));
+    using quick::kAsin;
+    const double p = ((kAsin[0] + z * kAsin[1]) + z2 * (kAsin[2] + z * kAsin[3])) +
+                     z4 * ((kAsin[4] + z * kAsin[5]) + z2 * (kAsin[6] + z * kAsin[7]));
     const double asinS = s + (s * z) * p;
-    double y = nearOne ? 0x1.921fb54442d18p+0 - 2.0 * asinS : asinS;
+    double y = nearOne ? quick::kHalfPi - 2.0 * asinS : asinS;
     if (SignBitSet(x)) {
         y = -y;
     }

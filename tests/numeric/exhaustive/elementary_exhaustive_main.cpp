@@ -35,7 +35,8 @@ constexpr const char* kUsage =
     "usage: morvel_elementary_exhaustive [options]\n"
     "\n"
     "Checks morvel::Sin, Cos, Tan, Asin and Atan against the reference oracle for\n"
-    "every float input (each |x| with both signs) and prints the mismatches per\n"
+    "every float input (each |x| with both signs), also through SinOfEach etc. on\n"
+    "every vector path this processor has, and prints the mismatches per\n"
     "function; exits 1 on any mismatch. The oracle evaluates in double, then in\n"
     "double-double, each with a proven error bound, and calls MPFR where neither\n"
     "decides the rounding.\n"
@@ -186,6 +187,18 @@ void PrintReport(const FunctionReport& r) {
         static_cast<unsigned long long>(r.oracle_mpfr),
         static_cast<unsigned long long>(r.oracle_special));
     PrintMismatches("mismatch", r.first_mismatches);
+    std::printf("     several at once:");
+    for (int k = 0; k < FunctionReport::kWidePaths; ++k) {
+        const auto path = static_cast<morvel::elementary::WidePath>(k);
+        if (r.wide_path_checked[k]) {
+            std::printf(" %s path (%d a vector) %llu mismatches;",
+                        morvel::elementary::WidePathName(path),
+                        morvel::elementary::WidePathLanes(path),
+                        static_cast<unsigned long long>(r.wide_mismatches[k]));
+        }
+    }
+    std::printf("\n");
+    PrintMismatches("several at once", r.first_wide_mismatches);
     if (r.fast_evaluations_checked) {
         std::printf("     fast evaluation: %zu |x| undecided, %llu inputs decided wrongly\n",
                     r.undecided.size(), static_cast<unsigned long long>(r.fast_wrong));
@@ -272,6 +285,7 @@ int RunAll(const Options& o) {
         reports.push_back(RunExhaustive(f, o.run));
         PrintReport(reports.back());
         mismatches += reports.back().mismatches;
+        for (std::uint64_t wide : reports.back().wide_mismatches) mismatches += wide;
         fast_wrong += reports.back().fast_wrong;
     }
     if (o.write_tables) {

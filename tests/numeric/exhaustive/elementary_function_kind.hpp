@@ -4,8 +4,10 @@
 #define MORVEL_EXHAUSTIVE_ELEMENTARY_FUNCTION_KIND_HPP
 
 #include "numeric/elementary_functions.hpp"
+#include "numeric/wide_elementary.hpp"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -23,17 +25,19 @@ struct FunctionInfo {
     bool odd;                     // f(-x) = -f(x); otherwise even
     float (*final_function)(float);
     morvel::elementary::FastResult (*fast_function)(float);
+    // The several-argument form, on a chosen path.
+    void (*each_function)(const float*, float*, std::size_t, morvel::elementary::WidePath);
 };
 
 inline const FunctionInfo& Info(Function f) {
     using namespace morvel;
     using namespace morvel::elementary;
     static const FunctionInfo infos[] = {
-        {Function::kSin, "sin", "Sin", true, &Sin, &SinFast},
-        {Function::kCos, "cos", "Cos", false, &Cos, &CosFast},
-        {Function::kTan, "tan", "Tan", true, &Tan, &TanFast},
-        {Function::kAsin, "asin", "Asin", true, &Asin, &AsinFast},
-        {Function::kAtan, "atan", "Atan", true, &Atan, &AtanFast},
+        {Function::kSin, "sin", "Sin", true, &Sin, &SinFast, &SinOfEach},
+        {Function::kCos, "cos", "Cos", false, &Cos, &CosFast, &CosOfEach},
+        {Function::kTan, "tan", "Tan", true, &Tan, &TanFast, &TanOfEach},
+        {Function::kAsin, "asin", "Asin", true, &Asin, &AsinFast, &AsinOfEach},
+        {Function::kAtan, "atan", "Atan", true, &Atan, &AtanFast, &AtanOfEach},
     };
     return infos[static_cast<int>(f)];
 }

@@ -46,8 +46,10 @@ void Note(std::vector<Mismatch>& list, std::size_t keep, Mismatch m) {
     if (list.size() < keep) list.push_back(m);
 }
 
-void CheckOne(const FunctionInfo& info, std::uint32_t abs_bits, const RunSettings& s,
-              Accumulator& acc) {
+// Checks f(+|x|) and f(-|x|) through the final function (and the fast
+// evaluation on request); returns the expected results of both.
+ExpectedPair CheckOne(const FunctionInfo& info, std::uint32_t abs_bits, const RunSettings& s,
+                      Accumulator& acc) {
     const ExpectedPair e = Expected(info.function, abs_bits);
     FunctionReport& r = acc.part;
     switch (e.path) {
@@ -95,11 +97,55 @@ void CheckOne(const FunctionInfo& info, std::uint32_t abs_bits, const RunSetting
             acc.heap.push(h);
         }
     }
+    return e;
+}
+
+// The paths of the several-argument form that this processor has.
+std::vector<morvel::elementary::WidePath> AvailableWidePaths() {
+    using morvel::elementary::WidePath;
+    std::vector<WidePath> paths;
+    for (WidePath p : {WidePath::kScalar, WidePath::kSse2, WidePath::kAvx2}) {
+        if (morvel::elementary::WidePathAvailable(p)) paths.push_back(p);
+    }
+    return paths;
+}
+
+// One block of |x| with both signs, interleaved, and the oracle's results,
+// through the several-argument form on each path in one call per path.
+struct WideBlock {
+    std::vector<float> inputs;
+    std::vector<std::uint32_t> expected;
+    std::vector<float> results;
+};
+
+void CheckWideBlock(const FunctionInfo& info, WideBlock& b, const RunSettings& s,
+                    Accumulator& acc) {
+    b.results.resize(b.inputs.size());
+    for (morvel::elementary::WidePath path : AvailableWidePaths()) {
+        const int index = static_cast<int>(path);
+        acc.part.wide_path_checked[index] = true;
+        info.each_function(b.inputs.data(), b.results.data(), b.inputs.size(), path);
+        for (std::size_t i = 0; i < b.inputs.size(); ++i) {
+            const std::uint32_t got = Bits(b.results[i]);
+            if (got != b.expected[i]) {
+                ++acc.part.wide_mismatches[index];
+                Note(acc.part.first_wide_mismatches, s.shown,
+                     {Bits(b.inputs[i]), got, b.expected[i]});
+            }
+        }
+    }
 }
 
 void Merge(FunctionReport& into, Accumulator& from, const RunSettings& s) {
     FunctionReport& p = from.part;
     into.mismatches += p.mismatches;
+    for (int k = 0; k < FunctionReport::kWidePaths; ++k) {
+        into.wide_path_checked[k] = into.wide_path_checked[k] || p.wide_path_checked[k];
+        into.wide_mismatches[k] += p.wide_mismatches[k];
+    }
+    into.first_wide_mismatches.insert(into.first_wide_mismatches.end(),
+                                      p.first_wide_mismatches.begin(),
+                                      p.first_wide_mismatches.end());
     into.fast_wrong += p.fast_wrong;
     into.oracle_special += p.oracle_special;
     into.oracle_quick += p.oracle_quick;
@@ -189,12 +235,21 @@ FunctionReport RunExhaustive(Function f, const RunSettings& s) {
 
     auto worker = [&] {
         Accumulator acc;
+        WideBlock wide;
         for (std::uint64_t b; (b = next_block.fetch_add(1)) < blocks;) {
             const std::uint64_t first = s.from + b * kBlock;
             const std::uint64_t last = std::min<std::uint64_t>(first + kBlock - 1, s.to);
+            wide.inputs.clear();
+            wide.expected.clear();
             for (std::uint64_t a = first; a <= last; ++a) {
-                CheckOne(info, static_cast<std::uint32_t>(a), s, acc);
+                const auto abs_bits = static_cast<std::uint32_t>(a);
+                const ExpectedPair e = CheckOne(info, abs_bits, s, acc);
+                wide.inputs.push_back(FromBits(abs_bits));
+                wide.expected.push_back(e.positive);
+                wide.inputs.push_back(FromBits(abs_bits | kSignBit));
+                wide.expected.push_back(e.negative);
             }
+            CheckWideBlock(info, wide, s, acc);
             done.fetch_add(last - first + 1, std::memory_order_relaxed);
         }
         std::lock_guard<std::mutex> lock(merge_mutex);
@@ -208,6 +263,7 @@ FunctionReport RunExhaustive(Function f, const RunSettings& s) {
         for (std::thread& t : threads) t.join();
     }
     SortAndTrim(report.first_mismatches, s.shown);
+    SortAndTrim(report.first_wide_mismatches, s.shown);
     SortAndTrim(report.first_fast_wrong, s.shown);
     std::sort(report.undecided.begin(), report.undecided.end(),
               [](const TableEntry& a, const TableEntry& b) { return a.abs_input < b.abs_input; });

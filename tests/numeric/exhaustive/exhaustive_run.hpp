@@ -1,6 +1,7 @@
 // One pass over a range of |x| for one function, on all threads: each |x| is
-// checked with both signs against the oracle, through the final function and,
-// on request, through the fast evaluation.
+// checked with both signs against the oracle, through the final function,
+// through the several-argument form on every path this processor has
+// (wide_elementary.hpp) and, on request, through the fast evaluation.
 #ifndef MORVEL_EXHAUSTIVE_EXHAUSTIVE_RUN_HPP
 #define MORVEL_EXHAUSTIVE_EXHAUSTIVE_RUN_HPP
 
@@ -45,6 +46,12 @@ struct FunctionReport {
     std::uint64_t inputs = 0;      // both signs
     std::uint64_t mismatches = 0;  // final function differs from the oracle
     std::vector<Mismatch> first_mismatches;
+    // The several-argument form, by path (WidePath's order); a path this
+    // processor does not have is not run.
+    static constexpr int kWidePaths = 3;
+    bool wide_path_checked[kWidePaths] = {};
+    std::uint64_t wide_mismatches[kWidePaths] = {};
+    std::vector<Mismatch> first_wide_mismatches;
     bool fast_evaluations_checked = false;
     std::uint64_t fast_wrong = 0;  // fast evaluation decided, and wrongly
     std::vector<Mismatch> first_fast_wrong;
