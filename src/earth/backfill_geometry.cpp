@@ -1,5 +1,6 @@
 #include "earth/backfill_geometry.hpp"
 
+#include "numeric/default_nan.hpp"
 #include "numeric/numeric_rules.hpp"
 #include "earth/backfill_surface.hpp"
 #include "earth/tension_crack.hpp"
@@ -65,6 +66,7 @@ void ComputeBackShape(const WallRecord& wall, bool hasSlope, BackShape& shape) {
     shape.SlopeRun = surface.slopeRun;
     shape.GroundHeight = surface.groundHeight;
     shape.SlopeRemainder = surface.slopeRemainder;
+    WriteDefaultNaNsWithSignBit(&shape, 1);
 }
 
 }  // namespace morvel

@@ -131,8 +131,8 @@ void FillStemWedge(const InnerValues& in, const WedgeFrame& frame, bool crestInF
                        : in.unitWeight * (area + (((b * b) * in.tanBeta) / 2.0f));
 
     info.StemThrust = SearchStemThrust(wall, upperStemHeight, in.searchSlope);
-    // Written only here, so its default NaN gets its one bit pattern here
-    // (the entry point treats the records that every call writes).
+    // Written only when a wedge meets the stem, so its default NaN gets its
+    // one bit pattern here (numeric/default_nan.hpp).
     WriteDefaultNaNWithSignBit(info.StemThrust);
 }
 

@@ -1,10 +1,12 @@
 #include "earth/two_wedge_pressure.hpp"
 
+#include "numeric/default_nan.hpp"
 #include "numeric/numeric_rules.hpp"
 #include "numeric/wide_elementary.hpp"
 
 #include <cstddef>
 #include <cstring>
+#include <initializer_list>
 
 namespace morvel {
 
@@ -106,6 +108,13 @@ void WorkBlock(const FamilyTerms& f, const WedgeRecord* outer, int count,
         PressureRecord& p = pressures[i];
         p.ThrustAngle = thrustAngle[i];
         p.ResultantThrust = p.HorizontalThrust / cosThrustAngle[i];
+        // The computed fields' default NaN gets its one bit pattern
+        // (numeric/default_nan.hpp); the copied ones keep the input's bits.
+        for (float* computed : {&p.TotalWeight, &p.OuterReaction, &p.InnerReaction,
+                                &p.ThrustAngle, &p.ResultantThrust, &p.HorizontalThrust,
+                                &p.VerticalThrust}) {
+            WriteDefaultNaNWithSignBit(*computed);
+        }
     }
 }
 

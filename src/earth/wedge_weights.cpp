@@ -1,5 +1,6 @@
 #include "earth/wedge_weights.hpp"
 
+#include "numeric/default_nan.hpp"
 #include "numeric/numeric_rules.hpp"
 #include "earth/backfill_surface.hpp"
 #include "earth/inner_wedges.hpp"
@@ -26,6 +27,10 @@ void ComputeWedgeWeights(const WallRecord& wall, bool hasSlope, std::int16_t cou
     // The two families share the frame and nothing else.
     ComputeOuterWedges(wall, frame, shape.OuterFrom, count, outerWedges);
     ComputeInnerWedges(wall, frame, shape.InnerFrom, count, innerWedges, info);
+    // Every field of both families is computed: the default NaN of an
+    // invalid operation gets its one bit pattern (numeric/default_nan.hpp).
+    WriteDefaultNaNsWithSignBit(outerWedges, count);
+    WriteDefaultNaNsWithSignBit(innerWedges, count);
 }
 
 }  // namespace morvel

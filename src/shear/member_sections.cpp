@@ -1,5 +1,6 @@
 #include "shear/member_sections.hpp"
 
+#include "numeric/default_nan.hpp"
 #include "numeric/numeric_rules.hpp"
 #include "shear/correction_tables.hpp"
 
@@ -110,6 +111,7 @@ void ComputeShearCorrections(const WallRecord& wall, const BarRow* barTable,
     WriteFactors(factors[2], heelDepth,
                  SteelRatio(width, wall.HeelBarPitch, barTable[wall.HeelBarNo].BarArea, heelDepth),
                  LookupCdc(HeelSlabSpan(wall, spans).ratio));
+    WriteDefaultNaNsWithSignBit(factors, 3);
 }
 
 }  // namespace morvel
