@@ -23,11 +23,14 @@ class GatheredArguments {
         ++count_;
     }
 
-    // The function of every gathered argument, stored at byWedge[wedge].
-    void Evaluate(EachFunction each, float* byWedge) const {
+    // The function of every gathered argument, stored in the field of its
+    // wedge's record (records[wedge].*field); other wedges' records are left
+    // as they are.
+    template <typename Record>
+    void EvaluateInto(EachFunction each, Record* records, float Record::*field) const {
         float result[kWedgeBlock];
         each(argument_, result, count_);
-        for (std::size_t k = 0; k < count_; ++k) byWedge[wedge_[k]] = result[k];
+        for (std::size_t k = 0; k < count_; ++k) records[wedge_[k]].*field = result[k];
     }
 
    private:

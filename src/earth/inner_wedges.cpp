@@ -171,18 +171,12 @@ void ComputeInnerBlock(const WallRecord& wall, const WedgeFrame& frame, const In
                 break;
         }
     }
-    InnerFunctions f[kWedgeBlock]{};
-    float byWedge[kWedgeBlock]{};  // entries of wedges not gathered are unused
-    tanOmega.Evaluate(TanOfEach, byWedge);
-    for (int k = 0; k < size; ++k) f[k].tanOmega = byWedge[k];
-    sinOmega.Evaluate(SinOfEach, byWedge);
-    for (int k = 0; k < size; ++k) f[k].sinOmega = byWedge[k];
-    cosOmega.Evaluate(CosOfEach, byWedge);
-    for (int k = 0; k < size; ++k) f[k].cosOmega = byWedge[k];
-    sinOmegaPlusBeta.Evaluate(SinOfEach, byWedge);
-    for (int k = 0; k < size; ++k) f[k].sinOmegaPlusBeta = byWedge[k];
-    sinHalfPiLessOmega.Evaluate(SinOfEach, byWedge);
-    for (int k = 0; k < size; ++k) f[k].sinHalfPiLessOmega = byWedge[k];
+    InnerFunctions f[kWedgeBlock]{};  // fields a wedge's figure does not need stay unused
+    tanOmega.EvaluateInto(TanOfEach, f, &InnerFunctions::tanOmega);
+    sinOmega.EvaluateInto(SinOfEach, f, &InnerFunctions::sinOmega);
+    cosOmega.EvaluateInto(CosOfEach, f, &InnerFunctions::cosOmega);
+    sinOmegaPlusBeta.EvaluateInto(SinOfEach, f, &InnerFunctions::sinOmegaPlusBeta);
+    sinHalfPiLessOmega.EvaluateInto(SinOfEach, f, &InnerFunctions::sinHalfPiLessOmega);
 
     for (int k = 0; k < size; ++k) {
         WedgeRecord& wedge = wedges[first + k];

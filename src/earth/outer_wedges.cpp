@@ -84,16 +84,11 @@ void ComputeOuterBlock(const WallRecord& wall, const WedgeFrame& frame, float ou
             sinOmega.Add(k, omega[k]);
         }
     }
-    OuterFunctions f[kWedgeBlock]{};
-    float byWedge[kWedgeBlock]{};  // entries of wedges not gathered are unused
-    tanOmega.Evaluate(TanOfEach, byWedge);
-    for (int k = 0; k < size; ++k) f[k].tanOmega = byWedge[k];
-    sinOmega.Evaluate(SinOfEach, byWedge);
-    for (int k = 0; k < size; ++k) f[k].sinOmega = byWedge[k];
-    cosOmega.Evaluate(CosOfEach, byWedge);
-    for (int k = 0; k < size; ++k) f[k].cosOmega = byWedge[k];
-    sinOmegaLessBeta.Evaluate(SinOfEach, byWedge);
-    for (int k = 0; k < size; ++k) f[k].sinOmegaLessBeta = byWedge[k];
+    OuterFunctions f[kWedgeBlock]{};  // fields a wedge's figure does not need stay unused
+    tanOmega.EvaluateInto(TanOfEach, f, &OuterFunctions::tanOmega);
+    sinOmega.EvaluateInto(SinOfEach, f, &OuterFunctions::sinOmega);
+    cosOmega.EvaluateInto(CosOfEach, f, &OuterFunctions::cosOmega);
+    sinOmegaLessBeta.EvaluateInto(SinOfEach, f, &OuterFunctions::sinOmegaLessBeta);
 
     // The slope angle's functions are the same for every wedge.
     const float tanBeta = Tan(frame.slopeAngle);
