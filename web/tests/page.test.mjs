@@ -185,6 +185,29 @@ describe('files and links', () => {
         await context.close();
     });
 
+    test('a value the form cannot show stays as the file wrote it until the field is edited', async () => {
+        const { page, context, problems } = await openPage(session);
+        await openExample(page, 'ordinary');
+        const wall = JSON.parse((await downloadText(page, 'save-wall')).text);
+        for (const [field, value, says] of [['Slope', 5, /"Slope" must be true or false/],
+            ['WallHeight', { metres: 6 }, /"WallHeight" must be a number/]]) {
+            const file = JSON.stringify({ ...wall, [field]: value }, null, 2);
+            await page.setInputFiles('#open-file', { name: 'odd.json', mimeType: 'application/json', buffer: Buffer.from(file) });
+            await page.waitForFunction(() => document.querySelector('#status').textContent.startsWith('Refused'));
+            assert.match(await status(page), says);
+            assert.equal(await page.locator('.field.invalid').getAttribute('data-path'), field);
+            if (field === 'Slope') {
+                assert.match((await downloadText(page, 'save-wall')).text, /"Slope": 5,/);
+                await page.setChecked('input[name="Slope"]', true);
+            } else {
+                await edit(page, 'WallHeight', '6.0');
+            }
+            assert.match(await status(page), /^Analysed: PH 129\.39984 kN\/m/);
+        }
+        assert.deepEqual(problems, []);
+        await context.close();
+    });
+
     test('the calculation sheet lists the inputs as the analysis read them', async () => {
         const { page, context } = await openPage(session);
         await page.emulateMedia({ media: 'print' });

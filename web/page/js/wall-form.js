@@ -72,6 +72,8 @@ export class WallForm {
         this.container.addEventListener('change', (event) => {
             if (event.target.type !== 'checkbox') return;
             this.lastEdited = event.target.name || this.objectField?.name;
+            this.kept.delete(event.target.name);  // a ticked box replaces what the file had
+            event.target.indeterminate = false;
             this.onEdit();
         });
     }
@@ -144,8 +146,12 @@ export class WallForm {
     show(description) {
         this.kept.clear();
         for (const { field, input } of this.inputs.values()) {
-            if (CHECKBOX_KINDS.has(field.kind)) input.checked = false;
-            else input.value = '';
+            if (CHECKBOX_KINDS.has(field.kind)) {
+                input.checked = false;
+                input.indeterminate = false;
+            } else {
+                input.value = '';
+            }
         }
         for (const [name, value] of description.members) {
             if (value instanceof WallDescription && this.objectField?.name === name) continue;
@@ -167,11 +173,21 @@ export class WallForm {
         }
     }
 
-    #showValue(path, json) {
+    // A value the form cannot show as its kind (a file's "Slope": 5, or an
+    // object where a number belongs) is kept as the file wrote it, so that
+    // the analysis names it, until the field is edited.
+    #showValue(path, value) {
         const { field, input } = this.inputs.get(path);
-        if (CHECKBOX_KINDS.has(field.kind)) input.checked = json === 'true';
-        else if (field.kind === 'bar areas') input.value = typedListFromJson(json);
-        else input.value = typedFromJson(json);
+        const json = value instanceof WallDescription ? value.text({ compact: true }) : value;
+        if (CHECKBOX_KINDS.has(field.kind)) {
+            input.checked = json === 'true';
+            input.indeterminate = json !== 'true' && json !== 'false';
+            if (input.indeterminate) this.kept.set(path, json);
+        } else if (field.kind === 'bar areas') {
+            input.value = typedListFromJson(json);
+        } else {
+            input.value = typedFromJson(json);
+        }
     }
 
     // The description the form shows, members in the table's order (those
