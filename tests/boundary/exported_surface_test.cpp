@@ -145,7 +145,9 @@ TEST(ExportedSurface, AnInvalidOperationGivesTheSameNaNOnEveryProcessor) {
     EXPECT_EQ(0xFFC00000u, Bits(p[0].InnerReaction));
     for (float computed : {p[0].TotalWeight, p[0].OuterReaction, p[0].ThrustAngle,
                            p[0].ResultantThrust, p[0].HorizontalThrust, p[0].VerticalThrust}) {
-        if (std::isnan(computed)) EXPECT_EQ(0xFFC00000u, Bits(computed));
+        if (std::isnan(computed)) {
+            EXPECT_EQ(0xFFC00000u, Bits(computed));
+        }
     }
     EXPECT_EQ(0xFF800000u, Bits(p[0].SlipLength)) << "copied as given";
     EXPECT_EQ(0x7FC12345u, Bits(p[1].TotalWeight)) << "a host's payload passes on";
