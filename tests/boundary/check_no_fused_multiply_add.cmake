@@ -27,9 +27,10 @@ if(NOT status EQUAL 0)
     message(FATAL_ERROR "${OBJDUMP} failed on ${FILES}")
 endif()
 
-# Instruction lines look like "  1f:\tfmadd\ts0, s1, s2, s3" (AArch64) or
+# Instruction lines look like "  1f:\tfmadd\ts0, s1, s2, s3" (GNU objdump, AArch64), or
+# with spaces before the tab (llvm-objdump, which CMake picks for clang), or
 # "  1f:\tvfmadd231ss %xmm2,%xmm1,%xmm0" (x86).
-set(line_start "\n[ \t]*[0-9a-f]+:\t")
+set(line_start "\n[ \t]*[0-9a-f]+:[ \t]+")
 set(fused "(v?fn?m(add|sub)[a-z0-9]*|fn?m(la|ls|ad|sb)[a-z0-9]*|bfmlal[bt]?)")
 set(multiply "(fn?mul|v?mul[sp][sd])")
 
