@@ -19,6 +19,14 @@ Verdict Overall(const StabilityAnalysis& a) {
 
 }  // namespace
 
+Check StatedCheck(Verdict verdict, double limit, const char* remark) {
+    Check check;
+    check.verdict = verdict;
+    check.limit = limit;
+    check.remark = remark;
+    return check;
+}
+
 const char* VerdictText(Verdict verdict) {
     switch (verdict) {
         case Verdict::Pass:

@@ -31,14 +31,6 @@ void LoadHeel(const WallInput& input, const SectionOutline& s, double concrete, 
     slab.verticalThrust = D(thrust.VerticalThrust);
 }
 
-Check StatedCheck(Verdict verdict, double limit, const char* remark) {
-    Check check;
-    check.verdict = verdict;
-    check.limit = limit;
-    check.remark = remark;
-    return check;
-}
-
 }  // namespace
 
 SlabShear CheckSlabShear(const WallInput& input, const SectionOutline& s,

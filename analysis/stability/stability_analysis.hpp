@@ -67,6 +67,9 @@ struct Check {
     std::string remark;
 };
 
+// A check without a number: its verdict against the limit, and why.
+Check StatedCheck(Verdict verdict, double limit, const char* remark);
+
 enum class BearingShape {
     Trapezoid,  // |e| <= B/6: the whole underside bears
     Triangle,   // B/6 < |e| < B/2: the underside bears over 3 d'

@@ -16,14 +16,6 @@ Check Verdicted(bool pass, double value, double limit) {
     return check;
 }
 
-Check Stated(Verdict verdict, double limit, const char* remark) {
-    Check check;
-    check.verdict = verdict;
-    check.limit = limit;
-    check.remark = remark;
-    return check;
-}
-
 constexpr const char* kLiftsOff = "ΣV <= 0: the loads lift the wall off the ground";
 
 // Where the resultant of all loads crosses the underside, when they press
@@ -42,7 +34,7 @@ bool Tips(const StabilityAnalysis& a) { return !(Abs(a.eccentricity) < a.footing
 
 void CheckOverturning(StabilityAnalysis& a) {
     if (!a.hasResultant) {
-        a.overturning = Stated(Verdict::Fail, a.eccentricityLimit, kLiftsOff);
+        a.overturning = StatedCheck(Verdict::Fail, a.eccentricityLimit, kLiftsOff);
         return;
     }
     const double e = Abs(a.eccentricity);
@@ -57,14 +49,14 @@ void CheckSliding(StabilityAnalysis& a) {
     const LoadSums& s = a.sums;
     a.slidingResistance = a.given.baseFriction * s.vertical + a.given.baseAdhesion * a.footingWidth;
     if (!(s.horizontal > 0)) {
-        a.sliding = Stated(Verdict::Pass, a.slidingLimit,
+        a.sliding = StatedCheck(Verdict::Pass, a.slidingLimit,
                            s.horizontal == 0 ? "no horizontal load: the wall cannot slide"
                                              : "the horizontal loads push the wall towards the "
                                                "backfill: it cannot slide forward");
         return;
     }
     if (!a.hasResultant) {
-        a.sliding = Stated(Verdict::Fail, a.slidingLimit, kLiftsOff);
+        a.sliding = StatedCheck(Verdict::Fail, a.slidingLimit, kLiftsOff);
         return;
     }
     const double fs = a.slidingResistance / s.horizontal;
@@ -98,11 +90,11 @@ void FindPressure(StabilityAnalysis& a) {
 
 void CheckBearing(StabilityAnalysis& a) {
     if (!a.hasResultant) {
-        a.bearing = Stated(Verdict::Fail, a.bearingLimit, kLiftsOff);
+        a.bearing = StatedCheck(Verdict::Fail, a.bearingLimit, kLiftsOff);
         return;
     }
     if (Tips(a)) {
-        a.bearing = Stated(Verdict::Fail, a.bearingLimit,
+        a.bearing = StatedCheck(Verdict::Fail, a.bearingLimit,
                            "|e| >= B/2: the wall tips over and has no bearing pressure");
         return;
     }
