@@ -1,10 +1,11 @@
 #include "bench_walls.hpp"
 
+#include "csv_cells.hpp"
+
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
 #include <stdexcept>
 
 namespace morvel_bench {
@@ -72,16 +73,6 @@ const Column kColumns[] = {
 
 #undef MORVEL_BENCH_REAL
 #undef MORVEL_BENCH_WHOLE
-
-std::vector<std::string> SplitLine(std::string line) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    std::vector<std::string> cells;
-    std::stringstream stream(line);
-    std::string cell;
-    while (std::getline(stream, cell, ',')) cells.push_back(cell);
-    if (!line.empty() && line.back() == ',') cells.emplace_back();
-    return cells;
-}
 
 class CellError : public std::runtime_error {
 public:
@@ -187,7 +178,7 @@ std::vector<BenchWall> ReadVariedWalls(const std::string& path) {
     if (!std::getline(file, line)) throw std::runtime_error(path + ": no header line");
 
     // Which column of the file feeds which field; every field exactly once.
-    const std::vector<std::string> header = SplitLine(line);
+    const std::vector<std::string> header = morvel_test::SplitCsvCells(line);
     const std::size_t fieldCount = sizeof kColumns / sizeof kColumns[0];
     std::vector<const Column*> columns;
     std::vector<bool> seen(fieldCount, false);
@@ -206,7 +197,7 @@ std::vector<BenchWall> ReadVariedWalls(const std::string& path) {
     std::vector<BenchWall> walls;
     for (long lineNumber = 2; std::getline(file, line); ++lineNumber) {
         if (line.empty() || line == "\r") continue;
-        const std::vector<std::string> cells = SplitLine(line);
+        const std::vector<std::string> cells = morvel_test::SplitCsvCells(line);
         const std::string where = path + ":" + std::to_string(lineNumber);
         if (cells.size() != columns.size()) {
             throw std::runtime_error(where + ": " + std::to_string(cells.size()) + " values for " +

@@ -1,5 +1,7 @@
 #include "varied_wall_descriptions.hpp"
 
+#include "csv_cells.hpp"
+
 #include "description/bundled_example.hpp"
 #include "description/json_document.hpp"
 #include "description/wall_description_text.hpp"
@@ -7,23 +9,12 @@
 
 #include <algorithm>
 #include <fstream>
-#include <sstream>
 #include <stdexcept>
 
 namespace morvel_test {
 namespace {
 
 using morvel_wall::JsonValue;
-
-std::vector<std::string> SplitCells(std::string line) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    std::vector<std::string> cells;
-    std::stringstream stream(line);
-    std::string cell;
-    while (std::getline(stream, cell, ',')) cells.push_back(cell);
-    if (!line.empty() && line.back() == ',') cells.emplace_back();
-    return cells;
-}
 
 std::string JsonText(const JsonValue& v) {
     std::string out;
@@ -46,7 +37,7 @@ std::vector<std::string> VariedWallDescriptions(const std::string& path) {
     std::ifstream file(path);
     std::string line;
     if (!file || !std::getline(file, line)) throw std::runtime_error("cannot read " + path);
-    const std::vector<std::string> header = SplitCells(line);
+    const std::vector<std::string> header = SplitCsvCells(line);
 
     morvel_wall::SweepPlan plan;
     for (const std::string& name : header) {
@@ -57,7 +48,7 @@ std::vector<std::string> VariedWallDescriptions(const std::string& path) {
     }
     while (std::getline(file, line)) {
         if (line.empty() || line == "\r") continue;
-        const std::vector<std::string> cells = SplitCells(line);
+        const std::vector<std::string> cells = SplitCsvCells(line);
         if (cells.size() != header.size()) {
             throw std::runtime_error(path + ": a row of " + std::to_string(cells.size()) +
                                      " cells under " + std::to_string(header.size()) + " columns");
