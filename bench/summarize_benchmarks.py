@@ -32,6 +32,15 @@ ITEM = {"wall": "call", "wall-chained": "call", "wall-bulk": "call", "all-floats
         "Kaidoatu": "call"}
 
 
+def target_verdict(ratio, target):
+    """The table's verdict on a ratio against its target (none when target is
+    None), and 1 when it is missed."""
+    if target is None:
+        return "", 0
+    met = ratio >= target
+    return "≥ %g×: %s" % (target, "met" if met else "MISSED"), 0 if met else 1
+
+
 def per_item(items_per_second):
     seconds = 1.0 / items_per_second
     if seconds < 1e-6:
@@ -84,11 +93,8 @@ def main():
         ratio = library / platform
         unit = "call" if inputs in ITEM or what in ITEM else "wall"
         target = TARGETS.get((inputs, what))
-        verdict = ""
-        if target is not None:
-            met = ratio >= target
-            missed += 0 if met else 1
-            verdict = "≥ %g×: %s" % (target, "met" if met else "MISSED")
+        verdict, miss = target_verdict(ratio, target)
+        missed += miss
         print("| %s | %s | %s / %s | %s / %s | %.2f× | %s |" % (
             what, inputs, per_item(library), unit, per_item(platform), unit, ratio, verdict))
     missed += route_table(speed)
@@ -119,11 +125,8 @@ def paired_table(run):
     for name, b in rows.items():
         what, inputs, _ = name.split("/")
         target = ROUTE_TARGETS.get((inputs, what))
-        verdict = ""
-        if target is not None:
-            met = b["speedup"] >= target
-            missed += 0 if met else 1
-            verdict = "≥ %g×: %s" % (target, "met" if met else "MISSED")
+        verdict, miss = target_verdict(b["speedup"], target)
+        missed += miss
         print("| %s | %s | %.1f µs / wall | %.1f µs / wall | %.2f× | %s |" % (
             what, inputs, b["one_wedge_us"], b["plain_us"], b["speedup"], verdict))
     return missed
@@ -146,11 +149,8 @@ def route_table(speed):
         plain = speed[what + "/" + inputs + "/plain"]
         ratio = one_wedge / plain
         target = ROUTE_TARGETS.get((inputs, what))
-        verdict = ""
-        if target is not None:
-            met = ratio >= target
-            missed += 0 if met else 1
-            verdict = "≥ %g×: %s" % (target, "met" if met else "MISSED")
+        verdict, miss = target_verdict(ratio, target)
+        missed += miss
         print("| %s | %s | %s / wall | %s / wall | %.2f× | %s |" % (
             what, inputs, per_item(one_wedge), per_item(plain), ratio, verdict))
     return missed
