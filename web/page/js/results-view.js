@@ -2,7 +2,8 @@
 // its thrust, the stability checks, the slab shear checks, the shear
 // correction factors, and the warnings. Every figure is the report's own
 // number as the report writes it (the shortest decimal that reads back as
-// the value); only angles are turned into degrees, for reading. A check
+// the value); only angles are turned into degrees and the stability checks'
+// double-precision results shown to five digits, for reading. A check
 // without a number (null in the report) shows a dash, never a number.
 
 const degrees = (radians) => (radians * 180) / Math.PI;
@@ -54,6 +55,17 @@ function table(caption, headings, rows) {
 // A number of the report, or a dash where the report has none.
 const figure = (value) => (value === null || value === undefined ? '—' : String(value));
 
+// A result of the stability checks, computed in double precision, to five
+// significant digits for reading; the whole number stays in its tooltip and
+// in the saved results.
+function checkFigure(value) {
+    if (typeof value !== 'number') return figure(value);
+    const node = document.createElement('span');
+    node.textContent = String(Number(value.toPrecision(5)));
+    node.title = String(value);
+    return node;
+}
+
 function verdictBadge(verdict) {
     return cell('span', VERDICT_WORDS[verdict] ?? verdict, `verdict verdict-${verdict.replace(/ /g, '-')}`);
 }
@@ -77,7 +89,8 @@ function stabilityChecks(stability) {
         ['Overturning: |e| ≤ limit (m)', stability.overturning],
         ['Sliding: Fs ≥ limit', stability.sliding],
         ['Bearing: q1 ≤ qa (kN/m²)', stability.bearing],
-    ].map(([name, check]) => [name, figure(check.value), figure(check.limit), verdictBadge(check.verdict)]);
+    ].map(([name, check]) => [name, checkFigure(check.value), checkFigure(check.limit),
+        verdictBadge(check.verdict)]);
     const caption = `Stability (${stability.seismic ? 'seismic' : 'ordinary'} case): ${VERDICT_WORDS[stability.verdict]}`;
     return table(caption, ['Check', 'Value', 'Limit', 'Verdict'], rows);
 }
@@ -85,8 +98,9 @@ function stabilityChecks(stability) {
 function slabShear(stability) {
     return table('Shear of the footing slabs at their checked sections',
         ['Slab', 'Section from toe (m)', 'Shear S (kN/m)', 'τ (N/mm²)', 'τa (N/mm²)', 'Verdict'],
-        stability.slabShear.map((slab) => [slab.member, figure(slab.sectionFromToe), figure(slab.shear),
-            figure(slab.check.value), figure(slab.check.limit), verdictBadge(slab.check.verdict)]));
+        stability.slabShear.map((slab) => [slab.member, checkFigure(slab.sectionFromToe),
+            checkFigure(slab.shear), checkFigure(slab.check.value), checkFigure(slab.check.limit),
+            verdictBadge(slab.check.verdict)]));
 }
 
 function shearFactors(report) {
