@@ -36,7 +36,7 @@ std::string NoActiveStateReason(const WallRecord& wall, const BackShape& shape, 
                "°: under this seismic coefficient the backfill has no active state (the "
                "horizontal seismic load alone slides the soil on any plane, even under a level "
                "surface; φ > θ is needed), so there is no earth thrust to design for. Lower "
-               "SeismicCoefficient below tan φ or check FrictionAngle";
+               "\"SeismicCoefficient\" below tan φ or check \"FrictionAngle\"";
     }
     // A crack depth or ground height that is no number is the geometry's
     // own failure, reported as such by the analysis.
@@ -48,7 +48,7 @@ std::string NoActiveStateReason(const WallRecord& wall, const BackShape& shape, 
                " m reaches the ground at the virtual back face (" +
                FixedText(static_cast<double>(shape.GroundHeight), 3) +
                " m above the heel bottom), so no soil wedge slides and the trial-wedge method "
-               "has no thrust to give. Check Cohesion and UnitWeight: backfill is usually "
+               "has no thrust to give. Check \"Cohesion\" and \"UnitWeight\": backfill is usually "
                "designed with little or no cohesion, since it is lost when the soil is wetted "
                "or disturbed";
     }

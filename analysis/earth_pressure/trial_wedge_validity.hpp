@@ -23,8 +23,9 @@ namespace morvel_wall {
 // bears on the virtual back face, the single-wedge case that the two-wedge
 // method must contain. It stays whatever sign its weight takes: 90° in single
 // precision lies a little past the vertical, so the library's weight of that
-// wedge is zero give or take rounding, and a weight of -2e-5 kN/m there is a
-// sliver of rounding, not soil hanging from the crack. NaN is no wedge.
+// wedge is zero give or take rounding: within 2^-22 (γh² + q h), -2e-5 kN/m
+// for a 6 m wall, a sliver of rounding, not soil hanging from the crack. NaN
+// is no wedge.
 bool IsTrialWedge(const WedgeRecord& wedge, int32_t degrees);
 
 // The divisor D = sin((ωo + ωi) − 2φ) of the two-wedge force balance is

@@ -94,6 +94,24 @@ std::string ExclusionSummary(const WallAnalysis& a) {
            " pairs a force-balance divisor sin(ωo + ωi − 2φ) within rounding of zero";
 }
 
+}  // namespace
+
+std::string NoPairLeftMessage(const WallAnalysis& a) {
+    std::string message = "no pair of trial wedges is left to give a thrust: " +
+                          ExclusionSummary(a) + ", and no other pair gave a thrust that is a number.";
+    // The fields that move the cause: the crack depth 2c/γ · tan(45° + φ/2)
+    // cuts wedges off below the ground, and φ sets the divisor's 2φ.
+    if (a.excludedOuterWedges > 0 || a.excludedInnerWedges > 0) {
+        message += " The tension crack cuts the wedges off: check \"Cohesion\" and \"UnitWeight\"";
+        if (a.excludedPairs > 0) message += ", and \"FrictionAngle\", which sets the divisor's 2φ";
+    } else {
+        message += " Check \"FrictionAngle\": the divisor's 2φ matches the slip planes' angles";
+    }
+    return message;
+}
+
+namespace {
+
 // Every value the reports print as a result must be a number. A value that
 // is not finite means the analysis has no answer for this wall; the message
 // names where it arose and why.
@@ -112,8 +130,7 @@ bool CheckResultsAreFinite(const WallInput& input, const WallAnalysis& a, std::s
         return false;
     }
     if (!a.found && (a.excludedOuterWedges > 0 || a.excludedInnerWedges > 0 || a.excludedPairs > 0)) {
-        error = "no pair of trial wedges is left to give a thrust: " + ExclusionSummary(a) +
-                ", and no other pair gave a thrust that is a number";
+        error = NoPairLeftMessage(a);
         return false;
     }
     if (!a.found) {

@@ -33,6 +33,11 @@ void MarkWedgesMeetingStem(WallAnalysis& analysis);
 // result is not finite.
 bool AnalyseCriticalPair(const WallInput& input, WallAnalysis& analysis, std::string& error);
 
+// The refusal of a wall whose scan left no pair of trial wedges (every wedge
+// or pair excluded): the counts, and the fields that move the cause, quoted
+// as the reader quotes field names so that a form can place the message.
+std::string NoPairLeftMessage(const WallAnalysis& analysis);
+
 }  // namespace morvel_wall
 
 #endif  // MORVEL_WALL_WALL_ANALYSIS_PHASES_HPP

@@ -13,6 +13,7 @@
 
 #include "description/wall_input.hpp"
 #include "earth_pressure/trial_wedge_validity.hpp"
+#include "earth_pressure/wall_analysis_phases.hpp"
 #include "earth_pressure/wall_analysis.hpp"
 #include "numeric/numeric_rules.hpp"
 
@@ -132,6 +133,11 @@ TEST(TrialWedgeValidity, BackfillWithoutActiveStateIsRefused) {
         } else {
             EXPECT_FALSE(analysed);
             EXPECT_EQ(error.substr(0, start.size()), start);
+            // What to do names a field as the reader quotes it, for the page.
+            EXPECT_NE(error.find(input.wall.SeismicCoefficient > 0.0f ? "\"SeismicCoefficient\""
+                                                                      : "\"Cohesion\""),
+                      std::string::npos)
+                << error;
         }
     }
 }
@@ -160,3 +166,89 @@ TEST(TrialWedgeValidity, PairsWithNoiseDivisorsAreLeftOutOfTheScan) {
 }
 
 }  // namespace
+
+// A scan that leaves no pair is refused with the fields that move its cause,
+// quoted as the reader quotes them, so that a form can place the message.
+TEST(TrialWedgeValidity, NoPairLeftNamesTheFieldsToChange) {
+    struct Case {
+        const char* what;
+        int32_t outer, inner, pairs;
+        const char* fields;  // the quoted names, in order
+    };
+    const Case cases[] = {
+        {"wedges cut off by the crack", 41, 0, 0, "\"Cohesion\" \"UnitWeight\""},
+        {"inner wedges only", 0, 3, 0, "\"Cohesion\" \"UnitWeight\""},
+        {"divisors only", 0, 0, 12, "\"FrictionAngle\""},
+        {"both causes", 5, 2, 7, "\"Cohesion\" \"UnitWeight\" \"FrictionAngle\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WallAnalysis analysis;
+        analysis.excludedOuterWedges = c.outer;
+        analysis.excludedInnerWedges = c.inner;
+        analysis.excludedPairs = c.pairs;
+        const std::string message = morvel_wall::NoPairLeftMessage(analysis);
+        EXPECT_EQ(message.rfind("no pair of trial wedges is left to give a thrust: " +
+                                    std::to_string(c.outer) + " outer and " +
+                                    std::to_string(c.inner) + " inner wedges",
+                                0),
+                  0u)
+            << message;
+        std::string quoted;
+        for (std::size_t at = message.find('"'); at != std::string::npos;
+             at = message.find('"', message.find('"', at + 1) + 1)) {
+            if (!quoted.empty()) quoted += ' ';
+            quoted += message.substr(at, message.find('"', at + 1) - at + 1);
+        }
+        EXPECT_EQ(quoted, c.fields) << message;
+    }
+}
+
+// The wedge on the vertical plane (90°) keeps its weight whatever its sign,
+// as a sliver of rounding. Its size grows with the wall: the library forms
+// the weight from terms of size γh²/2 (and q h), each rounded to single
+// precision, so the sliver is a few units in the last place of γh². The
+// docs state |W90| ≤ 2⁻²² (γh² + q h); walls from 3 m to 120 m, level and
+// sloping, with and without surcharge, keep to it (with a margin of about
+// eight: the largest seen is 0.12 of the bound).
+TEST(TrialWedgeValidity, VerticalWedgeSliverStaysWithinItsBound) {
+    const float scales[] = {0.5f, 1.0f, 2.0f, 6.0f, 16.0f};
+    int checked = 0;
+    for (const char* example : {"cantilever-wall.json", "cantilever-wall-seismic.json"}) {
+        for (const float scale : scales) {
+            for (const float surcharge : {0.0f, 10.0f, 200.0f}) {
+              for (const float slopeHeight : {0.0f, 0.3f, 1.0f, 3.0f}) {
+               for (const float gradient : {1.6f, 2.0f, 5.0f}) {
+                SCOPED_TRACE(std::string(example) + " scaled " + std::to_string(scale) +
+                             ", q = " + std::to_string(surcharge));
+                WallInput input = Example(example);
+                WallRecord& w = input.wall;
+                for (float* length : {&w.WallHeight, &w.ToeEndThickness, &w.ToeHaunch,
+                                      &w.StemHeight, &w.HeelEndThickness,
+                                      &w.StemBaseThickness, &w.HeelLength, &w.ToeLength,
+                                      &w.SlopeHeight}) {
+                    *length *= scale;
+                }
+                w.Surcharge = surcharge;
+                w.SlopeHeight = slopeHeight * w.WallHeight;
+                w.SlopeGradient = gradient;
+                WallAnalysis analysis;
+                std::string error;
+                ASSERT_TRUE(morvel_wall::AnalyseWall(input, analysis, error)) << error;
+                const double h = analysis.shape.GroundHeight;
+                const double bound = std::ldexp(
+                    static_cast<double>(w.UnitWeight) * h * h + static_cast<double>(surcharge) * h,
+                    -22);
+                // The inner family runs count wedges from its first angle, past
+                // its scanned range; the 90° plane may be among them.
+                const int32_t vertical = 90 - analysis.innerRange.fromDegrees;
+                if (vertical < 0 || vertical >= analysis.count) continue;
+                ++checked;
+                const double sliver =
+                    analysis.innerWedges[static_cast<std::size_t>(vertical)].Weight;
+                EXPECT_LE(std::fabs(sliver), bound) << "W90 = " << sliver << ", h = " << h;
+            }}}
+        }
+    }
+    EXPECT_GT(checked, 100);
+}
