@@ -1,5 +1,6 @@
 #include "wall_analysis_benchmarks.hpp"
 
+#include "cases/design_cases.hpp"
 #include "earth_pressure/wall_analysis.hpp"
 #include "earth_pressure/wall_analysis_phases.hpp"
 #include "reports/json_report.hpp"
@@ -36,7 +37,8 @@ bool AnalyseWallThePlainWay(const WallInput& input, WallAnalysis& a, std::string
     a.innerStemThrust.assign(static_cast<std::size_t>(a.count), 0.0f);
     morvel_test::PrefixStemThrusts(input.wall, slopeFlag, a.shape, a.innerMeetsStem,
                                    a.innerScanEnd, a.innerStemThrust);
-    return morvel_wall::AnalyseCriticalPair(input, a, error);
+    return morvel_wall::AnalyseCriticalPair(input, a, error) &&
+           morvel_wall::AnalyseDesignCases(input, a, error);
 }
 
 using Analyse = bool (*)(const WallInput&, WallAnalysis&, std::string&);

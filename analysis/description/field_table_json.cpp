@@ -41,7 +41,11 @@ void AppendField(std::string& out, const InputField& field) {
     }
     if (field.hasDefault) {
         AppendMemberName(out, false, "default");
-        AppendJsonNumber(out, field.defaultValue);
+        if (field.kind == FieldKind::Boolean) {
+            AppendJsonBoolean(out, field.defaultValue != 0);
+        } else {
+            AppendJsonNumber(out, field.defaultValue);
+        }
     }
     if (field.kind == FieldKind::Object) {
         AppendMemberName(out, false, "members");

@@ -137,13 +137,20 @@ std::vector<InputField> MakeInputFields() {
             nullptr, &StabilityInput::member                                                  \
     }
 
+#define MORVEL_SWITCH(name, member, value, meaning)                                          \
+    {                                                                                       \
+#name, FieldKind::Boolean, false, "", kNone, meaning, nullptr, nullptr, true, value, \
+            nullptr, nullptr, &StabilityInput::member                                        \
+    }
+
 std::vector<InputField> MakeStabilityFields() {
     return {
         MORVEL_NUMBER(BaseFriction, baseFriction, true, "", (FieldRange{0, false, 1.5, false}),
                       "Coefficient of friction μ between the footing underside and the ground."),
         MORVEL_DEFAULTED(BaseAdhesion, baseAdhesion, "kN/m²", kPressure, 0,
                          "Adhesion cB between the footing underside and the ground, acting over "
-                         "the whole footing width B. Default 0."),
+                         "the width that bears: B, or 3 d' when the pressure is a triangle. "
+                         "Default 0."),
         MORVEL_NUMBER(AllowableBearing, allowableBearing, true, "kN/m²",
                       (FieldRange{0, true, 10000, false}),
                       "Allowable bearing pressure qa of the ground in the ordinary case."),
@@ -153,8 +160,9 @@ std::vector<InputField> MakeStabilityFields() {
                          "Default 24.5."),
         MORVEL_DEFAULTED(ThrustHeightRatio, thrustHeightRatio, "",
                          (FieldRange{0.2, false, 0.7, false}), 1.0 / 3.0,
-                         "Height at which the thrust acts on the virtual back face, as a fraction "
-                         "of the ground height there, measured from the footing underside. "
+                         "Height at which the thrust of the soil alone acts on the virtual back "
+                         "face, as a fraction of the ground height there, measured from the "
+                         "footing underside (the whole thrust's height with SingleThrustHeight). "
                          "Default 1/3, the triangular distribution of the trial-wedge method."),
         MORVEL_DEFAULTED(SlidingFactor, slidingFactor, "", (FieldRange{0, true, 10, false}), 1.5,
                          "Least factor of safety against sliding in the ordinary case. Default "
@@ -181,11 +189,33 @@ std::vector<InputField> MakeStabilityFields() {
                       "Allowable shear stress τa of the concrete, before the correction factors "
                       "Ce, Cpt and Cdc. When given, the toe and heel slabs are checked in shear; "
                       "left out, they are not."),
+        MORVEL_SWITCH(SurchargeInSeismicCase, surchargeInSeismicCase, 0,
+                      "true: the surcharge (when SurchargeOn) acts in the seismic case as in the "
+                      "ordinary case; false: the seismic case has no surcharge, a variable load "
+                      "being commonly left out of a seismic combination. Default false."),
+        MORVEL_SWITCH(SurchargeResists, surchargeResists, 0,
+                      "true: the surcharge on the heel counts as a load that holds the wall in "
+                      "sliding and overturning; false: it acts on the wedges (in the thrust) but "
+                      "not on the heel in those checks, and bearing takes the larger pressure "
+                      "with and without it. Default false."),
+        MORVEL_SWITCH(SingleThrustHeight, singleThrustHeight, 0,
+                      "true: the whole thrust PH acts at ThrustHeightRatio × h; false: PH is split "
+                      "into the soil's part at ThrustHeightRatio × h, the surcharge's part at "
+                      "h / 2 and the seismic increment at SeismicThrustHeightRatio × h. Default "
+                      "false."),
+        MORVEL_DEFAULTED(SeismicThrustHeightRatio, seismicThrustHeightRatio, "",
+                         (FieldRange{0.2, false, 1, false}), 0.6,
+                         "Height of the seismic increment of the thrust on the virtual back face, "
+                         "as a fraction of the ground height there. Default 0.6."),
+        MORVEL_SWITCH(HeelShearAtStemFace, heelShearAtStemFace, 1,
+                      "true: the heel slab is checked in shear at the stem back face, where it "
+                      "hangs from the stem; false: T0/2 from it, as the toe. Default true."),
     };
 }
 
 #undef MORVEL_NUMBER
 #undef MORVEL_DEFAULTED
+#undef MORVEL_SWITCH
 
 #undef MORVEL_REAL
 #undef MORVEL_WHOLE

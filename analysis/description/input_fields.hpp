@@ -60,6 +60,7 @@ struct InputField {
     // Object: its fields, in documented order.
     const std::vector<InputField>& (*members)() = nullptr;
     double StabilityInput::*number = nullptr;  // Number fields
+    bool StabilityInput::*flag = nullptr;      // Boolean members of an object
 };
 
 // Rules that join two fields.

@@ -21,6 +21,14 @@ struct StabilityInput {
     double seismicBearingFactor = 0;  // seismic allowable bearing = factor x qa
     bool shearStressGiven = false;    // the slab shear checks run
     double allowableShearStress = 0;  // τa, N/mm²
+
+    // The design cases and the conventions that decide them; each default
+    // is the side that does not flatter the wall.
+    bool surchargeInSeismicCase = false;  // the surcharge acts in the seismic case too
+    bool surchargeResists = false;        // the surcharge over the heel counts in Mr and μ ΣV
+    bool singleThrustHeight = false;      // the whole PH at thrustHeightRatio x h
+    double seismicThrustHeightRatio = 0;  // height of the seismic increment / h
+    bool heelShearAtStemFace = true;      // the heel's shear section at the stem back face
 };
 
 }  // namespace morvel_wall

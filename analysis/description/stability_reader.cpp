@@ -56,7 +56,15 @@ bool ReadMember(ReadingContext& c, const InputField& object, const JsonValue& me
     const JsonValue* value = FindMember(members, field.name);
     if (value == nullptr) {
         if (field.required) return c.Fail("missing " + Quoted(path) + UnitNote(field.unit));
-        if (field.hasDefault) stability.*field.number = field.defaultValue;
+        if (field.hasDefault && field.flag != nullptr) stability.*field.flag = field.defaultValue != 0;
+        if (field.hasDefault && field.number != nullptr) stability.*field.number = field.defaultValue;
+        return true;
+    }
+    if (field.flag != nullptr) {
+        if (value->kind != JsonValue::Kind::Boolean) {
+            return c.Fail(Quoted(path) + " must be true or false, got " + DescribeJsonValue(*value));
+        }
+        stability.*field.flag = value->boolean;
         return true;
     }
     if (!ReadNumber(c, path, field, *value, stability.*field.number)) return false;

@@ -88,6 +88,7 @@ std::string PropertySchema(const InputField& field, int depth) {
         case FieldKind::Boolean:
         case FieldKind::Flag:
             schema.Add("type", "\"boolean\"");
+            if (field.hasDefault) schema.Add("default", field.defaultValue != 0 ? "true" : "false");
             break;
         case FieldKind::Real:
             schema.Add("type", "\"number\"");

@@ -7,7 +7,7 @@
 #include "earth_pressure/wall_analysis_phases.hpp"
 #include "earth_pressure/wedge_families.hpp"
 #include "reports/float_text.hpp"
-#include "stability/analyse_stability.hpp"
+#include "cases/design_cases.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -373,14 +373,13 @@ bool AnalyseCriticalPair(const WallInput& input, WallAnalysis& a, std::string& e
     FormMemberSections(input, a);
     if (!CheckResultsAreFinite(input, a, error)) return false;
     a.warnings = DesignWarnings(input, a);
-    a.stability = AnalyseStability(input, a.shape, a.critical, a.factors, a.sections);
     return true;
 }
 
 bool AnalyseWall(const WallInput& input, WallAnalysis& a, std::string& error) {
     if (!PrepareWallAnalysis(input, a, error)) return false;
     FormWedgeFamilies(input, a);
-    return AnalyseCriticalPair(input, a, error);
+    return AnalyseCriticalPair(input, a, error) && AnalyseDesignCases(input, a, error);
 }
 
 }  // namespace morvel_wall

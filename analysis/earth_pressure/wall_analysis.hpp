@@ -9,6 +9,7 @@
 
 #include "section/section_values.hpp"
 #include "description/wall_input.hpp"
+#include "cases/design_case.hpp"
 #include "stability/stability_analysis.hpp"
 
 #include "MorvelDLL.h"
@@ -80,9 +81,16 @@ struct WallAnalysis {
     std::vector<std::string> notes;  // remarks for the report (input notes included)
     std::vector<AnalysisWarning> warnings;
 
-    // The stability and slab shear checks, when the input asks for them
-    // (stability.checked); made last, from the results above.
+    // The design cases (design_case.hpp): the ordinary case, and with
+    // kh > 0 the seismic case, each with its own pair, thrust and checks.
+    std::vector<DesignCase> cases;
+    // The stability and slab shear checks of the case the description's kh
+    // names (the seismic case when kh > 0), when the input asks for them
+    // (stability.checked): a copy of that case's.
     StabilityAnalysis stability;
+    // The wall's verdict: the worse of the cases' (not checked without a
+    // Stability object).
+    Verdict verdict = Verdict::NotChecked;
 };
 
 // Runs the whole chain. Returns false, with a message, when the trial ranges

@@ -3,9 +3,11 @@
 //
 //   PrepareWallAnalysis(input, a, error) &&
 //   (FormWedgeFamilies(input, a), true) &&     // wedge_families.hpp
-//   AnalyseCriticalPair(input, a, error)
+//   AnalyseCriticalPair(input, a, error) &&
+//   AnalyseDesignCases(input, a, error)        // cases/design_cases.hpp
 //
-// is AnalyseWall exactly. Doors call AnalyseWall.
+// is AnalyseWall exactly; the first three are the chain of one record.
+// Doors call AnalyseWall.
 #ifndef MORVEL_WALL_WALL_ANALYSIS_PHASES_HPP
 #define MORVEL_WALL_WALL_ANALYSIS_PHASES_HPP
 
@@ -30,7 +32,7 @@ void MarkWedgesMeetingStem(WallAnalysis& analysis);
 // wedge against the scanned outer wedges, the critical pair, the notes, the
 // member sections and their factors, the check that every reported value is
 // finite, and the design warnings. Returns false, with a message, when a
-// result is not finite.
+// result is not finite. The design cases are not made here.
 bool AnalyseCriticalPair(const WallInput& input, WallAnalysis& analysis, std::string& error);
 
 // The refusal of a wall whose scan left no pair of trial wedges (every wedge

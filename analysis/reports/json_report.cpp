@@ -179,7 +179,9 @@ void WriteInput(JsonWriter& json, const WallInput& input) {
         // Every member, the defaults filled in: the values the checks used.
         json.BeginObject("Stability");
         for (const InputField& field : StabilityFields()) {
-            if (field.required || field.hasDefault || input.stability.shearStressGiven) {
+            if (field.flag != nullptr) {
+                json.Boolean(field.name, input.stability.*field.flag);
+            } else if (field.required || field.hasDefault || input.stability.shearStressGiven) {
                 json.Real(field.name, input.stability.*field.number);
             }
         }
@@ -231,7 +233,56 @@ void WriteSlab(JsonWriter& json, const SlabShear& slab) {
     json.Real("Cpt", slab.cpt);
     json.Real("Cdc", slab.cdc);
     json.Real("allowableStress", slab.allowable);
+    json.Boolean("withSurcharge", slab.withSurcharge);
     WriteCheck(json, "check", slab.check);
+    json.EndObject();
+}
+
+void WriteLoad(JsonWriter& json, const WallLoad& load) {
+    json.String("name", load.name);
+    json.String("direction", load.direction == LoadDirection::Vertical ? "vertical" : "horizontal");
+    json.Real("force", load.force);
+    json.Real("arm", load.arm);
+    json.Real("moment", load.moment);
+    json.Boolean("resisting", load.resisting);
+}
+
+void WriteBearingPressure(JsonWriter& json, const char* key, const BearingPressure& p) {
+    json.BeginObject(key);
+    json.String("shape", ShapeKey(p.shape));
+    if (p.shape != BearingShape::None) {
+        json.Real("qToe", p.qToe);
+        json.Real("qHeel", p.qHeel);
+        json.Real("q1", p.q1);
+        json.Real("q2", p.q2);
+        json.Real("contactFrom", p.contactFrom);
+        json.Real("contactTo", p.contactTo);
+    }
+    json.EndObject();
+}
+
+// The surcharge on the heel where it does not resist: its load row, and the
+// resultant and ground pressure with it, which bearing and the slabs use.
+void WriteVariableSurcharge(JsonWriter& json, const VariableSurcharge& v) {
+    if (!v.present) {
+        json.Null("variableSurcharge");
+        return;
+    }
+    json.BeginObject("variableSurcharge");
+    json.BeginObject("load");
+    WriteLoad(json, v.load);
+    json.EndObject();
+    json.Real("sumV", v.sums.vertical);
+    json.Real("resistingMoment", v.sums.resisting);
+    if (v.hasResultant) {
+        json.Real("resultantFromToe", v.resultantFromToe);
+        json.Real("eccentricity", v.eccentricity);
+    } else {
+        json.Null("resultantFromToe");
+        json.Null("eccentricity");
+    }
+    WriteBearingPressure(json, "bearingPressure", v.pressure);
+    json.Boolean("governsBearing", v.governsBearing);
     json.EndObject();
 }
 
@@ -242,19 +293,25 @@ void WriteStability(JsonWriter& json, const StabilityAnalysis& a) {
     }
     json.BeginObject("stability");
     json.Boolean("seismic", a.seismic);
+    json.Real("seismicCoefficient", a.seismicCoefficient);
     json.Real("footingWidth", a.footingWidth);
     json.Real("groundHeight", a.groundHeight);
     json.Real("thrustHeight", a.thrustHeight);
+    json.BeginArray("thrustParts");
+    for (const ThrustPart& part : a.thrustParts) {
+        json.BeginRow();
+        json.String("name", part.name.empty() ? "whole" : part.name);
+        json.Real("force", part.force);
+        json.Real("heightRatio", part.heightRatio);
+        json.Real("height", part.height);
+        json.Real("moment", -(part.force * part.height));
+        json.EndObject();
+    }
+    json.EndArray();
     json.BeginArray("loads");
     for (const WallLoad& load : a.loads) {
         json.BeginRow();
-        json.String("name", load.name);
-        json.String("direction",
-                    load.direction == LoadDirection::Vertical ? "vertical" : "horizontal");
-        json.Real("force", load.force);
-        json.Real("arm", load.arm);
-        json.Real("moment", load.moment);
-        json.Boolean("resisting", load.resisting);
+        WriteLoad(json, load);
         json.EndObject();
     }
     json.EndArray();
@@ -274,21 +331,13 @@ void WriteStability(JsonWriter& json, const StabilityAnalysis& a) {
     } else {
         json.Null("momentRatio");
     }
+    json.Real("adhesionWidth", a.adhesionWidth);
     json.Real("slidingResistance", a.slidingResistance);
     WriteCheck(json, "overturning", a.overturning);
     WriteCheck(json, "sliding", a.sliding);
     WriteCheck(json, "bearing", a.bearing);
-    json.BeginObject("bearingPressure");
-    json.String("shape", ShapeKey(a.pressure.shape));
-    if (a.pressure.shape != BearingShape::None) {
-        json.Real("qToe", a.pressure.qToe);
-        json.Real("qHeel", a.pressure.qHeel);
-        json.Real("q1", a.pressure.q1);
-        json.Real("q2", a.pressure.q2);
-        json.Real("contactFrom", a.pressure.contactFrom);
-        json.Real("contactTo", a.pressure.contactTo);
-    }
-    json.EndObject();
+    WriteBearingPressure(json, "bearingPressure", a.pressure);
+    WriteVariableSurcharge(json, a.surcharge);
     if (a.slabChecks) {
         json.BeginArray("slabShear");
         for (const SlabShear& slab : a.slabs) WriteSlab(json, slab);
@@ -351,12 +400,37 @@ void WriteMembers(JsonWriter& json, const WallAnalysis& a) {
     json.EndArray();
 }
 
+// Each design case beside the top level: its record's kh and surcharge,
+// its own critical pair and thrust, and its checks.
+void WriteCases(JsonWriter& json, const WallAnalysis& a) {
+    json.BeginArray("cases");
+    for (const DesignCase& c : a.cases) {
+        json.BeginObject();
+        json.String("case", DesignCaseKey(c.kind));
+        json.Number("seismicCoefficient", c.record.SeismicCoefficient);
+        json.Number("surcharge", c.record.Surcharge);
+        json.Boolean("asDescribed", c.asDescribed);
+        json.BeginObject("critical");
+        json.Integer("outerIndex", c.criticalOuter);
+        json.Integer("innerIndex", c.criticalInner);
+        json.Number("outerAngle", c.outerAngle);
+        json.Number("innerAngle", c.innerAngle);
+        json.BeginObject("pressure");
+        WritePressure(json, c.critical);
+        json.EndObject();
+        json.EndObject();
+        WriteStability(json, c.stability);
+        json.EndObject();
+    }
+    json.EndArray();
+}
+
 }  // namespace
 
 std::string JsonReport(const WallInput& input, const WallAnalysis& a) {
     JsonWriter json;
     json.BeginObject();
-    json.Integer("morvelWallFormat", 1);
+    json.Integer("morvelWallFormat", 2);
     WriteInput(json, input);
     WriteBackShape(json, a.shape);
     WriteRange(json, "outerRange", a.outerRange);
@@ -445,6 +519,8 @@ std::string JsonReport(const WallInput& input, const WallAnalysis& a) {
 
     WriteMembers(json, a);
     WriteStability(json, a.stability);
+    WriteCases(json, a);
+    json.String("verdict", VerdictKey(a.verdict));
     json.BeginArray("warnings");
     for (const AnalysisWarning& warning : a.warnings) {
         json.BeginRow();

@@ -50,36 +50,53 @@ class StabilitySheet {
     std::string Len(double v) const { return F(v, 3) + " m"; }
 
     void Heading() {
-        const double kh = static_cast<double>(in_.wall.SeismicCoefficient);
         Line(std::string("Stability of the wall on its footing (") +
-             (a_.seismic ? "seismic case, kh = " + F(kh, 3) + ": seismic limits"
-                         : std::string("ordinary case: ordinary limits")) +
+             (a_.seismic ? "seismic case, kh = " + F(a_.seismicCoefficient, 3) + ": seismic limits"
+                         : std::string("ordinary case, kh = 0: ordinary limits")) +
              ")");
         Line("  Moments about the toe end of the footing underside; footing width B = " +
              Len(a_.footingWidth) + ".");
-        Line("  Thrust PH, PV on the virtual back face at " + F(a_.given.thrustHeightRatio, 3) +
-             " × h = " + Len(a_.thrustHeight) + " above the underside");
-        Line("  (h = " + Len(a_.groundHeight) + ", the ground height at the virtual back face).");
+        Line("  Thrust PV on the virtual back face, B from the toe end; PH in parts, each at its");
+        Line("  height above the underside (h = " + Len(a_.groundHeight) +
+             ", the ground height at the virtual back face):");
+        for (const ThrustPart& part : a_.thrustParts) {
+            const std::string ratio = part.heightRatio == 0.5 ? std::string("h/2")
+                                                              : F(part.heightRatio, 3) + " × h";
+            Line("    " + Pad(part.name.empty() ? "PH (whole)" : part.name, 20) +
+                 Right(F(part.force, 2) + " " + unit_ + "/m", 16) + "  at " + ratio + " = " +
+                 Len(part.height));
+        }
+        Line("  PH acts as one force at " + Len(a_.thrustHeight) + ".");
     }
 
     void Loads() {
         const std::string moment = unit_ + "·m/m";
-        Line("  " + Pad("load", 24) + Right("V (" + unit_ + "/m)", 12) +
+        Line("  " + Pad("load", 30) + Right("V (" + unit_ + "/m)", 12) +
              Right("H (" + unit_ + "/m)", 12) + Right("arm (m)", 10) +
              Right("Mr (" + moment + ")", 15) + Right("Mo (" + moment + ")", 15));
         for (const WallLoad& load : a_.loads) {
             const bool vertical = load.direction == LoadDirection::Vertical;
             const double magnitude = load.moment < 0 ? -load.moment : load.moment;
-            Line("  " + Pad(load.name, 24) + (vertical ? Cell(load.force, 2, 12) : Right("", 12)) +
+            Line("  " + Pad(load.name, 30) + (vertical ? Cell(load.force, 2, 12) : Right("", 12)) +
                  (vertical ? Right("", 12) : Cell(load.force, 2, 12)) + Cell(load.arm, 3, 10) +
                  (load.resisting ? Cell(magnitude, 2, 15) : Right("", 15)) +
                  (load.resisting ? Right("", 15) : Cell(magnitude, 2, 15)));
         }
         const LoadSums& s = a_.sums;
-        Line("  " + Pad("sum", 24) + Cell(s.vertical, 2, 12) + Cell(s.horizontal, 2, 12) +
+        Line("  " + Pad("sum", 30) + Cell(s.vertical, 2, 12) + Cell(s.horizontal, 2, 12) +
              Right("", 10) + Cell(s.resisting, 2, 15) + Cell(s.overturning, 2, 15));
         Line("  V downward, H towards the toe; the arm of V is its distance from the toe end,");
-        Line("  the arm of H its height above the underside.");
+        Line("  the arm of H its height above the underside. A moment that holds the wall up");
+        Line("  counts in Mr, one that turns it over the toe in Mo (a load against its usual");
+        Line("  sense changes column).");
+        const VariableSurcharge& v = a_.surcharge;
+        if (v.present) {
+            Line("  " + Pad("surcharge on the heel", 30) + Cell(v.load.force, 2, 12) + Right("", 12) +
+                 Cell(v.load.arm, 3, 10) + Cell(v.load.moment, 2, 15));
+            Line("  The surcharge on the heel is a variable load: it is in the thrust but not in");
+            Line("  the sums above (it would hold the wall); bearing and the slabs take the larger");
+            Line("  effect with and without it (SurchargeResists counts it as resisting).");
+        }
     }
 
     void Resultant() {
@@ -108,8 +125,10 @@ class StabilitySheet {
         const Check& s = a_.sliding;
         CheckLine("sliding", s.hasValue ? "Fs = " + F(s.value, 3) : "-", "Fs >= " + F(s.limit, 3),
                   s);
-        Line("      Fs = (μ ΣV + cB B) / ΣH, μ = " + F(a_.given.baseFriction, 3) + ", cB = " +
-             Pressure(a_.given.baseAdhesion) + "; resistance " + Force(a_.slidingResistance));
+        Line("      Fs = (μ ΣV + cB B') / ΣH, μ = " + F(a_.given.baseFriction, 3) + ", cB = " +
+             Pressure(a_.given.baseAdhesion) + ", B' = " + Len(a_.adhesionWidth) +
+             " (the width that bears);");
+        Line("      resistance " + Force(a_.slidingResistance));
         const Check& b = a_.bearing;
         const std::string qa = a_.seismic ? F(a_.given.seismicBearingFactor, 2) + " qa" : "qa";
         CheckLine("bearing", b.hasValue ? "q1 = " + Pressure(b.value) : "-",
@@ -124,7 +143,15 @@ class StabilitySheet {
     }
 
     void Pressure() {
-        const BearingPressure& p = a_.pressure;
+        PressureOf(a_.pressure);
+        if (a_.surcharge.present) {
+            Line("  With the surcharge on the heel (ΣV = " + Force(a_.surcharge.sums.vertical) +
+                 "):");
+            PressureOf(a_.surcharge.pressure);
+        }
+    }
+
+    void PressureOf(const BearingPressure& p) {
         switch (p.shape) {
             case BearingShape::Trapezoid:
                 Line("  Bearing pressure: trapezoid over the whole footing (|e| <= B/6),");
@@ -145,16 +172,26 @@ class StabilitySheet {
 
     void Conventions() {
         Line("  Conventions: the soil between the stem and the virtual back face moves with the");
-        Line("  wall; the soil over the toe is ignored; the surcharge counts only on level ground");
-        Line("  over the heel, and only when SurchargeOn is true; with kh > 0 the inertia kh × W");
-        Line(
-            "  of the concrete and the soil on the heel acts at their centroids, towards the toe.");
+        Line("  wall; the soil over the toe is ignored; the surcharge lies on the heel only on");
+        Line("  level ground, only when SurchargeOn is true, and " +
+             std::string(a_.given.surchargeResists ? "counts as resisting (SurchargeResists)"
+                                                   : "never resists") +
+             ";");
+        if (a_.given.singleThrustHeight) {
+            Line("  the whole PH acts at ThrustHeightRatio × h (SingleThrustHeight);");
+        } else {
+            Line("  PH is split: the soil's part at ThrustHeightRatio × h, the surcharge's at h/2");
+            Line("  (a uniform pressure), the seismic increment at SeismicThrustHeightRatio × h;");
+        }
+        Line("  adhesion acts over the width that bears; with kh > 0 the inertia kh × W of the");
+        Line("  concrete and the soil on the heel acts at their centroids, towards the toe.");
         Line("  No groundwater, no uplift and no passive resistance in front of the toe.");
         Line();
     }
 
     void Slabs() {
-        Line("Shear of the footing slabs at the check sections of taHose (T0/2 from the stem)");
+        Line(std::string("Shear of the footing slabs: the toe at T0/2 from the stem face, the heel at ") +
+             (a_.given.heelShearAtStemFace ? "the stem face" : "T0/2 from it"));
         if (!a_.slabChecks) {
             Line(
                 "  not checked: give AllowableShearStress (τa, N/mm²) to check the toe and heel "
@@ -163,7 +200,7 @@ class StabilitySheet {
             Line();
             return;
         }
-        Line("  τ = S / (b d), b = 1000 mm (one metre of wall); allowable τa × Ce × Cpt × Cdc,");
+        Line("  τ = |S| / (b d), b = 1000 mm (one metre of wall); allowable τa × Ce × Cpt × Cdc,");
         Line("  τa = " + F(a_.given.allowableShearStress, 3) + " N/mm².");
         Line("  " + Pad("slab", 10) + Right("at (m)", 8) + Right("t (m)", 8) + Right("d (mm)", 9) +
              Right("S (" + unit_ + "/m)", 12) + Right("τ (N/mm²)", 11) + Right("Ce·Cpt·Cdc", 12) +
@@ -190,7 +227,14 @@ class StabilitySheet {
                      " up");
             }
         }
-        Line("  The section is measured from the toe end; t and d as taHose forms them.");
+        for (const SlabShear& slab : a_.slabs) {
+            if (slab.check.hasValue && !slab.check.remark.empty()) {
+                Line("  " + std::string(MemberName(slab.member)) + ": " + slab.check.remark);
+            }
+        }
+        Line("  The section is measured from the toe end; t, d and the factors are those taHose");
+        Line("  gives for that section. The heel hangs from the stem: its root is in tension,");
+        Line("  so it is checked at the face (HeelShearAtStemFace), the toe half a depth out.");
         Line("  The stem is not checked.");
         Line();
     }
@@ -208,8 +252,9 @@ class StabilitySheet {
             add("toe slab shear", a_.slabs[0].check);
             add("heel slab shear", a_.slabs[1].check);
         }
-        Line(a_.overall == Verdict::Pass ? "Verdict: OK, the wall passes every check made"
-                                         : "Verdict: FAILS (" + failed + ")");
+        const std::string which = a_.seismic ? "seismic case" : "ordinary case";
+        Line(a_.overall == Verdict::Pass ? "Verdict of the " + which + ": OK, every check made passes"
+                                         : "Verdict of the " + which + ": FAILS (" + failed + ")");
     }
 
     const WallInput& in_;

@@ -36,7 +36,16 @@ public:
         Critical();
         Members();
         Line();
-        out_ += StabilityReportText(in_, a_.stability);
+        Cases();
+        if (!in_.stabilityGiven) {
+            out_ += StabilityReportText(in_, a_.stability);
+        } else {
+            for (const DesignCase& c : a_.cases) {
+                out_ += StabilityReportText(in_, c.stability);
+                Line();
+            }
+            Verdict();
+        }
         Warnings();
         Notes();
         return out_;
@@ -202,6 +211,71 @@ private:
         Line("  FixedFactor, the fourth factor taHose returns, is " +
              FixedText(static_cast<double>(a_.factors[0].FixedFactor), 1) + " for every member");
         Line("  whatever the input: it corrects nothing.");
+    }
+
+    // The cases side by side: what each puts on the wall, its thrust and
+    // its verdicts; the working of each follows.
+    void Cases() {
+        Line("Design cases (each with its own critical pair; the wall's verdict is the worse)");
+        std::string head = "  " + Pad("", 34);
+        for (const DesignCase& c : a_.cases) head += Right(DesignCaseKey(c.kind), 16);
+        Line(head);
+        const auto row = [&](const std::string& label, auto cell) {
+            std::string text = "  " + Pad(label, 34);
+            for (const DesignCase& c : a_.cases) text += Right(cell(c), 16);
+            Line(text);
+        };
+        const auto f = [](double v, int decimals) { return FixedText(v, decimals); };
+        row("kh", [&](const DesignCase& c) { return f(c.record.SeismicCoefficient, 3); });
+        row("surcharge q (" + in_.forceUnit + "/m²)",
+            [&](const DesignCase& c) { return f(c.record.Surcharge, 2); });
+        row("critical pair: outer / inner", [&](const DesignCase& c) {
+            return FixedText(Degrees(c.outerAngle), 0) + "° / " +
+                   FixedText(Degrees(c.innerAngle), 0) + "°";
+        });
+        row("PH (" + force_ + ")", [&](const DesignCase& c) { return f(c.critical.HorizontalThrust, 2); });
+        row("PV (" + force_ + ")", [&](const DesignCase& c) { return f(c.critical.VerticalThrust, 2); });
+        row("R (" + force_ + ")", [&](const DesignCase& c) { return f(c.critical.ResultantThrust, 2); });
+        row("ψ (°)", [&](const DesignCase& c) { return FixedText(Degrees(c.critical.ThrustAngle), 2); });
+        if (in_.stabilityGiven) {
+            row("height of PH (m)", [&](const DesignCase& c) { return f(c.stability.thrustHeight, 3); });
+            const auto verdict = [](const Check& check, const std::string& value) {
+                return (check.hasValue ? value + " " : std::string()) + VerdictText(check.verdict);
+            };
+            row("overturning |e| (m)", [&](const DesignCase& c) {
+                return verdict(c.stability.overturning, f(c.stability.overturning.value, 3));
+            });
+            row("sliding Fs", [&](const DesignCase& c) {
+                return verdict(c.stability.sliding, f(c.stability.sliding.value, 3));
+            });
+            row("bearing q1 (" + in_.forceUnit + "/m²)", [&](const DesignCase& c) {
+                return verdict(c.stability.bearing, f(c.stability.bearing.value, 1));
+            });
+            if (in_.stability.shearStressGiven) {
+                for (int s = 0; s < 2; ++s) {
+                    row(std::string(s == 0 ? "toe" : "heel") + " slab τ (N/mm²)",
+                        [&](const DesignCase& c) {
+                            return verdict(c.stability.slabs[s].check,
+                                           f(c.stability.slabs[s].check.value, 3));
+                        });
+                }
+            }
+            row("verdict", [&](const DesignCase& c) { return std::string(VerdictText(c.stability.overall)); });
+        }
+        Line();
+    }
+
+    void Verdict() {
+        std::string failing;
+        for (const DesignCase& c : a_.cases) {
+            if (c.stability.overall == morvel_wall::Verdict::Fail) {
+                failing += (failing.empty() ? "" : " and ") + std::string(DesignCaseKey(c.kind));
+            }
+        }
+        Line(a_.verdict == morvel_wall::Verdict::Pass
+                 ? "Verdict of the wall: OK, every check of every case passes"
+                 : "Verdict of the wall: FAILS (the " + failing + " case" +
+                       (failing.find(" and ") != std::string::npos ? "s" : "") + ")");
     }
 
     void Warnings() {

@@ -5,6 +5,8 @@
 #include "stability/stability_checks.hpp"
 #include "stability/wall_loads.hpp"
 
+#include <vector>
+
 namespace morvel_wall {
 namespace {
 
@@ -51,29 +53,53 @@ const char* VerdictKey(Verdict verdict) {
     return "not checked";
 }
 
+namespace {
+
+// The height of PH as one force: its parts' moment over their sum.
+double ResultantHeight(const std::vector<ThrustPart>& parts, double fallback) {
+    double force = 0, moment = 0;
+    for (const ThrustPart& part : parts) {
+        force += part.force;
+        moment += part.force * part.height;
+    }
+    return force != 0 ? moment / force : fallback;
+}
+
+}  // namespace
+
 StabilityAnalysis AnalyseStability(const WallInput& input, const BackShape& shape,
-                                   const PressureRecord& thrust, const MemberFactors* factors,
+                                   const CaseLoading& loading, const MemberFactors* factors,
                                    const SectionValues* sections) {
     StabilityAnalysis a;
     if (!input.stabilityGiven) return a;
     a.checked = true;
     a.given = input.stability;
-    a.seismic = input.wall.SeismicCoefficient > 0.0f;
+    a.seismic = loading.seismic;
+    a.seismicCoefficient = static_cast<double>(loading.record.SeismicCoefficient);
 
     const SectionOutline section = OutlineSection(input, shape);
     a.footingWidth = section.footingWidth;
     a.groundHeight = static_cast<double>(shape.GroundHeight);
-    a.thrustHeight = a.given.thrustHeightRatio * a.groundHeight;
-    a.loads = WallLoads(input, section, thrust, a.thrustHeight);
+    a.thrustParts = loading.thrustParts;
+    a.thrustHeight =
+        ResultantHeight(a.thrustParts, a.given.thrustHeightRatio * a.groundHeight);
+    a.loads = WallLoads(input, loading.record, section, loading.thrust, a.thrustParts,
+                        a.given.surchargeResists);
     a.sums = SumLoads(a.loads);
+    const SurchargeLoad surcharge = SurchargeOverHeel(loading.record, section, section.stemTopBack.x);
+    if (!a.given.surchargeResists && surcharge.force > 0) {
+        a.surcharge.present = true;
+        a.surcharge.load = MakeLoad("surcharge on the heel", LoadDirection::Vertical,
+                                    surcharge.force, surcharge.centroidX - section.toeEnd.x);
+    }
     CheckStability(a);
 
     a.slabChecks = a.given.shearStressGiven;
     if (a.slabChecks) {
         for (const Member member : {Member::ToeSlab, Member::HeelSlab}) {
             const int m = static_cast<int>(member);
-            a.slabs[m - 1] =
-                CheckSlabShear(input, section, a, thrust, member, factors[m], sections[m]);
+            a.slabs[m - 1] = CheckSlabShear(input, loading.record, section, a, loading.thrust,
+                                            member, factors[m], sections[m]);
         }
     }
     a.overall = Overall(a);

@@ -1,9 +1,11 @@
-// The stability and slab shear checks of a wall whose earth-pressure chain
-// has run: the one entry that the wall analysis calls with the pieces of its
-// result (the backfill geometry, the critical pair's thrust, the shear
-// correction factors and the section values).
+// The stability and slab shear checks of one design case whose chain has
+// run: the one entry that the design cases call with the pieces of the
+// case's result (the backfill geometry, the critical pair's thrust in its
+// parts, the shear correction factors and the section values).
 #ifndef MORVEL_WALL_ANALYSE_STABILITY_HPP
 #define MORVEL_WALL_ANALYSE_STABILITY_HPP
+
+#include <vector>
 
 #include "MorvelDLL.h"
 #include "description/wall_input.hpp"
@@ -12,11 +14,19 @@
 
 namespace morvel_wall {
 
+// What a design case puts on the wall.
+struct CaseLoading {
+    bool seismic = false;   // the seismic limits apply
+    WallRecord record{};    // the case's: its kh and its surcharge
+    PressureRecord thrust{};
+    std::vector<ThrustPart> thrustParts;  // PH in its parts, each at its height
+};
+
 // Without a Stability object in the input the result has checked false and
 // nothing else. factors and sections hold the three members in the order
-// stem, toe slab, heel slab.
+// stem, toe slab, heel slab, each at the section its shear is checked at.
 StabilityAnalysis AnalyseStability(const WallInput& input, const BackShape& shape,
-                                   const PressureRecord& thrust, const MemberFactors* factors,
+                                   const CaseLoading& loading, const MemberFactors* factors,
                                    const SectionValues* sections);
 
 }  // namespace morvel_wall

@@ -11,30 +11,40 @@ constexpr double kStripWidth = 1000.0;  // mm: one metre run of wall
 constexpr double kNewtonsPerKilonewton = 1000.0;
 
 double D(float value) { return static_cast<double>(value); }
+double Abs(double value) { return value < 0 ? -value : value; }
 
-// The toe slab beyond its section: the ground pushes it up, its own weight
-// pulls it down (the soil over the toe is left out).
-void LoadToe(const SectionOutline& s, double concrete, double cut, SlabShear& slab) {
-    slab.slabWeight = concrete * ClipRegion(s.footing, cut, Side::Left, s.toeEnd.x).area;
-}
-
-// The heel slab beyond its section carries its weight, the soil and the
-// surcharge on it, and the vertical thrust, which acts on the virtual back
-// face above the heel end and reaches the ground through the heel.
-void LoadHeel(const WallInput& input, const SectionOutline& s, double concrete, double cut,
-              const PressureRecord& thrust, SlabShear& slab) {
+// The forces on the slab beyond the cut under one set of loads: the ground
+// pressure `pressure`, and on the heel the surcharge when `surchargeOnHeel`.
+void LoadSlab(const WallInput& input, const WallRecord& record, const SectionOutline& s,
+              const StabilityAnalysis& a, const PressureRecord& thrust, double cut,
+              const BearingPressure& pressure, bool surchargeOnHeel, SlabShear& slab) {
+    const double concrete = input.stability.concreteUnitWeight;
     const double toeX = s.toeEnd.x;
+    if (slab.member == Member::ToeSlab) {
+        // The ground pushes the toe up, its own weight pulls it down (the
+        // soil over the toe is left out).
+        slab.slabWeight = concrete * ClipRegion(s.footing, cut, Side::Left, toeX).area;
+        slab.groundForce = GroundForceBetween(pressure, 0, slab.sectionFromToe);
+        slab.shear = slab.groundForce - slab.slabWeight;
+        return;
+    }
+    // The heel carries its weight, the soil and the surcharge on it, and the
+    // vertical thrust, which acts on the virtual back face above the heel end
+    // and reaches the ground through the heel.
     slab.slabWeight = concrete * ClipRegion(s.footing, cut, Side::Right, toeX).area;
-    slab.soilWeight =
-        D(input.wall.UnitWeight) * ClipRegion(s.heelSoil, cut, Side::Right, toeX).area;
-    slab.surcharge = SurchargeOverHeel(input, s, cut).force;
+    slab.soilWeight = D(record.UnitWeight) * ClipRegion(s.heelSoil, cut, Side::Right, toeX).area;
+    slab.surcharge = surchargeOnHeel ? SurchargeOverHeel(record, s, cut).force : 0;
     slab.verticalThrust = D(thrust.VerticalThrust);
+    slab.groundForce = GroundForceBetween(pressure, slab.sectionFromToe, a.footingWidth);
+    slab.shear = slab.slabWeight + slab.soilWeight + slab.surcharge + slab.verticalThrust -
+                 slab.groundForce;
 }
 
 }  // namespace
 
-SlabShear CheckSlabShear(const WallInput& input, const SectionOutline& s,
-                         const StabilityAnalysis& a, const PressureRecord& thrust, Member member,
+SlabShear CheckSlabShear(const WallInput& input, const WallRecord& record,
+                         const SectionOutline& s, const StabilityAnalysis& a,
+                         const PressureRecord& thrust, Member member,
                          const MemberFactors& factors, const SectionValues& values) {
     SlabShear slab;
     slab.member = member;
@@ -47,9 +57,10 @@ SlabShear CheckSlabShear(const WallInput& input, const SectionOutline& s,
 
     const bool toe = member == Member::ToeSlab;
     const double halfT0 = s.stemFrontFoot.y / 2;
-    const double cut = toe ? s.stemFrontFoot.x - halfT0 : s.stemBackFoot.x + halfT0;
+    const double cut = toe ? s.stemFrontFoot.x - halfT0
+                       : input.stability.heelShearAtStemFace ? s.stemBackFoot.x
+                                                             : s.stemBackFoot.x + halfT0;
     slab.sectionFromToe = cut - s.toeEnd.x;
-    const double concrete = input.stability.concreteUnitWeight;
     if (!(toe ? cut > s.toeEnd.x : cut < s.heelEnd.x)) {
         slab.check = StatedCheck(Verdict::NotChecked, slab.allowable,
                                  "the check section lies beyond the slab's end: no shear to check");
@@ -66,22 +77,23 @@ SlabShear CheckSlabShear(const WallInput& input, const SectionOutline& s,
                         "no ground pressure (the wall tips or lifts off): no shear to check");
         return slab;
     }
-    if (toe) {
-        LoadToe(s, concrete, cut, slab);
-        slab.groundForce = GroundForceBetween(a.pressure, 0, slab.sectionFromToe);
-        slab.shear = slab.groundForce - slab.slabWeight;
-    } else {
-        LoadHeel(input, s, concrete, cut, thrust, slab);
-        slab.groundForce = GroundForceBetween(a.pressure, slab.sectionFromToe, a.footingWidth);
-        slab.shear = slab.slabWeight + slab.soilWeight + slab.surcharge + slab.verticalThrust -
-                     slab.groundForce;
+    const bool resists = !a.surcharge.present;  // in the load table, or none on the heel
+    LoadSlab(input, record, s, a, thrust, cut, a.pressure, resists, slab);
+    if (a.surcharge.present && a.surcharge.pressure.shape != BearingShape::None) {
+        SlabShear with = slab;
+        LoadSlab(input, record, s, a, thrust, cut, a.surcharge.pressure, true, with);
+        with.withSurcharge = true;
+        if (Abs(with.shear) > Abs(slab.shear)) slab = with;
     }
-    const double magnitude = slab.shear < 0 ? -slab.shear : slab.shear;
-    slab.stress = magnitude * kNewtonsPerKilonewton / (kStripWidth * slab.depth);
+    slab.stress = Abs(slab.shear) * kNewtonsPerKilonewton / (kStripWidth * slab.depth);
     slab.check.hasValue = true;
     slab.check.value = slab.stress;
     slab.check.limit = slab.allowable;
     slab.check.verdict = slab.stress <= slab.allowable ? Verdict::Pass : Verdict::Fail;
+    if (a.surcharge.present) {
+        slab.check.remark = slab.withSurcharge ? "S with the surcharge on the heel (the larger)"
+                                               : "S without the surcharge on the heel (the larger)";
+    }
     return slab;
 }
 

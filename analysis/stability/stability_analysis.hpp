@@ -43,12 +43,26 @@ struct WallLoad {
     LoadDirection direction = LoadDirection::Vertical;
     double force = 0;   // kN/m
     double arm = 0;     // m
-    double moment = 0;  // kN·m/m about the toe end: force x arm
-    // The moment holds the wall up (counts in Mr); otherwise it turns the
-    // wall over the toe (counts in Mo). A downward force resists, a force
-    // towards the toe overturns; a negative force the other way round.
-    bool resisting = true;
+    // kN·m/m about the toe end, signed so that the rows add up: positive
+    // holds the wall up (V x arm of a vertical load, counted in Mr),
+    // negative turns it over the toe (−H x arm of a horizontal load, counted
+    // in Mo as its magnitude). A load against its usual sense (PV < 0, say)
+    // changes sign and so changes sum.
+    double moment = 0;
+    bool resisting = true;  // moment >= 0
 };
+
+// One part of the horizontal thrust PH on the virtual back face, each from
+// the library's chain: the soil alone (no surcharge, no seismic load), the
+// increment that the surcharge adds, and the increment that the seismic
+// coefficient adds. The parts add up to the case's PH.
+struct ThrustPart {
+    std::string name;     // "soil", "surcharge", "seismic increment"; empty: the whole PH
+    double force = 0;     // kN/m, towards the toe
+    double height = 0;    // m above the footing underside
+    double heightRatio = 0;  // height / h
+};
+
 
 struct LoadSums {
     double vertical = 0;     // ΣV, kN/m
@@ -87,8 +101,23 @@ struct BearingPressure {
     double contactTo = 0;
 };
 
+// The variable surcharge over the heel in a case where it does not resist:
+// kept out of the load table (and so out of sliding and overturning), it
+// is added for bearing and the slabs, where it may govern.
+struct VariableSurcharge {
+    bool present = false;  // the case has a surcharge on the heel that does not resist
+    WallLoad load;
+    LoadSums sums;         // the load table's sums with it
+    bool hasResultant = false;
+    double resultantFromToe = 0;
+    double eccentricity = 0;
+    BearingPressure pressure;  // with it (shape None when it tips or lifts off)
+    bool governsBearing = false;  // its q1 is the larger
+};
+
 // The shear check of a footing slab, a cantilever from the stem, at its
-// check section T0/2 from the stem face. S is the net force on the slab
+// check section: T0/2 from the stem face for the toe (the library's
+// section), the stem back face for the heel by default. S is the net force on the slab
 // beyond the section: for the toe the ground pressure up less the slab's
 // weight; for the heel the slab, the soil and the surcharge on it and the
 // vertical thrust at its end down, less the ground pressure up.
@@ -106,20 +135,25 @@ struct SlabShear {
     double stress = 0;                // τ = S / (b d), N/mm², b = 1000 mm
     double ce = 0, cpt = 0, cdc = 0;  // the factors taHose returned
     double allowable = 0;             // τa x Ce x Cpt x Cdc, N/mm²
-    Check check;                      // τ against the allowable
+    bool withSurcharge = false;       // the variable surcharge on the heel governs S
+    Check check;                      // |τ| against the allowable
 };
 
 struct StabilityAnalysis {
     bool checked = false;  // the wall description had a Stability object
-    bool seismic = false;  // SeismicCoefficient > 0: the seismic limits apply
+    bool seismic = false;  // the seismic case: its limits apply
+    double seismicCoefficient = 0;  // kh of the case
     StabilityInput given;  // the Stability values, defaults filled in
 
     double footingWidth = 0;  // B, m
     double groundHeight = 0;  // h at the virtual back face, m
-    double thrustHeight = 0;  // ThrustHeightRatio x h, m
+    double thrustHeight = 0;  // height of the resultant PH: Σ(part x height) / PH, m
+    std::vector<ThrustPart> thrustParts;
 
+    // The loads of sliding and overturning; the variable surcharge apart.
     std::vector<WallLoad> loads;
     LoadSums sums;
+    VariableSurcharge surcharge;
 
     bool hasResultant = false;    // ΣV > 0, so d and e exist
     double resultantFromToe = 0;  // d = (Mr − Mo) / ΣV, m
@@ -130,12 +164,13 @@ struct StabilityAnalysis {
     double eccentricityLimit = 0;  // B / n, m
     double slidingLimit = 0;       // least Fs
     double bearingLimit = 0;       // qa, or the seismic factor x qa, kN/m²
-    double slidingResistance = 0;  // μ ΣV + cB B, kN/m
+    double slidingResistance = 0;  // μ ΣV + cB B', kN/m
+    double adhesionWidth = 0;      // B': the width that bears, m
 
     Check overturning;  // |e| against B / n
     Check sliding;      // Fs against the least factor
     Check bearing;      // q1 against the allowable
-    BearingPressure pressure;
+    BearingPressure pressure;  // of the load table (without a variable surcharge)
 
     bool slabChecks = false;  // AllowableShearStress given
     SlabShear slabs[2];       // toe slab, heel slab

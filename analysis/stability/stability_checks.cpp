@@ -18,19 +18,26 @@ Check Verdicted(bool pass, double value, double limit) {
 
 constexpr const char* kLiftsOff = "ΣV <= 0: the loads lift the wall off the ground";
 
-// Where the resultant of all loads crosses the underside, when they press
-// the footing onto the ground at all.
+// Where the resultant of a set of loads crosses the underside, when they
+// press the footing onto the ground at all.
+bool Locate(const LoadSums& s, double footingWidth, double& fromToe, double& eccentricity) {
+    if (!(s.vertical > 0)) return false;
+    fromToe = (s.resisting - s.overturning) / s.vertical;
+    eccentricity = footingWidth / 2 - fromToe;
+    return true;
+}
+
 void LocateResultant(StabilityAnalysis& a) {
     const LoadSums& s = a.sums;
     a.hasMomentRatio = s.overturning > 0;
     a.momentRatio = a.hasMomentRatio ? s.resisting / s.overturning : 0;
-    a.hasResultant = s.vertical > 0;
-    if (!a.hasResultant) return;
-    a.resultantFromToe = (s.resisting - s.overturning) / s.vertical;
-    a.eccentricity = a.footingWidth / 2 - a.resultantFromToe;
+    a.hasResultant = Locate(s, a.footingWidth, a.resultantFromToe, a.eccentricity);
 }
 
-bool Tips(const StabilityAnalysis& a) { return !(Abs(a.eccentricity) < a.footingWidth / 2); }
+bool Tips(double eccentricity, double footingWidth) {
+    return !(Abs(eccentricity) < footingWidth / 2);
+}
+bool Tips(const StabilityAnalysis& a) { return Tips(a.eccentricity, a.footingWidth); }
 
 void CheckOverturning(StabilityAnalysis& a) {
     if (!a.hasResultant) {
@@ -47,7 +54,11 @@ void CheckOverturning(StabilityAnalysis& a) {
 
 void CheckSliding(StabilityAnalysis& a) {
     const LoadSums& s = a.sums;
-    a.slidingResistance = a.given.baseFriction * s.vertical + a.given.baseAdhesion * a.footingWidth;
+    // Adhesion acts only where the footing bears: B under a trapezoid, 3 d'
+    // under a triangle, nothing when the wall tips.
+    const BearingPressure& p = a.pressure;
+    a.adhesionWidth = p.shape == BearingShape::None ? 0 : p.contactTo - p.contactFrom;
+    a.slidingResistance = a.given.baseFriction * s.vertical + a.given.baseAdhesion * a.adhesionWidth;
     if (!(s.horizontal > 0)) {
         a.sliding = StatedCheck(Verdict::Pass, a.slidingLimit,
                            s.horizontal == 0 ? "no horizontal load: the wall cannot slide"
@@ -63,9 +74,9 @@ void CheckSliding(StabilityAnalysis& a) {
     a.sliding = Verdicted(fs >= a.slidingLimit, fs, a.slidingLimit);
 }
 
-void FindPressure(StabilityAnalysis& a) {
-    BearingPressure& p = a.pressure;
-    const double B = a.footingWidth, V = a.sums.vertical, e = a.eccentricity;
+// The ground pressure of a resultant that lies within the footing.
+BearingPressure FindPressure(double B, double V, double e) {
+    BearingPressure p;
     if (Abs(e) <= B / 6) {
         p.shape = BearingShape::Trapezoid;
         p.qToe = V / B * (1 + 6 * e / B);
@@ -86,8 +97,26 @@ void FindPressure(StabilityAnalysis& a) {
     }
     p.q1 = std::max(p.qToe, p.qHeel);
     p.q2 = p.shape == BearingShape::Trapezoid ? std::min(p.qToe, p.qHeel) : 0;
+    return p;
 }
 
+// The surcharge on the heel, where it does not resist, still loads the
+// ground: its resultant and pressure with it, for bearing and the slabs.
+void AddVariableSurcharge(StabilityAnalysis& a) {
+    VariableSurcharge& v = a.surcharge;
+    if (!v.present) return;
+    v.sums = a.sums;
+    v.sums.vertical += v.load.force;
+    v.sums.resisting += v.load.moment;
+    v.hasResultant = Locate(v.sums, a.footingWidth, v.resultantFromToe, v.eccentricity);
+    if (v.hasResultant && !Tips(v.eccentricity, a.footingWidth)) {
+        v.pressure = FindPressure(a.footingWidth, v.sums.vertical, v.eccentricity);
+    }
+}
+
+// Bearing takes the larger pressure of the loads with and without a
+// variable surcharge: either may govern (the surcharge adds load behind the
+// middle, which lowers the toe pressure of a wall leaning on its toe).
 void CheckBearing(StabilityAnalysis& a) {
     if (!a.hasResultant) {
         a.bearing = StatedCheck(Verdict::Fail, a.bearingLimit, kLiftsOff);
@@ -98,8 +127,21 @@ void CheckBearing(StabilityAnalysis& a) {
                            "|e| >= B/2: the wall tips over and has no bearing pressure");
         return;
     }
-    FindPressure(a);
-    a.bearing = Verdicted(a.pressure.q1 <= a.bearingLimit, a.pressure.q1, a.bearingLimit);
+    const VariableSurcharge& v = a.surcharge;
+    if (v.present && v.pressure.shape == BearingShape::None) {
+        a.bearing = StatedCheck(Verdict::Fail, a.bearingLimit,
+                                "with the surcharge on the heel, |e| >= B/2: the wall tips over "
+                                "and has no bearing pressure");
+        return;
+    }
+    a.surcharge.governsBearing = v.present && v.pressure.q1 > a.pressure.q1;
+    const double q1 = a.surcharge.governsBearing ? v.pressure.q1 : a.pressure.q1;
+    a.bearing = Verdicted(q1 <= a.bearingLimit, q1, a.bearingLimit);
+    if (v.present) {
+        a.bearing.remark = a.surcharge.governsBearing
+                               ? "the larger q1 is with the surcharge on the heel"
+                               : "the larger q1 is without the surcharge on the heel";
+    }
 }
 
 // The pressure at u m from the toe end, within the part that bears: linear
@@ -118,6 +160,10 @@ void CheckStability(StabilityAnalysis& a) {
     a.slidingLimit = a.seismic ? g.seismicSlidingFactor : g.slidingFactor;
     a.bearingLimit = a.seismic ? g.seismicBearingFactor * g.allowableBearing : g.allowableBearing;
     LocateResultant(a);
+    if (a.hasResultant && !Tips(a)) {
+        a.pressure = FindPressure(a.footingWidth, a.sums.vertical, a.eccentricity);
+    }
+    AddVariableSurcharge(a);
     CheckOverturning(a);
     CheckSliding(a);
     CheckBearing(a);

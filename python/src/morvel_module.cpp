@@ -193,7 +193,9 @@ py::dict InputFields(const morvel_wall::WallInput& in) {
         // The values the checks use, defaults filled in, as doubles.
         py::dict stability;
         for (const morvel_wall::InputField& f : morvel_wall::StabilityFields()) {
-            if (f.required || f.hasDefault || in.stability.shearStressGiven) {
+            if (f.flag != nullptr) {
+                stability[f.name] = in.stability.*f.flag;
+            } else if (f.required || f.hasDefault || in.stability.shearStressGiven) {
                 stability[f.name] = in.stability.*f.number;
             }
         }
