@@ -74,6 +74,21 @@ bool CheckSection(ReadingContext& c, Member member) {
     const int m = static_cast<int>(member);
     const SectionValues s = ComputeSectionValues(c.input(), member);
     const std::string where = std::string(" of the ") + MemberName(member);
+    // A slab shorter than T0/2 has its check section beyond its end, where
+    // the taper extrapolates to any thickness: the wall is buildable, and the
+    // slab is simply not checked there. Its depth at the stem must still hold.
+    const WallRecord& w = c.input().wall;
+    const float halfT0 = (w.ToeEndThickness + w.ToeHaunch) / 2.0f;
+    const float length = member == Member::ToeSlab ? w.ToeLength : w.HeelLength;
+    const bool sectionBeyondEnd = s.slab && !(halfT0 < length);
+    if (sectionBeyondEnd) {
+        if (!(s.stemFaceDepth > 0.0f)) {
+            return c.Fail(Quoted(kCovers[m]) +
+                          " must be less than the footing thickness at the stem, got " +
+                          DescribeJsonValue(*c.Find(kCovers[m])));
+        }
+        return true;
+    }
     if (!(s.thickness > 0.0f && s.thickness < kInfinity)) {
         return c.Fail(std::string("the ") + MemberName(member) +
                       " has no usable thickness at its check section (" +

@@ -83,6 +83,20 @@ std::vector<AnalysisWarning> DesignWarnings(const WallInput& input, const WallAn
         reaction("F1", "outer", p.OuterReaction);
         reaction("F2", "inner", p.InnerReaction);
     }
+    // A shear span is a length of the slab: one longer than the slab is
+    // accepted (the library takes any), but it is no shear span of this wall.
+    const auto span = [&](const char* field, float given, const char* slab, float length) {
+        if (given > length) {
+            warnings.push_back({"shear-span-beyond-slab",
+                                std::string(field) + " " + ShortestText(given) +
+                                    " m is longer than the " + slab + " (" +
+                                    ShortestText(length) +
+                                    " m): it is no shear span of this wall, and Cdc is looked "
+                                    "up for a section that is not there"});
+        }
+    };
+    span("ToeShearSpan", input.shearSpans.ToeShearSpan, "toe slab", w.ToeLength);
+    span("HeelShearSpan", input.shearSpans.HeelShearSpan, "heel slab", w.HeelLength);
     return warnings;
 }
 

@@ -170,6 +170,7 @@ bool CheckResultsAreFinite(const WallInput& input, const WallAnalysis& a, std::s
     for (int m = 0; m < kMemberCount; ++m) {
         const SectionValues& v = a.sections[m];
         const MemberFactors& f = a.factors[m];
+        if (!v.withinSlab) continue;  // no section of this wall: never printed
         const NamedValue section = FirstNonFinite(
             {{"thickness", v.thickness}, {"effective depth d", v.depth},
              {"steel area As", v.steelArea}, {"steel ratio pt", v.steelRatio},

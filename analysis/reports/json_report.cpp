@@ -218,6 +218,12 @@ void WriteSlab(JsonWriter& json, const SlabShear& slab) {
     json.BeginObject();
     json.String("member", MemberName(slab.member));
     json.Real("sectionFromToe", slab.sectionFromToe);
+    json.Boolean("onSlab", slab.onSlab);
+    if (!slab.onSlab) {
+        WriteCheck(json, "check", slab.check);
+        json.EndObject();
+        return;
+    }
     json.Real("thickness", slab.thickness);
     json.Real("effectiveDepth", slab.depth);
     json.Real("groundForce", slab.groundForce);
@@ -381,6 +387,17 @@ void WriteMembers(JsonWriter& json, const WallAnalysis& a) {
         const MemberFactors& f = a.factors[m];
         json.BeginObject();
         json.String("member", MemberName(static_cast<Member>(m)));
+        json.Boolean("withinSlab", s.withinSlab);
+        if (!s.withinSlab) {
+            // taHose looked these up for a section beyond the slab's end.
+            for (const char* key : {"Ce", "Cpt", "FixedFactor", "Cdc", "thickness",
+                                    "effectiveDepth", "bars", "steelArea", "steelRatio",
+                                    "stemFaceDepth", "shearSpan", "spanRatio"}) {
+                json.Null(key);
+            }
+            json.EndObject();
+            continue;
+        }
         json.Number("Ce", f.Ce);
         json.Number("Cpt", f.Cpt);
         json.Number("FixedFactor", f.FixedFactor);

@@ -207,6 +207,12 @@ class StabilitySheet {
              Right("allowed", 10) + "  verdict");
         for (const SlabShear& slab : a_.slabs) {
             const Check& c = slab.check;
+            if (!slab.onSlab) {
+                Line("  " + Pad(MemberName(slab.member), 10) + Cell(slab.sectionFromToe, 3, 8) +
+                     Right("-", 8) + Right("-", 9) + Right("-", 12) + Right("-", 11) +
+                     Right("-", 12) + Right("-", 10) + "  " + VerdictText(c.verdict));
+                continue;
+            }
             Line("  " + Pad(MemberName(slab.member), 10) + Cell(slab.sectionFromToe, 3, 8) +
                  Cell(slab.thickness, 3, 8) + Cell(slab.depth, 1, 9) +
                  (c.hasValue ? Cell(slab.shear, 2, 12) : Right("-", 12)) +
@@ -215,21 +221,19 @@ class StabilitySheet {
                  VerdictText(c.verdict));
         }
         for (const SlabShear& slab : a_.slabs) {
+            // Which load set gave the larger |S|, when a variable surcharge
+            // made two.
+            const std::string which = slab.check.remark.empty() ? "" : " (" + slab.check.remark + ")";
             if (!slab.check.hasValue) {
                 Line("  " + std::string(MemberName(slab.member)) + ": " + slab.check.remark);
             } else if (slab.member == Member::ToeSlab) {
                 Line("  toe slab: S = ground " + F(slab.groundForce, 2) + " up − slab " +
-                     F(slab.slabWeight, 2) + " down");
+                     F(slab.slabWeight, 2) + " down" + which);
             } else {
                 Line("  heel slab: S = slab " + F(slab.slabWeight, 2) + " + soil " +
                      F(slab.soilWeight, 2) + " + surcharge " + F(slab.surcharge, 2) + " + PV " +
                      F(slab.verticalThrust, 2) + " down − ground " + F(slab.groundForce, 2) +
-                     " up");
-            }
-        }
-        for (const SlabShear& slab : a_.slabs) {
-            if (slab.check.hasValue && !slab.check.remark.empty()) {
-                Line("  " + std::string(MemberName(slab.member)) + ": " + slab.check.remark);
+                     " up" + which);
             }
         }
         Line("  The section is measured from the toe end; t, d and the factors are those taHose");

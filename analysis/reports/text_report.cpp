@@ -189,6 +189,11 @@ private:
             const auto cell = [](float v, int decimals, std::size_t width) {
                 return Right(Fit(static_cast<double>(v), decimals, width), width);
             };
+            if (!s.withinSlab) {
+                Line("  " + Pad(MemberName(static_cast<Member>(m)), 10) +
+                     "no check section: T0/2 from the stem lies beyond the slab's end");
+                continue;
+            }
             Line("  " + Pad(MemberName(static_cast<Member>(m)), 10) + cell(s.thickness, 3, 8) +
                  cell(s.depth, 1, 9) + Right(std::to_string(s.bars), 6) + cell(s.steelArea, 1, 10) +
                  cell(s.steelRatio, 4, 9) + (s.slab ? cell(s.stemFaceDepth, 1, 9) : Right("-", 9)) +

@@ -62,6 +62,8 @@ SectionValues ComputeSectionValues(const WallInput& input, Member member) {
 
     if (member != Member::Stem) {
         s.slab = true;
+        const float length = member == Member::ToeSlab ? w.ToeLength : w.HeelLength;
+        s.withinSlab = stemThickness / 2.0f < length;
         s.stemFaceDepth = stemThickness * 1000.0f - cover;
         if (member == Member::ToeSlab) {
             s.shearSpan = input.shearSpans.ToeShearSpan * 1000.0f;

@@ -25,6 +25,10 @@ struct SectionValues {
     float steelArea = 0;   // As, mm^2
     float steelRatio = 0;  // pt, percent
     bool slab = false;     // the shear-span values below apply
+    // The check section lies on the slab (T0/2 from the stem face is less
+    // than the slab's length); always true for the stem. Beyond the slab's
+    // end the values above describe no section of this wall.
+    bool withinSlab = true;
     float stemFaceDepth = 0;  // d0, mm
     float shearSpan = 0;      // a, mm
     float spanRatio = 0;      // a / d0

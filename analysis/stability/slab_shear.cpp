@@ -62,7 +62,10 @@ SlabShear CheckSlabShear(const WallInput& input, const WallRecord& record,
                                                              : s.stemBackFoot.x + halfT0;
     slab.sectionFromToe = cut - s.toeEnd.x;
     if (!(toe ? cut > s.toeEnd.x : cut < s.heelEnd.x)) {
-        slab.check = StatedCheck(Verdict::NotChecked, slab.allowable,
+        // The section values and factors belong to no section of this wall.
+        slab.onSlab = false;
+        slab.thickness = slab.depth = slab.ce = slab.cpt = slab.cdc = slab.allowable = 0;
+        slab.check = StatedCheck(Verdict::NotChecked, 0,
                                  "the check section lies beyond the slab's end: no shear to check");
         return slab;
     }
@@ -91,8 +94,8 @@ SlabShear CheckSlabShear(const WallInput& input, const WallRecord& record,
     slab.check.limit = slab.allowable;
     slab.check.verdict = slab.stress <= slab.allowable ? Verdict::Pass : Verdict::Fail;
     if (a.surcharge.present) {
-        slab.check.remark = slab.withSurcharge ? "S with the surcharge on the heel (the larger)"
-                                               : "S without the surcharge on the heel (the larger)";
+        slab.check.remark = slab.withSurcharge ? "with the surcharge on the heel, the larger |S|"
+                                               : "without the surcharge on the heel, the larger |S|";
     }
     return slab;
 }

@@ -123,6 +123,7 @@ struct VariableSurcharge {
 // vertical thrust at its end down, less the ground pressure up.
 struct SlabShear {
     Member member = Member::ToeSlab;
+    bool onSlab = true;               // the check section lies on the slab
     double sectionFromToe = 0;        // m: the check section from the toe end
     double thickness = 0;             // t, m, at the check section (as taHose forms it)
     double depth = 0;                 // d, mm
