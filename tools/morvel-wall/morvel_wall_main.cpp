@@ -92,15 +92,20 @@ bool ReadStream(std::FILE* file, const std::string& name, std::string& text, std
 // The input named on the command line: a file, a device or pipe that yields
 // one (such as /dev/stdin), or "-" for standard input. A folder is refused
 // before it reaches the JSON reader. A regular file read is recorded in
-// inputs, so that no output replaces it.
+// inputs, so that no output replaces it, and so is standard input as the
+// stream it is: an output named /dev/stdin or /dev/fd/0 would be the input.
 bool ReadInput(const std::string& path, std::string& text,
                std::vector<morvel_wall::InputFile>& inputs, std::string& error) {
     text.clear();
     morvel_wall::InputFile input;
     if (path == "-") {
-        if (morvel_wall::IdentifyInputDescriptor(0, "standard input", input)) {
-            inputs.push_back(input);
+        if (!morvel_wall::IdentifyInputDescriptor(0, "standard input", input)) {
+            input = morvel_wall::InputFile{};
+            input.name = "standard input";
+            input.regularFile = false;
         }
+        input.descriptor = 0;
+        inputs.push_back(input);
         return ReadStream(stdin, "standard input", text, error);
     }
     std::FILE* file = std::fopen(path.c_str(), "rb");

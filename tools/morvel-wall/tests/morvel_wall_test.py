@@ -810,28 +810,45 @@ class OutputFilesTest(unittest.TestCase):
             os.link(os.path.join(d, "w.json"), os.path.join(d, "hard.json"))
 
         cases = [
-            # (what, arguments, input on standard input, output named in the message)
-            ("the same name", ["{d}/w.json", "--output", "{d}/w.json"], False, "{d}/w.json"),
-            ("through a link", ["{d}/w.json", "--output", "{d}/link.json"], False, "{d}/link.json"),
-            ("a second hard link", ["{d}/w.json", "--svg", "{d}/hard.json"], False, "{d}/hard.json"),
-            ("the input as standard input", ["-", "--output", "{d}/w.json"], True, "{d}/w.json"),
+            # (what, arguments, standard input: None, "file" (w.json) or "pipe",
+            #  output named in the message)
+            ("the same name", ["{d}/w.json", "--output", "{d}/w.json"], None, "{d}/w.json"),
+            ("through a link", ["{d}/w.json", "--output", "{d}/link.json"], None, "{d}/link.json"),
+            ("a second hard link", ["{d}/w.json", "--svg", "{d}/hard.json"], None, "{d}/hard.json"),
+            ("the input as standard input", ["-", "--output", "{d}/w.json"], "file", "{d}/w.json"),
+            # Standard input by the names of its stream, a file or a pipe:
+            # the input, not a stream that cannot be written.
+            ("/dev/stdin", ["-", "--output", "/dev/stdin"], "file", "/dev/stdin"),
+            ("/dev/stdin, a pipe", ["-", "--svg", "/dev/stdin"], "pipe", "/dev/stdin"),
+            ("/dev/fd/0, a pipe", ["-", "-o", "/dev/fd/0"], "pipe", "/dev/fd/0"),
+            ("/proc/self/fd/0", ["-", "--svg", "/proc/self/fd/0"], "file", "/proc/self/fd/0"),
+            ("/proc/self/fd/0, a pipe", ["-", "--svg", "/proc/self/fd/0"], "pipe", "/proc/self/fd/0"),
+            ("a link to /dev/stdin", ["-", "--svg", "{d}/stdin"], "pipe", "{d}/stdin"),
+            ("/dev/stdin, the input named and given on standard input",
+             ["{d}/w.json", "-o", "/dev/stdin"], "file", "/dev/stdin"),
         ]
         for what, args, stdin, output in cases:
+            if any(a.startswith("/proc/") for a in args) and not os.path.exists("/proc/self/fd"):
+                continue
             with self.subTest(what), tempfile.TemporaryDirectory() as d:
                 path = os.path.join(d, "w.json")
                 write(path, wall)
                 linked(d)
+                os.symlink("/dev/stdin", os.path.join(d, "stdin"))
                 with open(path) as f:
                     result = subprocess.run([PROGRAM, *[a.replace("{d}", d) for a in args]],
-                                            stdin=f if stdin else None, capture_output=True, text=True)
+                                            stdin=f if stdin == "file" else None,
+                                            input=wall if stdin == "pipe" else None,
+                                            capture_output=True, text=True)
                 self.assertEqual(result.returncode, 2)
-                name = "standard input" if stdin else args[0].replace("{d}", d)
+                name = "standard input" if args[0] == "-" else args[0].replace("{d}", d)
                 self.assertEqual(result.stderr,
                                  f"morvel-wall: cannot write {output.replace('{d}', d)}: it is also an "
                                  f"input ({name}), which the output would replace; give the output a "
                                  "file of its own\n")
+                self.assertEqual(result.stdout, "")
                 self.assertEqual(read(path), wall)
-                self.assertEqual(sorted(os.listdir(d)), ["hard.json", "link.json", "w.json"])
+                self.assertEqual(sorted(os.listdir(d)), ["hard.json", "link.json", "stdin", "w.json"])
 
     def test_long_file_names(self):
         # The temporary file beside the target needs a shorter name when the
