@@ -217,7 +217,9 @@ struct Target {
     bool exists = false;   // an existing file, replaced or written in place
     bool inPlace = false;  // not a regular file: written without a rename
     int stream = -1;       // an open descriptor written in place
-    bool readOnly = false;  // a stream open for reading only: refused once known not to be an input
+    // A stream open for reading only: refused once it is known not to be an
+    // input, which has a message of its own.
+    bool readOnly = false;
     struct stat status {};
     // Identity for the same-file test: an existing file by device and inode;
     // a new one by its folder's device and inode and its name.

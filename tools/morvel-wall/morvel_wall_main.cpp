@@ -164,8 +164,8 @@ std::string CheckOptionValues(int argc, char** argv) {
             const std::string value = argv[++k];
             if (value.empty()) return std::string(option) + " needs a file name";
             if (value == "--") {
-                return std::string(option) + " needs a file name; -- ends the options (a file "
-                                             "named --: ./--)";
+                return std::string(option) +
+                       " needs a file name; -- ends the options (a file named --: ./--)";
             }
             if (value[0] == '-' && value != "-") {
                 return std::string(option) + " needs a file name; " + value +
