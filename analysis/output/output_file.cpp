@@ -217,6 +217,9 @@ struct Target {
     bool exists = false;   // an existing file, replaced or written in place
     bool inPlace = false;  // not a regular file: written without a rename
     int stream = -1;       // an open descriptor written in place
+    // A stream open for reading only: refused once it is known not to be an
+    // input, which has a message of its own.
+    bool readOnly = false;
     struct stat status {};
     // Identity for the same-file test: an existing file by device and inode;
     // a new one by its folder's device and inode and its name.
@@ -231,12 +234,14 @@ struct Target {
 };
 
 // A stream already open in this process: written through its descriptor,
-// which must be open for writing.
+// which must be open for writing. One open for reading only is refused after
+// the identity test, which tells a stream that is the input (/dev/stdin) by
+// its own message.
 bool ResolveStream(Target& t, int fd, std::string& error) {
     const std::string& given = t.output->path;
     const int flags = ::fcntl(fd, F_GETFL);
     if (flags < 0) return Refuse(given, std::strerror(errno), error);
-    if ((flags & O_ACCMODE) == O_RDONLY) return Refuse(given, std::strerror(EBADF), error);
+    t.readOnly = (flags & O_ACCMODE) == O_RDONLY;
     if (::fstat(fd, &t.status) != 0) return Refuse(given, std::strerror(errno), error);
     t.stream = fd;
     t.exists = true;
@@ -307,13 +312,14 @@ bool Resolve(Target& t, std::string& error) {
 OutputStatus CheckIdentity(const std::vector<Target>& targets, std::size_t k,
                            const std::vector<InputFile>& inputs, std::string& error) {
     const Target& t = targets[k];
-    if (t.newName.empty()) {
-        for (const InputFile& input : inputs) {
-            if (input.device == static_cast<std::uint64_t>(t.device) &&
-                input.inode == static_cast<std::uint64_t>(t.inode)) {
-                error = InputFileMessage(t.output->path, input.name);
-                return OutputStatus::SameFile;
-            }
+    for (const InputFile& input : inputs) {
+        const bool sameStream = t.stream >= 0 && t.stream == input.descriptor;
+        const bool sameFile = t.newName.empty() && input.regularFile &&
+                              input.device == static_cast<std::uint64_t>(t.device) &&
+                              input.inode == static_cast<std::uint64_t>(t.inode);
+        if (sameStream || sameFile) {
+            error = InputFileMessage(t.output->path, input.name);
+            return OutputStatus::SameFile;
         }
     }
     for (std::size_t i = 0; i < k; ++i) {
@@ -506,6 +512,10 @@ OutputStatus WriteAllOutputs(const std::vector<OutputFile>& outputs, const Outpu
         if (!Resolve(t, error)) return OutputStatus::Failed;
         const OutputStatus identity = CheckIdentity(targets, k, options.inputs, error);
         if (identity != OutputStatus::Written) return identity;
+        if (t.readOnly) {
+            Refuse(t.output->path, std::strerror(EBADF), error);
+            return OutputStatus::Failed;
+        }
     }
 
     // Prepare: every replacement content on disk beside its target.

@@ -22,8 +22,9 @@
 //    come first in the commit, so that a device that refuses the text (a
 //    full disk, /dev/full) stops the run before any file is replaced;
 //  - an existing file the user may not write is refused, as cp refuses it;
-//  - a file the run has read (its input) is refused, as are two outputs that
-//    name one file: the report must not replace what it was made from.
+//  - a file the run has read (its input), or the stream it was read from by
+//    any of its names, is refused, as are two outputs that name one file:
+//    the report must not replace what it was made from.
 //
 // WriteOutputs keeps no state between calls and may run on several threads
 // at once.
@@ -52,6 +53,13 @@ struct InputFile {
     std::string name;  // as the user gave it, for messages
     std::uint64_t device = 0;
     std::uint64_t inode = 0;
+    // The open stream the input was read from (0 for standard input), or -1:
+    // an output naming that stream (/dev/stdin, /dev/fd/0, /proc/self/fd/0)
+    // is the input, whatever the stream is (a pipe, a terminal, a file).
+    int descriptor = -1;
+    // False when the stream is no regular file: device and inode are then
+    // left out of the comparison (a terminal read to its end may be written).
+    bool regularFile = true;
 };
 
 // The identity of the regular file at path (links followed), or of the one

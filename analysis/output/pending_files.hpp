@@ -1,8 +1,9 @@
 // The names of files that a writer has on disk only for a moment (the
 // temporary file that will replace a target, the second link kept to roll a
 // replacement back), in a table that a signal handler may empty: when a run
-// is interrupted (SIGINT, SIGTERM, SIGHUP), the handler removes them, so that
-// no ".tmp-" file outlives the run.
+// is ended by a signal (SIGINT, SIGTERM, SIGHUP, or any other whose default
+// action ends the process), the handler removes them, so that no ".tmp-"
+// file outlives the run.
 //
 // The library never installs a signal handler: signals belong to the process,
 // and a host (a Python interpreter, a GUI) has its own. A program that wants

@@ -49,9 +49,14 @@ const char kFooter[] =
     "Files are replaced whole, through a temporary file beside them; a symbolic\n"
     "link is followed, a device or pipe is written in place, and standard\n"
     "output (-, /dev/stdout, /dev/fd/N) is written where it stands, so that\n"
-    "`--output /dev/stdout >> log` appends. An output may not be the input, nor\n"
-    "another output. Interrupted (SIGINT, SIGTERM, SIGHUP), the program\n"
-    "removes its temporary files.\n"
+    "`--output /dev/stdout >> log` appends. Standard output and devices are\n"
+    "written before any file is replaced. An output may not be the input (nor\n"
+    "/dev/stdin when the input is -), nor another output. A file name is never\n"
+    "empty, and given apart from its option it does not start with - (write\n"
+    "./-x). --version, --print-example and --print-schema take -o and no other\n"
+    "option. Ended by a signal (SIGINT, SIGTERM, SIGHUP, or any other that ends\n"
+    "a process and can be caught), the program removes its temporary files and\n"
+    "ends by that signal; a signal ignored when it starts stays ignored.\n"
     "\n"
     "Exit status: 0 done (a wall that fails a check is a result); 1 an output\n"
     "could not be written (the message says which files changed: none, unless\n"
@@ -92,15 +97,20 @@ bool ReadStream(std::FILE* file, const std::string& name, std::string& text, std
 // The input named on the command line: a file, a device or pipe that yields
 // one (such as /dev/stdin), or "-" for standard input. A folder is refused
 // before it reaches the JSON reader. A regular file read is recorded in
-// inputs, so that no output replaces it.
+// inputs, so that no output replaces it, and so is standard input as the
+// stream it is: an output named /dev/stdin or /dev/fd/0 would be the input.
 bool ReadInput(const std::string& path, std::string& text,
                std::vector<morvel_wall::InputFile>& inputs, std::string& error) {
     text.clear();
     morvel_wall::InputFile input;
     if (path == "-") {
-        if (morvel_wall::IdentifyInputDescriptor(0, "standard input", input)) {
-            inputs.push_back(input);
+        if (!morvel_wall::IdentifyInputDescriptor(0, "standard input", input)) {
+            input = morvel_wall::InputFile{};
+            input.name = "standard input";
+            input.regularFile = false;
         }
+        input.descriptor = 0;
+        inputs.push_back(input);
         return ReadStream(stdin, "standard input", text, error);
     }
     std::FILE* file = std::fopen(path.c_str(), "rb");
@@ -123,6 +133,62 @@ bool ReadInput(const std::string& path, std::string& text,
 bool WriteStdout(const std::string& text) {
     return std::fwrite(text.data(), 1, text.size(), stdout) == text.size() &&
            std::fflush(stdout) == 0;
+}
+
+// The options that take a file, and the flags, which take no value.
+const char* const kFileOptions[] = {"--svg", "--output"};
+const char* const kFlags[] = {"--json", "--fail-on-check", "--print-example", "--print-schema",
+                              "--version", "--help"};
+
+// The value an option takes from the argument after it, or from after "=",
+// checked before the parser sees the line. The parser takes the next argument
+// whatever it is, and takes "--svg=" (nothing after "=") as "--svg" followed
+// by that argument: "--output= wall.json" would replace the wall with its own
+// report, "--svg --json wall.json" would make a file named --json. So a file
+// name may not be empty, a separate one may not look like an option (a lone
+// "-" is standard output; "./-x" or "--svg=-x" names a file -x), and -o=x,
+// which would name the file "=x", is refused too. A flag given a value
+// ("--json=1") is named as such. Returns the message, or empty when the line
+// is sound; "--" ends the options.
+std::string CheckOptionValues(int argc, char** argv) {
+    const auto fileOption = [](const std::string& arg) -> const char* {
+        if (arg == "-o" || arg == "--output") return "--output";
+        if (arg == "--svg") return "--svg";
+        return nullptr;
+    };
+    for (int k = 1; k < argc; ++k) {
+        const std::string arg = argv[k];
+        if (arg == "--") break;
+        if (const char* option = fileOption(arg)) {
+            if (k + 1 == argc) break;  // the parser names the missing value
+            const std::string value = argv[++k];
+            if (value.empty()) return std::string(option) + " needs a file name";
+            if (value == "--") {
+                return std::string(option) +
+                       " needs a file name; -- ends the options (a file named --: ./--)";
+            }
+            if (value[0] == '-' && value != "-") {
+                return std::string(option) + " needs a file name; " + value +
+                       " is an option (a file of that name: ./" + value + ")";
+            }
+            continue;
+        }
+        if (arg == "-o=") return "--output needs a file name";
+        if (arg.compare(0, 3, "-o=") == 0) {
+            return arg + " would name the file \"" + arg.substr(2) + "\"; write -o " + arg.substr(3) +
+                   " or --output=" + arg.substr(3);
+        }
+        const std::size_t equals = arg.find('=');
+        if (arg.compare(0, 2, "--") != 0 || equals == std::string::npos) continue;
+        const std::string name = arg.substr(0, equals);
+        for (const char* option : kFileOptions) {
+            if (name == option && equals + 1 == arg.size()) return name + " needs a file name";
+        }
+        for (const char* flag : kFlags) {
+            if (name == flag) return name + " takes no value";
+        }
+    }
+    return std::string();
 }
 
 struct Options {
@@ -165,7 +231,9 @@ int ParseCommandLine(int argc, char** argv, Options& options) {
                  "(non-finite values as the strings NaN, Infinity, -Infinity)")
         ->disable_flag_override();
     file("--svg", svg, "also draw the section and the thrust chart into FILE\n(- for standard output)");
-    file("-o,--output", output, "write the report (or JSON) into FILE instead of\nstandard output (-)");
+    file("-o,--output", output,
+         "write the report (or JSON, or what a --print- option\n"
+         "prints) into FILE instead of standard output (-)");
     app.add_flag("--fail-on-check", failOnCheck,
                  "exit with status 3 when a stability or slab shear check\n"
                  "fails (otherwise a failed check is a result: status 0)")
@@ -178,13 +246,15 @@ int ParseCommandLine(int argc, char** argv, Options& options) {
         ->disable_flag_override();
     app.add_flag("--version", version, "print the version and stop")->disable_flag_override();
 
+    const std::string refused = CheckOptionValues(argc, argv);
+    if (!refused.empty()) return UsageError(refused);
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
         return WriteStdout(app.help()) ? 0 : Fail(kOutputError, "cannot write to standard output");
     } catch (const CLI::ArgumentMismatch& e) {
-        // The one mismatch left: an option without its value ("--svg: 1
-        // required FILE missing").
+        // The one mismatch left: an option without its value at the end of
+        // the line ("--svg: 1 required FILE missing").
         const std::string what = e.what();
         return UsageError(what.substr(0, what.find(':')) + " needs a file name");
     } catch (const CLI::ParseError& e) {
@@ -213,6 +283,31 @@ int ParseCommandLine(int argc, char** argv, Options& options) {
     options.printExample = example > 0;
     options.printSchema = schema > 0;
     options.version = version > 0;
+    // --version, --print-example and --print-schema print a text and stop:
+    // one of them at a time, and no option of an analysis beside them, which
+    // would be silently ignored. What they print may go to a file through -o,
+    // written as a report is.
+    const std::pair<const char*, bool> modes[] = {{"--version", options.version},
+                                                  {"--print-example", options.printExample},
+                                                  {"--print-schema", options.printSchema}};
+    const char* mode = nullptr;
+    for (const auto& m : modes) {
+        if (!m.second) continue;
+        if (mode != nullptr) {
+            return UsageError(std::string(mode) + " and " + m.first + " cannot be given together");
+        }
+        mode = m.first;
+    }
+    if (mode != nullptr) {
+        const auto refuse = [&](const std::string& what) {
+            return UsageError(std::string(mode) + " prints a text and stops: it takes no " + what);
+        };
+        if (!options.inputPath.empty()) return refuse("input file (" + options.inputPath + ")");
+        if (options.json) return refuse("--json");
+        if (options.failOnCheck) return refuse("--fail-on-check");
+        if (!svg.empty()) return refuse("--svg");
+        return -1;
+    }
     const bool reportToStdout = options.outputPath.empty() || options.outputPath == "-";
     if (options.svgPath == "-" && reportToStdout) {
         return UsageError("--svg - and the report would both go to standard output; "
@@ -230,13 +325,50 @@ extern "C" void RemovePendingFilesAndStop(int signal) {
     if (morvel_wall::PendingFiles* pending = g_pendingFiles.load()) pending->RemoveAll();
     // SA_RESETHAND put the default action back; raised again, the signal is
     // delivered when the handler returns and ends the process as it would
-    // have without the handler (the parent sees the signal).
+    // have without the handler (the parent sees the signal, a core is dumped
+    // where the signal dumps one).
     ::raise(signal);
 }
 
-// The signals that end a run from outside; one ignored (nohup) stays so.
+// Every signal whose default action ends the process and that a handler may
+// catch: from outside (kill, the terminal, a timer, a resource limit) or
+// from a fault of the program itself. SIGKILL cannot be caught; the signals
+// whose default is to stop, continue or be ignored leave the run going and
+// its temporary files to be finished or removed by it.
+std::vector<int> EndingSignals() {
+    std::vector<int> signals = {SIGHUP,  SIGINT,  SIGQUIT, SIGILL,  SIGTRAP, SIGABRT, SIGBUS,
+                                SIGFPE,  SIGUSR1, SIGSEGV, SIGUSR2, SIGPIPE, SIGALRM, SIGTERM,
+                                SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGSYS};
+#ifdef SIGSTKFLT
+    signals.push_back(SIGSTKFLT);
+#endif
+#ifdef SIGIO
+    signals.push_back(SIGIO);
+#elif defined(SIGPOLL)
+    signals.push_back(SIGPOLL);
+#endif
+#ifdef SIGPWR
+    signals.push_back(SIGPWR);
+#endif
+#ifdef SIGEMT
+    signals.push_back(SIGEMT);
+#endif
+#ifdef SIGLOST
+    signals.push_back(SIGLOST);
+#endif
+#if defined(SIGRTMIN) && defined(SIGRTMAX)
+    // SIGRTMIN is read at run time: the C library keeps the first few
+    // real-time signals for its threads and leaves them out.
+    for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) signals.push_back(signal);
+#endif
+    return signals;
+}
+
+// Installs the handler for every ending signal; one ignored when the program
+// started (nohup, a parent that ignores SIGINT) stays ignored. While the
+// handler runs, the other signals wait, so that it is not entered twice.
 void RemoveTemporaryFilesOnSignals() {
-    const int signals[] = {SIGINT, SIGTERM, SIGHUP, SIGPIPE};
+    const std::vector<int> signals = EndingSignals();
     struct sigaction action {};
     action.sa_handler = RemovePendingFilesAndStop;
     action.sa_flags = static_cast<int>(SA_RESETHAND);
@@ -244,23 +376,16 @@ void RemoveTemporaryFilesOnSignals() {
     for (const int signal : signals) sigaddset(&action.sa_mask, signal);
     for (const int signal : signals) {
         struct sigaction old {};
-        if (::sigaction(signal, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) continue;
+        if (::sigaction(signal, nullptr, &old) != 0 || old.sa_handler == SIG_IGN) continue;
         ::sigaction(signal, &action, nullptr);
     }
 }
 
-int WriteFiles(const Options& options, const morvel_wall::WallInput& input,
-               const morvel_wall::WallAnalysis& analysis, const std::string& report,
-               const std::vector<morvel_wall::InputFile>& inputs) {
-    std::vector<morvel_wall::OutputFile> files;
-    if (options.svgPath == "-") {
-        files.push_back({"standard output", morvel_wall::SvgDrawing(input, analysis), 1});
-    } else if (!options.svgPath.empty()) {
-        files.push_back({options.svgPath, morvel_wall::SvgDrawing(input, analysis)});
-    }
-    if (!options.outputPath.empty() && options.outputPath != "-") {
-        files.push_back({options.outputPath, report});
-    }
+// Writes the outputs as one unit through the output writer, with the
+// temporary files covered by the signal handler.
+int WriteAll(const std::vector<morvel_wall::OutputFile>& files,
+             const std::vector<morvel_wall::InputFile>& inputs) {
+    RemoveTemporaryFilesOnSignals();
     morvel_wall::PendingFiles pending;
     morvel_wall::OutputOptions write;
     write.inputs = inputs;
@@ -279,6 +404,29 @@ int WriteFiles(const Options& options, const morvel_wall::WallInput& input,
     return Fail(kOutputError, error);
 }
 
+// The text for standard output (the report, or what a --print- option
+// prints) and the files of the command line, written as one unit. Standard
+// output joins the files as a stream written in place, which the writer
+// writes before it replaces any file: when standard output fails (a full
+// disk, a closed pipe), no file has changed. With no file to write, it is
+// written alone.
+int WriteOutputs(const Options& options, const std::string& text, const std::string& svg,
+                 const std::vector<morvel_wall::InputFile>& inputs) {
+    std::vector<morvel_wall::OutputFile> files;
+    const bool textToStdout = options.outputPath.empty() || options.outputPath == "-";
+    if (textToStdout) files.push_back({"standard output", text, 1});
+    if (options.svgPath == "-") {
+        files.push_back({"standard output", svg, 1});
+    } else if (!options.svgPath.empty()) {
+        files.push_back({options.svgPath, svg});
+    }
+    if (!textToStdout) files.push_back({options.outputPath, text});
+    if (files.size() == 1 && files[0].descriptor == 1) {
+        return WriteStdout(text) ? 0 : Fail(kOutputError, "cannot write to standard output");
+    }
+    return WriteAll(files, inputs);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -292,7 +440,7 @@ int main(int argc, char** argv) {
                                   std::to_string(MORVEL_VERSION_PATCH) + "\n"
             : options.printExample ? morvel_wall::BundledExampleText()
                                    : morvel_wall::WallSchemaJson();
-        return WriteStdout(text) ? 0 : Fail(kOutputError, "cannot write to standard output");
+        return WriteOutputs(options, text, std::string(), {});
     }
 
     std::string text = morvel_wall::BundledExampleText();
@@ -313,17 +461,14 @@ int main(int argc, char** argv) {
         return Fail(kInputError, source + ": " + error);
     }
 
-    // Every output is made in memory first, then the files are written as
-    // one unit: all of them, or none.
+    // Every output is made in memory first, then written as one unit: all of
+    // them, or none.
     const std::string report = options.json ? morvel_wall::JsonReport(input, analysis)
                                             : morvel_wall::TextReport(input, analysis, source);
-    RemoveTemporaryFilesOnSignals();
-    const int written = WriteFiles(options, input, analysis, report, inputs);
+    const std::string svg =
+        options.svgPath.empty() ? std::string() : morvel_wall::SvgDrawing(input, analysis);
+    const int written = WriteOutputs(options, report, svg, inputs);
     if (written != 0) return written;
-    const bool reportToStdout = options.outputPath.empty() || options.outputPath == "-";
-    if (reportToStdout && !WriteStdout(report)) {
-        return Fail(kOutputError, "cannot write to standard output");
-    }
     const morvel_wall::StabilityAnalysis& checks = analysis.stability;
     if (options.failOnCheck && checks.checked && checks.overall == morvel_wall::Verdict::Fail) {
         return Fail(kCheckFailed, source + ": the wall fails a check (see the verdicts)");

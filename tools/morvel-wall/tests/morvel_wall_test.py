@@ -528,6 +528,109 @@ class CommandLineTest(unittest.TestCase):
                 if "r.txt" in "".join(args):
                     self.assertEqual(read(os.path.join(d, "r.txt")), report_text())
 
+    def run_in(self, d, args):
+        return subprocess.run([PROGRAM, *[a.replace("{d}", d) for a in args]], cwd=d,
+                              capture_output=True, text=True)
+
+    def test_option_values_that_are_not_file_names(self):
+        # The parser would take the argument after an empty "--output=" as the
+        # file: the wall itself, an option, or "--". Each line is refused
+        # with the wall and its folder as they were.
+        N = " needs a file name"
+        cases = [
+            # (arguments, the message)
+            (["--output=", "wall.json"], "--output" + N),
+            (["--svg=", "wall.json"], "--svg" + N),
+            (["--output=", "--json", "wall.json"], "--output" + N),
+            (["--svg=", "--", "wall.json"], "--svg" + N),
+            (["wall.json", "--output="], "--output" + N),
+            (["wall.json", "--svg="], "--svg" + N),
+            (["-o=", "wall.json"], "--output" + N),
+            (["-o", "", "wall.json"], "--output" + N),
+            (["--output", "", "wall.json"], "--output" + N),
+            (["--svg", "", "wall.json"], "--svg" + N),
+            (["wall.json", "-o", ""], "--output" + N),
+            (["wall.json", "-o"], "--output" + N),
+            (["-o", "--json", "wall.json"], "--output needs a file name; --json is an option "
+                                            "(a file of that name: ./--json)"),
+            (["--svg", "-o", "r.txt", "wall.json"], "--svg needs a file name; -o is an option "
+                                                    "(a file of that name: ./-o)"),
+            (["--svg", "--", "wall.json"], "--svg needs a file name; -- ends the options "
+                                           "(a file named --: ./--)"),
+            (["-o=r.txt", "wall.json"], '-o=r.txt would name the file "=r.txt"; write -o r.txt or '
+                                        "--output=r.txt"),
+            # A flag given a value.
+            (["--json=1", "wall.json"], "--json takes no value"),
+            (["--json=", "wall.json"], "--json takes no value"),
+            (["--fail-on-check=0", "wall.json"], "--fail-on-check takes no value"),
+            (["--print-example=yes"], "--print-example takes no value"),
+            (["--print-schema=1"], "--print-schema takes no value"),
+            (["--version=1"], "--version takes no value"),
+            (["--help=1"], "--help takes no value"),
+        ]
+        wall = run("--print-example").stdout
+        for args, message in cases:
+            with self.subTest(args=args), tempfile.TemporaryDirectory() as d:
+                write(os.path.join(d, "wall.json"), wall)
+                result = self.run_in(d, args)
+                self.assertEqual(result.returncode, 2)
+                self.assertEqual(result.stderr, "morvel-wall: " + message +
+                                 "\nRun morvel-wall --help for the options.\n")
+                self.assertEqual(result.stdout, "")
+                self.assertEqual(os.listdir(d), ["wall.json"])
+                self.assertEqual(read(os.path.join(d, "wall.json")), wall)
+        # A file named like an option, given so that it cannot be mistaken.
+        for args, name in [(["-o", "./--json"], "--json"), (["--output=--json"], "--json"),
+                           (["--svg=-x.svg", "-o", "r.txt"], "-x.svg"), (["-o-r.txt"], "-r.txt")]:
+            with self.subTest(args=args), tempfile.TemporaryDirectory() as d:
+                result = self.run_in(d, args)
+                self.assertEqual(result.returncode, 0, result.stderr)
+                self.assertIn(name, os.listdir(d))
+
+    def test_print_options_write_their_text_or_refuse_what_they_would_ignore(self):
+        # --version, --print-example and --print-schema take -o, written as
+        # a report is; an option of an analysis beside them is refused.
+        example_text = run("--print-example").stdout
+        schema_text = run("--print-schema").stdout
+        version = run("--version").stdout
+        self.assertRegex(version, r"^morvel-wall \d+\.\d+\.\d+\n$")
+        cases = [
+            # (arguments, exit status, standard output, files afterwards, message)
+            (["--print-example", "-o", "wall.json"], 0, "", {"wall.json": example_text}, None),
+            (["--print-example", "-o", "old.json"], 0, "", {"old.json": example_text}, None),
+            (["--print-schema", "--output={d}/schema.json"], 0, "", {"schema.json": schema_text}, None),
+            (["--version", "-o", "v.txt"], 0, "", {"v.txt": version}, None),
+            (["--print-example", "-o", "-"], 0, example_text, {}, None),
+            (["--print-example", "--svg", "x.svg"], 2, "", {},
+             "--print-example prints a text and stops: it takes no --svg"),
+            (["--print-schema", "-o", "s.json", "--svg", "x.svg"], 2, "", {},
+             "--print-schema prints a text and stops: it takes no --svg"),
+            (["--print-example", "old.json"], 2, "", {},
+             "--print-example prints a text and stops: it takes no input file (old.json)"),
+            (["--version", "--json"], 2, "", {}, "--version prints a text and stops: it takes no --json"),
+            (["--print-schema", "--fail-on-check"], 2, "", {},
+             "--print-schema prints a text and stops: it takes no --fail-on-check"),
+            (["--print-example", "--print-schema"], 2, "", {},
+             "--print-example and --print-schema cannot be given together"),
+            (["--version", "--print-example", "-o", "v.txt"], 2, "", {},
+             "--version and --print-example cannot be given together"),
+        ]
+        for args, status, stdout, files, message in cases:
+            with self.subTest(args=args), tempfile.TemporaryDirectory() as d:
+                write(os.path.join(d, "old.json"), "old")
+                result = self.run_in(d, args)
+                self.assertEqual(result.returncode, status, result.stderr)
+                self.assertEqual(result.stdout, stdout)
+                if message is None:
+                    self.assertEqual(result.stderr, "")
+                else:
+                    self.assertEqual(result.stderr, "morvel-wall: " + message +
+                                     "\nRun morvel-wall --help for the options.\n")
+                expected = dict({"old.json": "old"}, **files)
+                self.assertEqual(sorted(os.listdir(d)), sorted(expected))
+                for name, content in expected.items():
+                    self.assertEqual(read(os.path.join(d, name)), content, name)
+
     def test_help_lists_every_option(self):
         result = run("--help")
         self.assertEqual(result.returncode, 0)
@@ -810,28 +913,45 @@ class OutputFilesTest(unittest.TestCase):
             os.link(os.path.join(d, "w.json"), os.path.join(d, "hard.json"))
 
         cases = [
-            # (what, arguments, input on standard input, output named in the message)
-            ("the same name", ["{d}/w.json", "--output", "{d}/w.json"], False, "{d}/w.json"),
-            ("through a link", ["{d}/w.json", "--output", "{d}/link.json"], False, "{d}/link.json"),
-            ("a second hard link", ["{d}/w.json", "--svg", "{d}/hard.json"], False, "{d}/hard.json"),
-            ("the input as standard input", ["-", "--output", "{d}/w.json"], True, "{d}/w.json"),
+            # (what, arguments, standard input: None, "file" (w.json) or "pipe",
+            #  output named in the message)
+            ("the same name", ["{d}/w.json", "--output", "{d}/w.json"], None, "{d}/w.json"),
+            ("through a link", ["{d}/w.json", "--output", "{d}/link.json"], None, "{d}/link.json"),
+            ("a second hard link", ["{d}/w.json", "--svg", "{d}/hard.json"], None, "{d}/hard.json"),
+            ("the input as standard input", ["-", "--output", "{d}/w.json"], "file", "{d}/w.json"),
+            # Standard input by the names of its stream, a file or a pipe:
+            # the input, not a stream that cannot be written.
+            ("/dev/stdin", ["-", "--output", "/dev/stdin"], "file", "/dev/stdin"),
+            ("/dev/stdin, a pipe", ["-", "--svg", "/dev/stdin"], "pipe", "/dev/stdin"),
+            ("/dev/fd/0, a pipe", ["-", "-o", "/dev/fd/0"], "pipe", "/dev/fd/0"),
+            ("/proc/self/fd/0", ["-", "--svg", "/proc/self/fd/0"], "file", "/proc/self/fd/0"),
+            ("/proc/self/fd/0, a pipe", ["-", "--svg", "/proc/self/fd/0"], "pipe", "/proc/self/fd/0"),
+            ("a link to /dev/stdin", ["-", "--svg", "{d}/stdin"], "pipe", "{d}/stdin"),
+            ("/dev/stdin, the input named and given on standard input",
+             ["{d}/w.json", "-o", "/dev/stdin"], "file", "/dev/stdin"),
         ]
         for what, args, stdin, output in cases:
+            if any(a.startswith("/proc/") for a in args) and not os.path.exists("/proc/self/fd"):
+                continue
             with self.subTest(what), tempfile.TemporaryDirectory() as d:
                 path = os.path.join(d, "w.json")
                 write(path, wall)
                 linked(d)
+                os.symlink("/dev/stdin", os.path.join(d, "stdin"))
                 with open(path) as f:
                     result = subprocess.run([PROGRAM, *[a.replace("{d}", d) for a in args]],
-                                            stdin=f if stdin else None, capture_output=True, text=True)
+                                            stdin=f if stdin == "file" else None,
+                                            input=wall if stdin == "pipe" else None,
+                                            capture_output=True, text=True)
                 self.assertEqual(result.returncode, 2)
-                name = "standard input" if stdin else args[0].replace("{d}", d)
+                name = "standard input" if args[0] == "-" else args[0].replace("{d}", d)
                 self.assertEqual(result.stderr,
                                  f"morvel-wall: cannot write {output.replace('{d}', d)}: it is also an "
                                  f"input ({name}), which the output would replace; give the output a "
                                  "file of its own\n")
+                self.assertEqual(result.stdout, "")
                 self.assertEqual(read(path), wall)
-                self.assertEqual(sorted(os.listdir(d)), ["hard.json", "link.json", "w.json"])
+                self.assertEqual(sorted(os.listdir(d)), ["hard.json", "link.json", "stdin", "w.json"])
 
     def test_long_file_names(self):
         # The temporary file beside the target needs a shorter name when the
@@ -845,26 +965,45 @@ class OutputFilesTest(unittest.TestCase):
                                 ["--output", "{d}/" + name], 0, {name: REPORT_MARK})
                 self.check_case(lambda d: None, ["--output", "{d}/" + name], 0, {name: REPORT_MARK})
 
+    # Every signal that ends the process by default and can be caught, as
+    # this platform defines them, and the ends of the real-time range.
+    ENDING_SIGNALS = [getattr(signal, name) for name in [
+        "SIGHUP", "SIGINT", "SIGQUIT", "SIGILL", "SIGTRAP", "SIGABRT", "SIGBUS", "SIGFPE",
+        "SIGUSR1", "SIGSEGV", "SIGUSR2", "SIGPIPE", "SIGALRM", "SIGTERM", "SIGSTKFLT", "SIGXCPU",
+        "SIGXFSZ", "SIGVTALRM", "SIGPROF", "SIGIO", "SIGPWR", "SIGSYS", "SIGEMT"]
+        if hasattr(signal, name)]
+    if hasattr(signal, "SIGRTMIN"):
+        ENDING_SIGNALS += [signal.SIGRTMIN, signal.SIGRTMIN + 1, signal.SIGRTMAX]
+
+    def start_stopped_at_a_fifo(self, d, sig, disposition):
+        """A run that waits on a FIFO that nobody reads, with the drawing's
+        temporary file already prepared; sig has the disposition given (and
+        no core file is dumped)."""
+        import resource
+        fifo = os.path.join(d, "pipe")
+        os.mkfifo(fifo)
+        write(os.path.join(d, "wall.svg"), "old drawing")
+
+        def prepare():
+            signal.signal(sig, disposition)
+            resource.setrlimit(resource.RLIMIT_CORE, (0, 0))
+
+        process = subprocess.Popen([PROGRAM, "--svg", os.path.join(d, "wall.svg"), "--output", fifo],
+                                   cwd=d, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
+                                   preexec_fn=prepare)
+        for _ in range(60000):  # a bound, not a timing: the run stops at the FIFO
+            if any(".tmp-" in name for name in os.listdir(d)):
+                break
+            if process.poll() is not None:
+                self.fail(process.stderr.read())
+            threading.Event().wait(0.01)
+        return process, fifo
+
     def test_signals_remove_temporary_files(self):
-        # The run waits on a FIFO that nobody reads, with the drawing's
-        # temporary file already prepared; the signal ends it there.
-        for sig in [signal.SIGINT, signal.SIGTERM, signal.SIGHUP]:
-            with self.subTest(signal.Signals(sig).name), tempfile.TemporaryDirectory() as d:
-                fifo = os.path.join(d, "pipe")
-                os.mkfifo(fifo)
-                write(os.path.join(d, "wall.svg"), "old drawing")
-                process = subprocess.Popen(
-                    [PROGRAM, "--svg", os.path.join(d, "wall.svg"), "--output", fifo],
-                    stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
-                    preexec_fn=lambda: [signal.signal(s, signal.SIG_DFL)
-                                        for s in (signal.SIGINT, signal.SIGTERM, signal.SIGHUP)])
+        for sig in self.ENDING_SIGNALS:
+            with self.subTest(signal=sig), tempfile.TemporaryDirectory() as d:
+                process, _ = self.start_stopped_at_a_fifo(d, sig, signal.SIG_DFL)
                 try:
-                    for _ in range(60000):  # a bound, not a timing: the run stops at the FIFO
-                        if any(".tmp-" in name for name in os.listdir(d)):
-                            break
-                        if process.poll() is not None:
-                            self.fail(process.stderr.read())
-                        threading.Event().wait(0.01)
                     process.send_signal(sig)
                     process.wait(timeout=60)
                 finally:
@@ -872,9 +1011,32 @@ class OutputFilesTest(unittest.TestCase):
                         process.kill()
                         process.wait()
                     process.stderr.close()
+                # Ended by the signal itself, as the parent must see it.
                 self.assertEqual(process.returncode, -sig)
                 self.assertEqual(sorted(os.listdir(d)), ["pipe", "wall.svg"])
                 self.assertEqual(read(os.path.join(d, "wall.svg")), "old drawing")
+
+    def test_signal_ignored_at_start_stays_ignored(self):
+        # nohup's SIGHUP, or a parent's ignored SIGUSR1: the run goes on and
+        # writes its outputs once the FIFO is read.
+        for sig in [signal.SIGHUP, signal.SIGUSR1]:
+            with self.subTest(signal=sig), tempfile.TemporaryDirectory() as d:
+                process, fifo = self.start_stopped_at_a_fifo(d, sig, signal.SIG_IGN)
+                try:
+                    process.send_signal(sig)
+                    reader = FifoReader(fifo)
+                    process.wait(timeout=60)
+                    reader.join(timeout=60)
+                    stderr = process.stderr.read()
+                finally:
+                    if process.poll() is None:
+                        process.kill()
+                        process.wait()
+                    process.stderr.close()
+                self.assertEqual(process.returncode, 0, stderr)
+                self.assertEqual(reader.data, report_text())
+                self.assertEqual(sorted(os.listdir(d)), ["pipe", "wall.svg"])
+                self.assertTrue(read(os.path.join(d, "wall.svg")).startswith("<?xml"))
 
     def test_fifo_is_written_in_place(self):
         # A FIFO stands in for a device: written as a shell redirection
@@ -902,6 +1064,28 @@ class OutputFilesTest(unittest.TestCase):
             self.assertEqual(read(svg), "old drawing")
             self.assertEqual(os.listdir(d), ["good.svg"])
             self.assertTrue(stat.S_ISCHR(os.stat("/dev/full").st_mode))
+
+    def test_failing_standard_output_changes_no_file(self):
+        # The report on standard output is written before any file is
+        # replaced: when it cannot be written, the drawing stays as it was.
+        cases = [
+            # (what, standard output redirected as, the message)
+            ("a full device", ">/dev/full", "cannot write standard output: No space left on device"),
+            ("closed", ">&-", "cannot write standard output: Bad file descriptor"),
+        ]
+        for what, redirection, message in cases:
+            if "/dev/full" in redirection and not os.path.exists("/dev/full"):
+                continue
+            with self.subTest(what), tempfile.TemporaryDirectory() as d:
+                svg = os.path.join(d, "good.svg")
+                write(svg, "old drawing")
+                result = subprocess.run(
+                    ["/bin/sh", "-c", f'exec "$0" --svg "$1" {redirection}', PROGRAM, svg],
+                    stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+                self.assertEqual(result.returncode, 1)
+                self.assertEqual(result.stderr, "morvel-wall: " + message + "\n")
+                self.assertEqual(read(svg), "old drawing")
+                self.assertEqual(os.listdir(d), ["good.svg"])
 
     def test_pseudo_file_is_refused_plainly(self):
         if not os.path.exists("/proc/version"):
