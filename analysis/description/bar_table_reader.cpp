@@ -1,9 +1,5 @@
 #include "description/bar_table_reader.hpp"
 
-#include <cstddef>
-#include <cstdint>
-#include <string>
-
 #include "description/scalar_field_reader.hpp"
 
 namespace morvel_wall {
@@ -15,15 +11,16 @@ bool CheckTableShape(ReadingContext& c, const JsonValue& table) {
                       " must be a non-empty array of bar areas (mm², one bar per row), got " +
                       DescribeJsonValue(table));
     }
-    if (table.items.size() > static_cast<std::size_t>(INT16_MAX) + 1) {
-        return c.Fail(Quoted("BarTable") + " has " + std::to_string(table.items.size()) +
-                      " rows; a 16-bit bar number reaches at most " +
-                      std::to_string(INT16_MAX + 1));
-    }
+    if (table.items.size() > kMaxBarTableRows) return c.Fail(BarTableRowsMessage(table.items.size()));
     return true;
 }
 
 }  // namespace
+
+std::string BarTableRowsMessage(std::size_t rows) {
+    return Quoted("BarTable") + " has " + std::to_string(rows) +
+           " rows; a 16-bit bar number reaches at most " + std::to_string(kMaxBarTableRows);
+}
 
 bool ReadBarTable(ReadingContext& c) {
     const InputField& field = *FindInputField("BarTable");

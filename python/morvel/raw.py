@@ -32,7 +32,7 @@ from typing import NamedTuple, Sequence, Tuple, Union
 import numpy as np
 
 from . import _core
-from .wall import Wall, raise_input_error
+from .wall import Wall, description_bytes, raise_input_error
 
 __all__ = [
     "WALL_RECORD", "BACK_SHAPE", "WEDGE_RECORD", "INNER_WEDGE_INFO", "PRESSURE_RECORD",
@@ -170,7 +170,7 @@ def records(wall: Union[Wall, str, bytes]) -> HostRecords:
     Raises :class:`morvel.InputError` for a wall that ``morvel-wall`` rejects.
     """
     text = wall.to_json() if isinstance(wall, Wall) else wall
-    data = text.encode("utf-8") if isinstance(text, str) else bytes(text)
+    data = description_bytes(text)
     with raise_input_error(data):
         w, flag, bars, spans, width = _core.read_wall_records(data)
     return HostRecords(np.frombuffer(w, WALL_RECORD).copy(), flag,

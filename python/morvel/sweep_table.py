@@ -72,14 +72,34 @@ def _boolean(cell: str) -> Any:
     return {"true": True, "false": False}.get(cell.lower(), cell)
 
 
+class _CellRejected(Exception):
+    """A cell whose row the table rejects, with the reason."""
+
+
+class _RepeatedKey(Exception):
+    pass
+
+
+def _unique_keys(pairs: List[Tuple[str, Any]]) -> Dict[str, Any]:
+    # json.loads keeps the last of repeated keys; the reader refuses them.
+    members = dict(pairs)
+    if len(members) != len(pairs):
+        raise _RepeatedKey
+    return members
+
+
 def _json_cell(cell: str, kind: type) -> Any:
     """A cell holding JSON text of the given kind; anything else stays text,
-    which the reader then rejects with the field's own message."""
+    which the reader then rejects with the field's own message. An object
+    with a key given twice rejects the row with the message of the reader's
+    JSON parser, as morvel-wall refuses such a description."""
     def no_constant(name: str) -> Any:
         raise ValueError(name)
 
     try:
-        value = json.loads(cell, parse_constant=no_constant)
+        value = json.loads(cell, parse_constant=no_constant, object_pairs_hook=_unique_keys)
+    except _RepeatedKey:
+        raise _CellRejected(_core.json_error(cell)) from None
     except (ValueError, RecursionError):
         return cell
     return value if isinstance(value, kind) else cell
@@ -122,8 +142,8 @@ _CONVERTERS: Dict[str, Callable[[str], Any]] = {
 
 def _column(name: str, kind: str, cells: Sequence[str], lines: List[int],
             rejected: Dict[int, str]) -> np.ndarray:
-    """The values of one column; an empty cell of a field that is not text
-    rejects its row and holds None (the base's value, never analysed)."""
+    """The values of one column; an empty cell of a field that is not text,
+    or a cell the table rejects, rejects its row and holds None (no value)."""
     if kind in _TEXT_KINDS:
         return np.array(cells, dtype=object)
     fast = _fast_column(cells, kind) if kind in _WHOLE_KINDS or kind == "real" else None
@@ -136,7 +156,11 @@ def _column(name: str, kind: str, cells: Sequence[str], lines: List[int],
             rejected.setdefault(row, f'line {lines[row]}: "{name}" is empty')
             values[row] = None
         else:
-            values[row] = convert(cell)
+            try:
+                values[row] = convert(cell)
+            except _CellRejected as rejection:
+                rejected.setdefault(row, f'line {lines[row]}: "{name}": {rejection}')
+                values[row] = None
     return values
 
 

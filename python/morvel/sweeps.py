@@ -11,7 +11,7 @@ import pandas as pd
 
 from . import _core
 from .naming import add_degree_columns, is_radian, python_name
-from .wall import Wall, example_wall
+from .wall import InputError, Wall, example_wall
 
 __all__ = ["sweep", "grid", "descriptions", "RESULT_COLUMNS", "VERDICT_COLUMNS", "WorkerImportError"]
 
@@ -59,6 +59,12 @@ def _check_columns(walls: pd.DataFrame) -> None:
     unknown = [c for c in walls.columns if c not in Wall.field_names]
     if unknown:
         raise KeyError(f"columns that are not Wall fields: {', '.join(map(str, unknown))}")
+    # Two columns of one field would each claim the field of every row.
+    repeated = walls.columns[walls.columns.duplicated()]
+    if len(repeated):
+        error = InputError(f'column "{repeated[0]}" is given more than once')
+        error.field = str(repeated[0])
+        raise error
 
 
 def _result_frame(values: np.ndarray, texts: Mapping[str, np.ndarray], index: pd.Index) -> pd.DataFrame:
@@ -74,15 +80,17 @@ def _empty_result(index: pd.Index) -> pd.DataFrame:
 
 
 def _column_values(column: pd.Series) -> Tuple[np.ndarray, Optional[np.ndarray]]:
-    """A column as the native sweep takes it, and where it holds pandas' NA
+    """A column as the native sweep takes it, and where it holds no value
     (None when nowhere). Nullable columns (Int64, Float64, boolean, string)
-    without NA become plain numpy arrays; with NA, and object columns that
-    hold NA, become objects with None (the base's value) in its place."""
+    without NA become plain numpy arrays; with NA, and object columns with a
+    cell that pandas counts as missing (None, NaN, NA, NaT), become objects
+    with None in its place, a row the sweep rejects. A NaN in a float column
+    is a value, which the reader rejects with its own message."""
     if isinstance(column.dtype, np.dtype):
         values = column.to_numpy()
         if values.dtype != object:
             return values, None
-        missing = np.fromiter((v is pd.NA for v in values), bool, len(values))
+        missing = column.isna().to_numpy(bool)
     else:
         missing = column.isna().to_numpy(bool)
         numpy_dtype = getattr(column.dtype, "numpy_dtype", None)
@@ -97,17 +105,22 @@ def _column_values(column: pd.Series) -> Tuple[np.ndarray, Optional[np.ndarray]]
 
 
 def _plan(walls: pd.DataFrame, base: Wall) -> Tuple["_core.Sweep", Dict[int, str]]:
-    """The native sweep of a table, and the rows it must reject for a field
-    without a value (NA): row -> the first such field."""
+    """The native sweep of a table, and the rows it must reject before the
+    reader sees them: row -> why. A field without a value comes first, then
+    a cell that cannot become JSON text (a lone surrogate, a bar table too
+    long), each the first of its row in column order."""
     columns = []
-    missing: Dict[int, str] = {}
+    rejected: Dict[int, str] = {}
     for name in walls.columns:
         values, na = _column_values(walls[name])
         columns.append((str(name), values))
         if na is not None:
             for row in np.flatnonzero(na):
-                missing.setdefault(int(row), str(name))
-    return _core.Sweep(base._members(), columns, len(walls)), missing
+                rejected.setdefault(int(row), missing_value_message(str(name)))
+    job = _core.Sweep(base._members(), columns, len(walls))
+    for row, message in job.rejected:
+        rejected.setdefault(row, message)
+    return job, rejected
 
 
 def missing_value_message(field: str) -> str:
@@ -116,7 +129,7 @@ def missing_value_message(field: str) -> str:
 
 def _sweep_local(walls: pd.DataFrame, base: Wall, workers: int, progress: Optional[bool]) -> pd.DataFrame:
     rows = len(walls)
-    job, missing = _plan(walls, base)
+    job, rejected = _plan(walls, base)
     values = np.empty((rows, len(_NATIVE_COLUMNS)), np.float32)
     texts = {name: np.full(rows, "", dtype=object) for name in _TEXT_COLUMNS}
     texts["error"] = np.full(rows, None, dtype=object)
@@ -135,13 +148,13 @@ def _sweep_local(walls: pd.DataFrame, base: Wall, workers: int, progress: Option
     finally:
         if bar is not None:
             bar.close()
-    # A row with NA ran with the base's value in its place: its figures and
-    # messages are not those of the row.
-    for row, field in missing.items():
+    # A rejected row ran with the base's value in place of its cell: its
+    # figures and messages are not those of the row.
+    for row, message in rejected.items():
         values[row] = np.nan
         for name in VERDICT_COLUMNS + ("warnings", "notes"):
             texts[name][row] = ""
-        texts["error"][row] = missing_value_message(field)
+        texts["error"][row] = message
     return _result_frame(values, texts, walls.index)
 
 
@@ -186,11 +199,15 @@ def sweep(walls: Any, base: Optional[Wall] = None, *, workers: Optional[int] = N
     ----------
     walls : pandas.DataFrame or dask.dataframe.DataFrame
         Columns named after :class:`Wall` fields (e.g. ``FrictionAngle``,
-        ``Slope``); fields without a column take the base wall's value. A cell
-        holding None in an object column also takes the base value; a NaN in a
-        number column is an input error for that row, and so is pandas' NA
-        (in an ``Int64``, ``Float64``, ``boolean`` or any other column): the
-        row's error names the field.
+        ``Slope``), each at most once; fields without a column take the base
+        wall's value. A cell without a value never does: pandas' NA (in an
+        ``Int64``, ``Float64``, ``boolean``, ``string`` or any other column)
+        and, in an object column, None, NaN or NaT reject the row with the
+        error ``"Field" has no value (NA)``; a NaN in a float column is
+        rejected by the reader, as by :func:`morvel.analyse`. A cell that
+        cannot become a description (text with a lone surrogate, a bar table
+        of more rows than a bar number reaches) rejects its row with the
+        message :func:`morvel.analyse` raises.
     base : Wall, optional
         The wall the rows vary; by default the one :func:`grid` kept with the
         table, else :func:`example_wall`.
@@ -240,6 +257,10 @@ def sweep(walls: Any, base: Optional[Wall] = None, *, workers: Optional[int] = N
 
     Raises
     ------
+    KeyError
+        A column that is not a :class:`Wall` field.
+    InputError
+        A column given more than once.
     WorkerImportError
         A worker of ``client`` cannot import morvel.
 
@@ -397,8 +418,9 @@ def descriptions(walls: pd.DataFrame, base: Optional[Wall] = None) -> List[str]:
 
     The text :func:`sweep` hands the reader for each row: the base wall with
     the row's values in place (the same rules for ``base`` and for fields the
-    table leaves to the reader). A field that holds NA, for which
-    :func:`sweep` rejects the row, shows the base's value. Saved to a file, ``morvel-wall`` reads it
+    table leaves to the reader). A cell without a value, or one that cannot
+    become JSON text, for which :func:`sweep` rejects the row, shows the
+    base's value. Saved to a file, ``morvel-wall`` reads it
     as the same wall, which helps to look into a rejected row.
     """
     _check_columns(walls)

@@ -211,9 +211,7 @@ class Wall:
                 name = os.fsdecode(name)
             with open(name, "rb") as f:
                 text = _read_description(f, name)
-        # The reader takes the bytes as a file holds them and checks the
-        # encoding itself, as the command line does.
-        data = text.encode("utf-8") if isinstance(text, str) else bytes(text)
+        data = description_bytes(text)
         with raise_input_error(data, source=str(name)):
             return cls._from_read(_core.read_wall(data, str(name)))
 
@@ -244,6 +242,14 @@ class Wall:
 
     def _members(self) -> List[tuple]:
         return [(n, getattr(self, n)) for n in self.field_names]
+
+
+def description_bytes(text: Union[str, bytes]) -> bytes:
+    """Description text as the bytes the reader takes. The reader checks the
+    encoding itself, as the command line does: a lone surrogate in a str,
+    which UTF-8 has no form for, goes through as the bytes that would encode
+    it and the reader rejects it where it stands, as in a file."""
+    return text.encode("utf-8", "surrogatepass") if isinstance(text, str) else bytes(text)
 
 
 def _read_description(stream: IO[Any], name: str) -> Union[str, bytes]:

@@ -3,7 +3,9 @@
 // converts; the analysis itself is morvel_analysis's, reached through the
 // same functions the command line calls. Native work runs with the GIL
 // released: the library is reentrant and each call has its own records.
+#include "description/bar_table_reader.hpp"
 #include "description/bundled_example.hpp"
+#include "description/json_document.hpp"
 #include "description/wall_description_text.hpp"
 #include "output/output_file.hpp"
 #include "sweep/sweep_rows.hpp"
@@ -24,6 +26,7 @@
 #include <algorithm>
 #include <atomic>
 #include <csignal>
+#include <cstdio>
 #include <iterator>
 #include <optional>
 #include <tuple>
@@ -49,6 +52,30 @@ struct WallInputError : std::runtime_error {
 };
 
 // --- Python values to JSON text ---------------------------------------------
+
+// The UTF-8 bytes of a Python string. A str may hold a lone surrogate
+// (U+D800 to U+DFFF: "\ud800", or a file name's undecodable byte as
+// os.fsdecode gives it), which has no UTF-8 form and so cannot reach the
+// reader: the wall is rejected naming the field and where the surrogate
+// stands. `what` says which part of the field holds the text.
+std::string Utf8(py::handle text, const std::string& field, const char* what) {
+    Py_ssize_t size = 0;
+    const char* bytes = PyUnicode_AsUTF8AndSize(text.ptr(), &size);
+    if (bytes != nullptr) return std::string(bytes, static_cast<std::size_t>(size));
+    PyErr_Clear();
+    const Py_ssize_t length = PyUnicode_GetLength(text.ptr());
+    for (Py_ssize_t k = 0; k < length; ++k) {
+        const Py_UCS4 c = PyUnicode_ReadChar(text.ptr(), k);
+        if (c >= 0xD800 && c <= 0xDFFF) {
+            char code[8];
+            std::snprintf(code, sizeof code, "%04X", static_cast<unsigned>(c));
+            throw WallInputError(morvel_wall::Quoted(field) + " holds " + what +
+                                 " with a lone surrogate (U+" + code + " at character " +
+                                 std::to_string(k) + "), which is not Unicode text");
+        }
+    }
+    throw py::error_already_set();  // not a str at all: the caller checked that it is
+}
 
 // Python values as JSON: bool, int, float (numpy scalars included), str, or
 // a sequence of those. Anything else is a TypeError naming the field. Made
@@ -89,14 +116,30 @@ private:
         } else if (py::isinstance<py::float_>(value) || py::isinstance(value, floating_)) {
             morvel_wall::AppendJsonNumber(out, py::cast<double>(value));
         } else if (py::isinstance<py::str>(value)) {
-            morvel_wall::AppendJsonString(out, value.cast<std::string>());
+            morvel_wall::AppendJsonString(out, Utf8(value, field, "text"));
         } else if (py::isinstance<py::dict>(value)) {
             AppendObject(out, value, field, open);
         } else if (py::isinstance<py::sequence>(value) || py::isinstance(value, ndarray_)) {
+            if (open.empty() && field == "BarTable") CheckBarTableRows(value);
             AppendList(out, value, field, open);
         } else {
             throw py::type_error("field \"" + field + "\" cannot hold a value of type " +
                                  py::str(py::type::handle_of(value).attr("__name__")).cast<std::string>());
+        }
+    }
+
+    // A bar table longer than any bar number reaches is refused by its
+    // length, as the reader would refuse it, before any row is converted:
+    // a table of millions of rows would otherwise be written out and parsed
+    // whole first.
+    static void CheckBarTableRows(py::handle table) {
+        const Py_ssize_t rows = PyObject_Length(table.ptr());
+        if (rows < 0) {
+            PyErr_Clear();  // no length (a 0-d array): the walk below says what it is
+            return;
+        }
+        if (static_cast<std::size_t>(rows) > morvel_wall::kMaxBarTableRows) {
+            throw WallInputError(morvel_wall::BarTableRowsMessage(static_cast<std::size_t>(rows)));
         }
     }
 
@@ -122,7 +165,7 @@ private:
         bool first = true;
         for (const auto& item : py::reinterpret_borrow<py::dict>(object)) {
             if (!first) out += ", ";
-            const std::string key = py::str(item.first).cast<std::string>();
+            const std::string key = Utf8(py::str(item.first), field, "a member name");
             morvel_wall::AppendJsonString(out, key);
             out += ": ";
             Append(out, item.second, field + "." + key, open);
@@ -157,6 +200,43 @@ std::vector<DescriptionMember> Members(const std::vector<std::pair<std::string, 
         if (!value.is_none()) members.push_back({name, json.Text(value, name)});
     }
     return members;
+}
+
+// --- File names ----------------------------------------------------------------
+
+// A file name that is not UTF-8 reaches Python as os.fsdecode gives it: each
+// byte that does not decode becomes a lone surrogate (U+DC80 to U+DCFF).
+
+// The name for messages: its UTF-8 text, with a byte that is not UTF-8
+// shown as \xNN, as the reader shows bytes it cannot print.
+std::string ShownName(const py::str& name) {
+    Py_ssize_t size = 0;
+    if (const char* bytes = PyUnicode_AsUTF8AndSize(name.ptr(), &size)) {
+        return std::string(bytes, static_cast<std::size_t>(size));
+    }
+    PyErr_Clear();
+    py::object raw = py::reinterpret_steal<py::object>(
+        PyUnicode_AsEncodedString(name.ptr(), "utf-8", "surrogateescape"));
+    if (!raw) {  // a surrogate no byte stands for: shown as \udXXX
+        PyErr_Clear();
+        return name.attr("encode")("utf-8", "backslashreplace").cast<std::string>();
+    }
+    return raw.attr("decode")("utf-8", "backslashreplace").attr("encode")("utf-8").cast<std::string>();
+}
+
+// The bytes the file system knows a path by.
+std::string PathBytes(py::handle path) {
+    return py::module_::import("os").attr("fsencode")(path).cast<std::string>();
+}
+
+// Raises a Python exception of this type whose message may hold a path's
+// bytes that are not UTF-8, shown as \xNN.
+[[noreturn]] void RaiseWithPath(PyObject* type, const std::string& message) {
+    py::object text = py::reinterpret_steal<py::object>(PyUnicode_DecodeUTF8(
+        message.data(), static_cast<Py_ssize_t>(message.size()), "backslashreplace"));
+    if (!text) throw py::error_already_set();
+    PyErr_SetObject(type, text.ptr());
+    throw py::error_already_set();
 }
 
 // --- Results ------------------------------------------------------------------
@@ -307,7 +387,8 @@ py::object StabilityDict(const morvel_wall::StabilityAnalysis& a) {
     return d;
 }
 
-std::shared_ptr<WallRun> Run(const std::string& text, const std::string& source) {
+std::shared_ptr<WallRun> Run(const std::string& text, const py::str& sourceName) {
+    const std::string source = ShownName(sourceName);
     auto run = std::make_shared<WallRun>();
     std::string error;
     bool ok = false;
@@ -321,10 +402,14 @@ std::shared_ptr<WallRun> Run(const std::string& text, const std::string& source)
 
 // --- Sweeps -------------------------------------------------------------------
 
-// A plan with the column arrays it points into, kept alive with it.
+// A plan with the column arrays it points into, kept alive with it, and the
+// rows whose cells the reader could not be handed (text with a lone
+// surrogate, a bar table too long), each with the message that rejects it.
+// Such a cell runs as "no value"; the caller replaces that row's results.
 struct SweepJob {
     SweepPlan plan;
     std::vector<py::array> arrays;
+    std::vector<std::pair<std::size_t, std::string>> rejected;
 };
 
 std::shared_ptr<SweepJob> MakeSweep(const std::vector<std::pair<std::string, py::object>>& base,
@@ -363,11 +448,20 @@ std::shared_ptr<SweepJob> MakeSweep(const std::vector<std::pair<std::string, py:
             column.whole = static_cast<const int64_t*>(keep(a));
         } else {
             // Anything else (text, lists, unsigned or mixed objects): each
-            // row as JSON now, while the GIL is held; None keeps the base value.
+            // row as JSON now, while the GIL is held. None is a row the
+            // caller rejects (a cell without a value) and runs as the base.
             column.kind = SweepColumn::Kind::Json;
             const JsonValues json;
             for (py::handle item : py::iter(values)) {
-                column.json.push_back(item.is_none() ? std::string() : json.Text(item, name));
+                std::string text;
+                if (!item.is_none()) {
+                    try {
+                        text = json.Text(item, name);
+                    } catch (const WallInputError& error) {
+                        job->rejected.emplace_back(column.json.size(), error.what());
+                    }
+                }
+                column.json.push_back(std::move(text));
             }
             if (column.json.size() != rows) {
                 throw py::value_error("column \"" + name + "\" must hold one value per row");
@@ -471,9 +565,9 @@ private:
 // The identity of the regular file open as descriptor fd, as (name, device,
 // inode); None for anything else (a pipe, a terminal), which no output can
 // replace.
-py::object InputIdentity(int fd, const std::string& name) {
+py::object InputIdentity(int fd, const py::str& name) {
     morvel_wall::InputFile input;
-    if (!morvel_wall::IdentifyInputDescriptor(fd, name, input)) return py::none();
+    if (!morvel_wall::IdentifyInputDescriptor(fd, ShownName(name), input)) return py::none();
     return py::make_tuple(input.name, input.device, input.inode);
 }
 
@@ -484,8 +578,11 @@ morvel_wall::OutputFile OutputFromTuple(const py::handle item) {
     if (t.size() != 2 && t.size() != 3) {
         throw py::type_error("an output is (path, text) or (name, text, descriptor)");
     }
-    morvel_wall::OutputFile file{t[0].cast<std::string>(), t[1].cast<std::string>()};
-    if (t.size() == 3) file.descriptor = t[2].cast<int>();
+    // A path is opened by its bytes; a stream's name only shows in messages.
+    const bool stream = t.size() == 3;
+    morvel_wall::OutputFile file{stream ? ShownName(t[0]) : PathBytes(t[0]),
+                                 t[1].cast<std::string>()};
+    if (stream) file.descriptor = t[2].cast<int>();
     return file;
 }
 
@@ -516,9 +613,8 @@ void WriteFiles(const std::vector<py::tuple>& outputs,
         status = morvel_wall::WriteOutputs(files, error, options);
     }
     if (status == morvel_wall::OutputStatus::Written) return;
-    if (status == morvel_wall::OutputStatus::SameFile) throw py::value_error(error);
-    PyErr_SetString(PyExc_OSError, error.c_str());
-    throw py::error_already_set();
+    RaiseWithPath(status == morvel_wall::OutputStatus::SameFile ? PyExc_ValueError : PyExc_OSError,
+                  error);
 }
 
 // --- The entry points on raw records ----------------------------------------
@@ -680,7 +776,8 @@ PYBIND11_MODULE(_core, m) {
           },
           "JSON text of a wall description from (name, value) pairs; None leaves a member out.");
     m.def("read_wall",
-          [](const std::string& text, const std::string& source) {
+          [](const std::string& text, const py::str& sourceName) {
+              const std::string source = ShownName(sourceName);
               morvel_wall::WallInput input;
               std::string error;
               bool ok = false;
@@ -693,6 +790,17 @@ PYBIND11_MODULE(_core, m) {
           },
           py::arg("text"), py::arg("source") = "",
           "Reads and checks a wall description; its fields as the library sees them.");
+
+    m.def("json_error",
+          [](const std::string& text) -> std::optional<std::string> {
+              morvel_wall::JsonValue root;
+              std::string error;
+              if (morvel_wall::ParseJsonDocument(text, root, error)) return std::nullopt;
+              return error;
+          },
+          py::arg("text"),
+          "Why the reader's JSON parser refuses text (a repeated key, bad syntax), or None "
+          "when it reads it.");
 
     m.def("read_wall_records",
           [](const std::string& text) {
@@ -773,21 +881,24 @@ PYBIND11_MODULE(_core, m) {
         .def_property_readonly("stability", [](const WallRun& r) { return StabilityDict(r.analysis.stability); })
         .def("json_report", [](const WallRun& r) { return morvel_wall::JsonReport(r.input, r.analysis); })
         .def("svg_drawing", [](const WallRun& r) { return morvel_wall::SvgDrawing(r.input, r.analysis); })
-        .def("text_report", [](const WallRun& r, const std::string& source) {
-            return morvel_wall::TextReport(r.input, r.analysis, source);
+        .def("text_report", [](const WallRun& r, const py::str& source) {
+            return morvel_wall::TextReport(r.input, r.analysis, ShownName(source));
         }, py::arg("source"));
 
     m.def("analyse_text", &Run, py::arg("text"), py::arg("source") = "",
           "Reads, checks and analyses a wall description given as JSON text.");
     m.def("analyse",
           [](const std::vector<std::pair<std::string, py::object>>& members) {
-              return Run(morvel_wall::DescriptionText(Members(members)), "");
+              return Run(morvel_wall::DescriptionText(Members(members)), py::str(""));
           },
           py::arg("members"), "Analyses a wall given as (name, value) pairs.");
 
     py::class_<SweepJob, std::shared_ptr<SweepJob>>(m, "Sweep")
         .def(py::init(&MakeSweep), py::arg("base"), py::arg("columns"), py::arg("rows"))
         .def_property_readonly("rows", [](const SweepJob& j) { return j.plan.rows; })
+        .def_property_readonly("rejected", [](const SweepJob& j) { return j.rejected; },
+                               "[(row, message)]: rows whose cells cannot become a description, "
+                               "in column order; their results are not theirs.")
         .def("description", [](const SweepJob& j, std::size_t row) {
             if (row >= j.plan.rows) throw py::index_error("row outside the sweep");
             return morvel_wall::RowDescription(j.plan, row);

@@ -1,7 +1,10 @@
 """morvel.analyse against morvel-wall: the same reports, messages and values."""
 
+import collections.abc
 import dataclasses
 import io
+import os
+import re
 import json
 import random
 import subprocess
@@ -12,7 +15,7 @@ import pandas as pd
 import pytest
 
 import morvel
-from morvel import _core
+from morvel import _core, raw
 from morvel.naming import python_name
 from conftest import EXAMPLE_FILES, bits, cli_message, example_dict, run_cli
 
@@ -137,6 +140,92 @@ def _nested(depth):
 def test_lists_that_never_end_are_refused_before_the_stack_runs_out(bars, message, convert):
     with pytest.raises(ValueError, match=f'"BarTable" holds .*{message}'):
         convert(morvel.example_wall().replace(BarTable=bars))
+
+
+# Ways a wall held in memory reaches the reader.
+CONVERSIONS = {
+    "analyse": morvel.analyse,
+    "analyse a mapping": lambda wall: morvel.analyse(wall.to_dict()),
+    "to_json": lambda wall: wall.to_json(),
+    "raw.records": raw.records,
+}
+
+
+@pytest.mark.parametrize("changes, message", [
+    ({"Title": "\ud800"}, 'field "Title" holds text with a lone surrogate (U+D800 at character 0)'),
+    ({"ForceUnit": "k\udcff"}, 'field "ForceUnit" holds text with a lone surrogate (U+DCFF at character 1)'),
+    ({"Stability": {"BaseFriction\udfff": 0.5}},
+     'field "Stability" holds a member name with a lone surrogate (U+DFFF at character 12)'),
+    ({"BarTable": [126.7, "a\udc80"]},
+     'field "BarTable" holds text with a lone surrogate (U+DC80 at character 1)'),
+], ids=["Title", "ForceUnit", "member name", "list item"])
+@pytest.mark.parametrize("convert", CONVERSIONS.values(), ids=CONVERSIONS.keys())
+def test_text_with_a_lone_surrogate_is_an_input_error_naming_its_field(changes, message, convert):
+    # A lone surrogate has no UTF-8 form: no description can hold it.
+    with pytest.raises(morvel.InputError, match=f"^{re.escape(message)}, which is not Unicode text$") as error:
+        convert(morvel.example_wall().replace(**changes))
+    if convert is morvel.analyse:
+        assert error.value.field == next(iter(changes))
+
+
+@pytest.mark.parametrize("read", [morvel.Wall.from_json, raw.records], ids=["from_json", "raw.records"])
+def test_description_text_with_a_lone_surrogate_is_refused_by_the_reader(read, write_wall):
+    # The text goes to the reader as the bytes a file would hold, and is
+    # refused where the surrogate stands, as morvel-wall refuses that file.
+    text = morvel.example_wall().to_json().replace('"kN"', '"k\ud800N"')
+    path = write_wall("")
+    path.write_bytes(text.encode("utf-8", "surrogatepass"))
+    with pytest.raises(morvel.InputError) as error:
+        read(text)
+    assert str(error.value) == cli_message(path)[len(f"{path}: "):]
+    assert "ill-formed UTF-8" in str(error.value)
+
+
+def test_a_file_name_that_is_not_utf8_shows_its_bytes(tmp_path):
+    name = os.fsdecode(os.fsencode(tmp_path) + b"/wall-\xff.json")
+    with open(name, "w", encoding="utf-8") as f:
+        f.write(morvel.example_wall().replace(WallHeight=-6.0).to_json())
+    shown = f"{tmp_path}/wall-\\xff.json"
+    for read in (morvel.analyse, morvel.Wall.from_json):
+        with pytest.raises(morvel.InputError) as error:
+            read(name)
+        assert str(error.value).startswith(f'{shown}: field "WallHeight" must be a number')
+        assert (error.value.field, error.value.value) == ("WallHeight", -6.0)
+    report = morvel.analyse(morvel.example_wall()).report(name)
+    assert f"Input: {shown}\n" in report
+
+
+class _EntriesNeverRead(collections.abc.Sequence):
+    """A bar table of a given length whose entries fail the test when read."""
+
+    def __init__(self, rows):
+        self.rows = rows
+
+    def __len__(self):
+        return self.rows
+
+    def __getitem__(self, row):
+        raise AssertionError("an entry of the bar table was converted")
+
+
+@pytest.mark.parametrize("rows", [32_769, 10_000_000])
+@pytest.mark.parametrize("convert", CONVERSIONS.values(), ids=CONVERSIONS.keys())
+def test_a_bar_table_too_long_is_refused_by_its_length_alone(rows, convert):
+    # The reader's own message, as for the same table in a file.
+    with pytest.raises(morvel.InputError) as from_text:
+        morvel.Wall.from_json(json.dumps(example_dict() | {"BarTable": [126.7] * 32_769}))
+    expected = str(from_text.value).replace("32769", str(rows))
+    assert expected == f'field "BarTable" has {rows} rows; a 16-bit bar number reaches at most 32768'
+    with pytest.raises(morvel.InputError, match=f"^{re.escape(expected)}$"):
+        convert(morvel.example_wall().replace(BarTable=_EntriesNeverRead(rows)))
+    with pytest.raises(morvel.InputError, match=f"^{re.escape(expected)}$"):
+        convert(morvel.example_wall().replace(BarTable=np.broadcast_to(np.float32(126.7), rows)))
+
+
+def test_the_longest_bar_table_reaches_the_reader():
+    wall = morvel.example_wall().replace(BarTable=[126.7] * 32_768, HeelBarNo=32_767)
+    read = morvel.analyse(wall).wall
+    assert len(read.BarTable) == 32_768 and read.BarTable[32_767] == np.float32(126.7)
 
 
 @pytest.mark.parametrize("depth", [1, 31])

@@ -8,7 +8,7 @@ import pandas as pd
 import pytest
 
 import morvel
-from morvel.sweeps import VALUE_COLUMNS
+from morvel.sweeps import VALUE_COLUMNS, VERDICT_COLUMNS
 from conftest import bits
 
 VARIED = os.environ["MORVEL_VARIED_WALLS"]
@@ -78,7 +78,7 @@ def test_a_bad_row_gets_its_message_and_stops_nothing():
     ("StemBarNo", pd.array([2, pd.NA, 4], dtype="Int64"), [2, 3, 4]),
     ("Slope", pd.array([True, pd.NA, False], dtype="boolean"), [True, True, False]),
     ("Title", pd.array(["a", pd.NA, "c"], dtype="string"), ["a", "b", "c"]),
-    ("BarTable", [[100.0, 200.0, 300.0, 400.0, 500.0], pd.NA, None], None),
+    ("BarTable", [[100.0, 200.0, 300.0, 400.0, 500.0], pd.NA, [150.0, 250.0, 350.0, 450.0]], None),
 ], ids=["Float64", "Int64", "boolean", "string", "object"])
 def test_a_cell_without_a_value_rejects_its_row_alone(name, values, plain):
     walls = pd.DataFrame({name: values, "Cohesion": [0.0, 5.0, 10.0]})
@@ -98,6 +98,35 @@ def test_a_cell_without_a_value_rejects_its_row_alone(name, values, plain):
                 bits(morvel.sweep(twin)[list(VALUE_COLUMNS)])).all()
 
 
+STABILITY = {"BaseFriction": 0.5, "AllowableBearing": 250}
+
+
+# Every spelling of "no value" that pandas knows, in an object column of each
+# kind of field: the row is rejected, never analysed as the base wall's value
+# (FrictionAngle 30, the base's Stability checks).
+@pytest.mark.parametrize("missing", [None, float("nan"), np.float32("nan"), pd.NA, pd.NaT,
+                                     np.datetime64("NaT")],
+                         ids=["None", "nan", "float32 nan", "NA", "NaT", "datetime64 NaT"])
+@pytest.mark.parametrize("name, first, last", [
+    ("FrictionAngle", 32.0, 34.0),
+    ("StemBarNo", 2, 4),
+    ("Slope", True, False),
+    ("Title", "a", "c"),
+    ("BarTable", [100.0, 200.0, 300.0, 400.0, 500.0], [150.0, 250.0, 350.0, 450.0]),
+    ("Stability", STABILITY, dict(STABILITY, BaseFriction=0.6)),
+])
+def test_a_missing_value_in_an_object_column_rejects_its_row(name, first, last, missing):
+    cells = pd.Series([first, missing, last], dtype=object)
+    walls = pd.DataFrame({name: cells, "Cohesion": [0.0, 5.0, 10.0]})
+    results = morvel.sweep(walls, workers=2)
+    assert results.error.tolist() == [None, f'"{name}" has no value (NA)', None]
+    assert np.isnan(results.loc[1, list(VALUE_COLUMNS)].to_numpy(np.float32)).all()
+    assert results.loc[1, list(VERDICT_COLUMNS) + ["warnings", "notes"]].tolist() == [""] * 6
+    expected, errors = one_at_a_time(walls.iloc[[0, 2]], morvel.example_wall())
+    assert errors == [None, None]
+    assert (bits(results.loc[[0, 2], list(VALUE_COLUMNS)]) == bits(expected)).all()
+
+
 def test_missing_columns_take_the_base_walls_values():
     base = morvel.example_wall().replace(Cohesion=0.0, SeismicCoefficient=0.1)
     walls = pd.DataFrame({"FrictionAngle": [28.0, 34.0]})
@@ -113,17 +142,17 @@ def test_missing_columns_take_the_base_walls_values():
 def test_columns_of_every_kind():
     base = morvel.example_wall()
     walls = pd.DataFrame({
-        "Title": ["a", None, "c"],                       # text, None keeps the base's
+        "Title": ["a", "b", "c"],                        # text
         "Slope": [True, False, True],                    # booleans
         "StemBarNo": [2, 3, 4],                          # integers
         "ToeBarNo": [1.0, 2.0, 3.0],                     # whole floats serve integer fields
         "HeelCover": np.array([90, 95, 100], np.float32),  # float32 widens exactly
-        "BarTable": [[100.0, 200.0, 300.0, 400.0, 500.0], None, base.BarTable],
+        "BarTable": [[100.0, 200.0, 300.0, 400.0, 500.0], [150.0, 250.0, 350.0, 450.0],
+                     base.BarTable],
     })
     results = morvel.sweep(walls)
     for row in range(len(walls)):
-        changes = {k: v for k, v in walls.loc[row].to_dict().items() if v is not None}
-        alone = morvel.analyse(base.replace(**changes))
+        alone = morvel.analyse(base.replace(**walls.loc[row].to_dict()))
         assert bits(results.ph[row]) == bits(alone.ph)
         assert bits(results.heel_cpt[row]) == bits(alone.shear_factors.cpt["heel slab"])
     assert results.error.isna().all()
@@ -144,6 +173,40 @@ def test_unknown_columns_and_other_tables_are_refused():
         morvel.sweep(pd.DataFrame({"Height": [6.0]}))
     with pytest.raises(TypeError):
         morvel.sweep([{"WallHeight": 6.0}])
+
+
+@pytest.mark.parametrize("columns, repeated", [
+    (["FrictionAngle", "FrictionAngle"], "FrictionAngle"),
+    (["Cohesion", "FrictionAngle", "Title", "FrictionAngle"], "FrictionAngle"),
+    (["Title", "Title", "Cohesion"], "Title"),
+])
+@pytest.mark.parametrize("call", [morvel.sweep, morvel.descriptions], ids=["sweep", "descriptions"])
+def test_a_column_given_twice_is_refused_by_name(columns, repeated, call):
+    cells = {"FrictionAngle": 31.0, "Cohesion": 5.0, "Title": "t"}
+    walls = pd.DataFrame([[cells[c] for c in columns]] * 2, columns=columns)
+    with pytest.raises(morvel.InputError, match=f'^column "{repeated}" is given more than once$') as error:
+        call(walls)
+    assert error.value.field == repeated
+
+
+@pytest.mark.parametrize("name, cell, message", [
+    ("Title", "lone \ud800", 'field "Title" holds text with a lone surrogate (U+D800 at character 5)'),
+    ("Stability", {"BaseFriction\udcff": 0.5}, 'field "Stability" holds a member name with a lone '
+                                                'surrogate (U+DCFF at character 12)'),
+    ("BarTable", [126.7] * 40_000, 'field "BarTable" has 40000 rows; a 16-bit bar number '
+                                   'reaches at most 32768'),
+], ids=["surrogate in text", "surrogate in a key", "bar table too long"])
+def test_a_cell_that_cannot_become_a_description_rejects_its_row_alone(name, cell, message):
+    good = getattr(morvel.example_wall(), name)
+    walls = pd.DataFrame({name: pd.Series([good, cell, good], dtype=object)})
+    results = morvel.sweep(walls, workers=2)
+    with pytest.raises(morvel.InputError) as alone:
+        morvel.analyse(morvel.example_wall().replace(**{name: cell}))
+    assert str(alone.value).startswith(message)
+    assert results.error.tolist() == [None, str(alone.value), None]
+    assert np.isnan(results.loc[1, list(VALUE_COLUMNS)].to_numpy(np.float32)).all()
+    assert results.verdict[1] == "" and results.verdict[0] != ""
+    assert (bits(results.ph[[0, 2]]) == bits(morvel.analyse(morvel.example_wall()).ph)).all()
 
 
 def test_an_empty_table_gives_an_empty_result():

@@ -16,7 +16,7 @@ import pytest
 
 import morvel
 from morvel.sweeps import VALUE_COLUMNS, VERDICT_COLUMNS
-from conftest import bits
+from conftest import bits, cli_message
 
 PROGRAM = os.environ["MORVEL_SWEEP"]
 VARIED = os.environ["MORVEL_VARIED_WALLS"]
@@ -156,6 +156,14 @@ CSV_CASES = {
     "a bar table as a JSON list": (
         'BarTable\n"[100, 200, 300, 400, 500.5]"\n"[1, NaN]"\n',
         [{"BarTable": [100.0, 200.0, 300.0, 400.0, 500.5]}, '"BarTable"']),
+    "a key given twice, in any place": (
+        'Stability\n'
+        '"{""BaseFriction"": 5, ""BaseFriction"": 0.6, ""AllowableBearing"": 300}"\n'
+        '"{""BaseFriction"": 0.6, ""AllowableBearing"": 300, ""AllowableBearing"": 300}"\n'
+        '"{""BaseFriction"": 0.3, ""AllowableBearing"": 300}"\n',
+        ['line 2: "Stability": field "BaseFriction" is given twice',
+         'line 3: "Stability": field "AllowableBearing" is given twice',
+         {"Stability": {"BaseFriction": 0.3, "AllowableBearing": 300}}]),
     "a Stability object as JSON text": (
         'Stability\n"{""BaseFriction"": 0.3, ""AllowableBearing"": 300}"\nnot an object\n',
         [{"Stability": {"BaseFriction": 0.3, "AllowableBearing": 300}},
@@ -186,6 +194,34 @@ def test_each_cell_is_read_as_its_fields_kind(name, tmp_path):
         assert got.error[row] == ""
         alone = morvel.analyse(morvel.example_wall().replace(**expected))
         assert bits(np.float32(got.ph[row])) == bits(alone.ph)
+
+
+def test_a_repeated_key_gets_the_message_morvel_wall_gives(tmp_path):
+    stability = '{"BaseFriction": 5, "AllowableBearing": 300, "BaseFriction": 0.6}'
+    wall = tmp_path / "wall.json"
+    wall.write_text(morvel.example_wall().replace(Stability=None).to_json()[:-1] + f', "Stability": {stability}}}',
+                    encoding="utf-8")
+    expected = cli_message(wall)[len(f"{wall}: "):]
+    table = tmp_path / "walls.csv"
+    table.write_text(pd.DataFrame({"Stability": [stability]}).to_csv(index=False), encoding="utf-8")
+    status, out, err = run(table, "-o", "-")
+    assert status == 0, err
+    assert pd.read_csv(io.StringIO(out)).error[0] == f'line 2: "Stability": {expected}'
+
+
+def test_file_names_that_are_not_utf8(tmp_path):
+    # Opened by their bytes; messages show a byte that is not UTF-8 as \xNN.
+    table = os.fsencode(tmp_path) + b"/walls-\xff.csv"
+    with open(table, "w", encoding="utf-8") as f:
+        f.write("FrictionAngle\n30\n")
+    output = os.fsencode(tmp_path) + b"/results-\xfe.csv"
+    status, _, err = run(os.fsdecode(table), "-o", os.fsdecode(output))
+    assert status == 0, err
+    with open(output, encoding="utf-8") as f:
+        assert f.read().startswith("FrictionAngle,ph,")
+    status, _, err = run(os.fsdecode(table), "-o", os.fsdecode(table))
+    assert status == 2
+    assert "walls-\\xff.csv" in err and "Traceback" not in err
 
 
 @pytest.mark.parametrize("output", ["-", "/dev/stdout"])
