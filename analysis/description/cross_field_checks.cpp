@@ -76,11 +76,13 @@ bool CheckSection(ReadingContext& c, Member member) {
     const std::string where = std::string(" of the ") + MemberName(member);
     // A slab shorter than T0/2 has its check section beyond its end, where
     // the taper extrapolates to any thickness: the wall is buildable, and the
-    // slab is simply not checked there. Its depth at the stem must still hold.
+    // slab is simply not checked there. Its depth at the stem must still
+    // hold. A slab so short that its taper is no number is no slab.
     const WallRecord& w = c.input().wall;
     const float halfT0 = (w.ToeEndThickness + w.ToeHaunch) / 2.0f;
     const float length = member == Member::ToeSlab ? w.ToeLength : w.HeelLength;
-    const bool sectionBeyondEnd = s.slab && !(halfT0 < length);
+    const bool sectionBeyondEnd =
+        s.slab && !(halfT0 < length) && s.thickness > -kInfinity && s.thickness < kInfinity;
     if (sectionBeyondEnd) {
         if (!(s.stemFaceDepth > 0.0f)) {
             return c.Fail(Quoted(kCovers[m]) +

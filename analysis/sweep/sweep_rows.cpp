@@ -10,7 +10,10 @@ namespace morvel_wall {
 const char* const kSweepValueNames[kSweepValueCount] = {
     "PH",      "PV",       "R",        "psi",     "outer_angle", "inner_angle",
     "stem_Ce", "stem_Cpt", "stem_Cdc", "toe_Ce",  "toe_Cpt",     "toe_Cdc",
-    "heel_Ce", "heel_Cpt", "heel_Cdc", "sliding_factor", "moment_ratio", "eccentricity", "q1"};
+    "heel_Ce", "heel_Cpt", "heel_Cdc", "sliding_factor", "moment_ratio", "eccentricity", "q1",
+    "ordinary_PH", "ordinary_sliding_factor", "ordinary_moment_ratio", "ordinary_eccentricity",
+    "ordinary_q1", "seismic_PH", "seismic_sliding_factor", "seismic_moment_ratio",
+    "seismic_eccentricity", "seismic_q1"};
 
 namespace {
 
@@ -45,11 +48,13 @@ float Single(double x) {
     return static_cast<float>(x);
 }
 
-void WriteStabilityValues(const StabilityAnalysis& s, float* v) {
-    if (s.sliding.hasValue) v[kSlidingFactor] = Single(s.sliding.value);
-    if (s.hasMomentRatio) v[kMomentRatio] = Single(s.momentRatio);
-    if (s.hasResultant) v[kEccentricity] = Single(s.eccentricity);
-    if (s.pressure.shape != BearingShape::None) v[kQ1] = Single(s.pressure.q1);
+// Fs, Mr / Mo, e and the checked q1 (the larger with and without a variable
+// surcharge) into v[first], v[first + 1], ...
+void WriteStabilityValues(const StabilityAnalysis& s, float* v, int first) {
+    if (s.sliding.hasValue) v[first] = Single(s.sliding.value);
+    if (s.hasMomentRatio) v[first + 1] = Single(s.momentRatio);
+    if (s.hasResultant) v[first + 2] = Single(s.eccentricity);
+    if (s.bearing.hasValue) v[first + 3] = Single(s.bearing.value);
 }
 
 void WriteValues(const WallRun& run, float* v) {
@@ -67,7 +72,12 @@ void WriteValues(const WallRun& run, float* v) {
         v[kStemCpt + 3 * m] = a.factors[m].Cpt;
         v[kStemCdc + 3 * m] = a.factors[m].Cdc;
     }
-    if (a.stability.checked) WriteStabilityValues(a.stability, v);
+    if (a.stability.checked) WriteStabilityValues(a.stability, v, kSlidingFactor);
+    for (const DesignCase& c : a.cases) {
+        const int first = c.kind == DesignCaseKind::Seismic ? kSeismicPH : kOrdinaryPH;
+        v[first] = c.critical.HorizontalThrust;
+        if (c.stability.checked) WriteStabilityValues(c.stability, v, first + 1);
+    }
 }
 
 }  // namespace
@@ -103,8 +113,11 @@ void SweepRows(const SweepPlan& plan, std::size_t first, std::size_t end, float*
         if (!joined.empty()) messages.notes.push_back({row, std::move(joined)});
         const StabilityAnalysis& s = run.analysis.stability;
         if (s.checked) {
+            const auto& cases = run.analysis.cases;
             messages.verdicts.push_back(
-                {row, s.overturning.verdict, s.sliding.verdict, s.bearing.verdict, s.overall});
+                {row, s.overturning.verdict, s.sliding.verdict, s.bearing.verdict,
+                 run.analysis.verdict, cases.front().stability.overall,
+                 cases.size() > 1 ? cases.back().stability.overall : Verdict::NotChecked});
         }
     }
 }

@@ -39,14 +39,18 @@ struct SweepPlan {
 
 // The figures written per row, single precision, in this order; NaN where a
 // row has no such figure (a rejected row, no critical pair, no Stability
-// object, or a check without a number). The stability figures are the
-// double-precision results rounded to single precision (±infinity beyond
-// the float range): the sliding factor Fs, the moment ratio Mr / Mo, the
-// eccentricity e and the larger ground pressure q1.
+// object, no seismic case, or a check without a number). The stability
+// figures are the double-precision results rounded to single precision
+// (±infinity beyond the float range): the sliding factor Fs, the moment
+// ratio Mr / Mo, the eccentricity e and the checked ground pressure q1. The
+// first ones are the wall as described (its chain, and the checks of the
+// case its kh names); then each design case's PH and checks.
 enum SweepValue {
     kPH, kPV, kR, kPsi, kOuterAngle, kInnerAngle,
     kStemCe, kStemCpt, kStemCdc, kToeCe, kToeCpt, kToeCdc, kHeelCe, kHeelCpt, kHeelCdc,
     kSlidingFactor, kMomentRatio, kEccentricity, kQ1,
+    kOrdinaryPH, kOrdinarySlidingFactor, kOrdinaryMomentRatio, kOrdinaryEccentricity, kOrdinaryQ1,
+    kSeismicPH, kSeismicSlidingFactor, kSeismicMomentRatio, kSeismicEccentricity, kSeismicQ1,
     kSweepValueCount
 };
 extern const char* const kSweepValueNames[kSweepValueCount];
@@ -56,10 +60,12 @@ struct RowMessage {
     std::string text;
 };
 
-// The verdicts of a row whose wall has a Stability object.
+// The verdicts of a row whose wall has a Stability object: the three
+// checks of the case its kh names, the wall's verdict (the worse of its
+// cases), and each case's (NotChecked for a seismic case the wall lacks).
 struct RowVerdicts {
     std::size_t row;
-    Verdict overturning, sliding, bearing, overall;
+    Verdict overturning, sliding, bearing, overall, ordinary, seismic;
 };
 
 // What rows said besides their figures; rows without anything to say are

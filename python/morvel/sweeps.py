@@ -22,9 +22,12 @@ _NATIVE_COLUMNS: Sequence[str] = tuple(python_name(n) for n in _core.sweep_value
 VALUE_COLUMNS: Sequence[str] = tuple(
     c for n in _NATIVE_COLUMNS for c in ((n, n + "_deg") if is_radian(n) else (n,)))
 #: The verdicts of the stability checks: "pass", "fail" or "not checked";
-#: empty for a wall without a Stability object or a rejected row.
+#: empty for a wall without a Stability object or a rejected row. The first
+#: three are the checks of the case the wall's kh names; ``verdict`` is the
+#: wall's, the worse of its design cases; then each case's own
+#: (``seismic_verdict`` "not checked" for a wall with kh = 0).
 VERDICT_COLUMNS: Sequence[str] = ("overturning_verdict", "sliding_verdict", "bearing_verdict",
-                                  "verdict")
+                                  "verdict", "ordinary_verdict", "seismic_verdict")
 _TEXT_COLUMNS: Sequence[str] = VERDICT_COLUMNS + ("warnings", "notes", "error")
 RESULT_COLUMNS: Sequence[str] = VALUE_COLUMNS + _TEXT_COLUMNS
 

@@ -500,7 +500,8 @@ py::tuple RunSweep(const SweepJob& job, std::size_t first, std::size_t end,
     for (const auto& v : messages.verdicts) {
         using morvel_wall::VerdictKey;
         verdicts.append(py::make_tuple(v.row, VerdictKey(v.overturning), VerdictKey(v.sliding),
-                                       VerdictKey(v.bearing), VerdictKey(v.overall)));
+                                       VerdictKey(v.bearing), VerdictKey(v.overall),
+                                       VerdictKey(v.ordinary), VerdictKey(v.seismic)));
     }
     return py::make_tuple(list(messages.errors), list(messages.warnings), list(messages.notes),
                           verdicts);
@@ -905,7 +906,8 @@ PYBIND11_MODULE(_core, m) {
         }, py::arg("row"))
         .def("run", &RunSweep, py::arg("first"), py::arg("end"), py::arg("values"),
              "Runs rows [first, end) with the GIL released; returns (errors, warnings, notes) as lists of "
-             "(row, text), and the verdicts as a list of (row, overturning, sliding, bearing, overall).");
+             "(row, text), and the verdicts as a list of (row, overturning, sliding, bearing, overall, "
+             "ordinary, seismic).");
     std::vector<std::string> names(morvel_wall::kSweepValueNames,
                                    morvel_wall::kSweepValueNames + morvel_wall::kSweepValueCount);
     m.attr("sweep_value_names") = py::tuple(py::cast(names));

@@ -469,8 +469,8 @@ int main(int argc, char** argv) {
         options.svgPath.empty() ? std::string() : morvel_wall::SvgDrawing(input, analysis);
     const int written = WriteOutputs(options, report, svg, inputs);
     if (written != 0) return written;
-    const morvel_wall::StabilityAnalysis& checks = analysis.stability;
-    if (options.failOnCheck && checks.checked && checks.overall == morvel_wall::Verdict::Fail) {
+    // The wall's verdict is the worse of its design cases.
+    if (options.failOnCheck && analysis.verdict == morvel_wall::Verdict::Fail) {
         return Fail(kCheckFailed, source + ": the wall fails a check (see the verdicts)");
     }
     return 0;

@@ -380,7 +380,9 @@ class ValidationTest(unittest.TestCase):
         ("stability not an object", mutate(Stability=1),
          'field "Stability" must be an object with the members BaseFriction, BaseAdhesion, '
          "AllowableBearing, ConcreteUnitWeight, ThrustHeightRatio, SlidingFactor, SeismicSlidingFactor, "
-         "EccentricityDivisor, SeismicEccentricityDivisor, SeismicBearingFactor, AllowableShearStress, got 1"),
+         "EccentricityDivisor, SeismicEccentricityDivisor, SeismicBearingFactor, AllowableShearStress, "
+         "SurchargeInSeismicCase, SurchargeResists, SingleThrustHeight, SeismicThrustHeightRatio, "
+         "HeelShearAtStemFace, got 1"),
         ("unknown stability member", mutate(Stability={"BaseFriction": 0.5, "AllowableBearing": 200, "Mu": 1}),
          'unknown field "Stability.Mu"'),
         ("missing base friction", mutate(Stability={"AllowableBearing": 200}),
@@ -1207,10 +1209,14 @@ class StabilityTest(unittest.TestCase):
     def test_failed_check_with_and_without_fail_on_check(self):
         cases = [
             # (what, Stability, options, exit status, text that must appear)
-            ("passing wall", example()["Stability"], [], 0, "Verdict: OK, the wall passes every check made"),
-            ("passing wall, --fail-on-check", example()["Stability"], ["--fail-on-check"], 0, "Verdict: OK"),
-            ("sliding fails", self.SLIDES, [], 0, "Verdict: FAILS (sliding)"),
-            ("sliding fails, --fail-on-check", self.SLIDES, ["--fail-on-check"], 3, "Verdict: FAILS (sliding)"),
+            ("passing wall", example()["Stability"], [], 0,
+             "Verdict of the wall: OK, every check of every case passes"),
+            ("passing wall, --fail-on-check", example()["Stability"], ["--fail-on-check"], 0,
+             "Verdict of the wall: OK"),
+            ("sliding fails", self.SLIDES, [], 0,
+             "Verdict of the ordinary case: FAILS (sliding)\n\nVerdict of the wall: FAILS (the ordinary case)"),
+            ("sliding fails, --fail-on-check", self.SLIDES, ["--fail-on-check"], 3,
+             "Verdict of the wall: FAILS (the ordinary case)"),
             ("sliding fails, --json --fail-on-check", self.SLIDES, ["--json", "--fail-on-check"], 3,
              '"verdict": "fail"'),
             ("no Stability object, --fail-on-check", DELETE, ["--fail-on-check"], 0,
