@@ -51,6 +51,18 @@ describe('loading', () => {
             await context.close();
         });
     }
+
+    test('another page cannot frame it', async () => {
+        // A context of its own: the refusal is a console error of the framing
+        // page, which is what this test wants to see.
+        const context = await session.browser.newContext();
+        const page = await context.newPage();
+        const refused = page.waitForEvent('console', (message) => message.text().includes("frame-ancestors 'none'"));
+        await page.setContent(`<iframe src="${session.url}"></iframe>`);
+        await refused;
+        assert.ok(page.frames()[1].url().startsWith('chrome-error:'), page.frames()[1].url());
+        await context.close();
+    });
 });
 
 // Walls reached from the bundled examples by editing the form, each compared
