@@ -196,6 +196,7 @@ class WallDesigner {
     // STALE_NOTES.
     #setStale(why) {
         const stale = why !== null;
+        $('results-area').hidden = this.report === null;  // nothing shown yet
         $('results-area').classList.toggle('stale', stale);
         $('results-area').setAttribute('aria-disabled', stale ? 'true' : 'false');
         $('stale-note').hidden = !stale || this.report === null;
