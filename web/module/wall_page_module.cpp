@@ -6,6 +6,11 @@
 // asks for a buffer, writes the description into it and passes it to
 // morvel_page_analyse, which returns a result it later releases. Nothing is
 // kept between calls, so one module instance serves every edit.
+//
+// The same file compiles natively, where the fuzz target calls these entry
+// points as the page does (wall_page_module.h).
+#include "wall_page_module.h"
+
 #include <cstddef>
 #include <cstdlib>
 #include <new>
@@ -18,24 +23,53 @@
 #include "reports/svg_drawing.hpp"
 #include "sweep/wall_run.hpp"
 
+#if defined(__wasm__)
 #define MORVEL_PAGE_EXPORT(name) extern "C" __attribute__((export_name(#name)))
-
-namespace {
+#else
+#define MORVEL_PAGE_EXPORT(name) extern "C"
+#endif
 
 // One answer to the page. Its parts are numbered as the page reads them.
-struct PageResult {
-    enum Part { Error = 0, Json = 1, Svg = 2, PartCount = 3 };
+struct MorvelPageResult {
+    enum Part { Error = MORVEL_PAGE_ERROR, Json = MORVEL_PAGE_JSON, Svg = MORVEL_PAGE_SVG, PartCount = 3 };
     bool ok = false;
     std::string parts[PartCount];
 };
 
+namespace {
+
+using PageResult = MorvelPageResult;
+
+// morvel-wall's and the Python package's cap on a description. The module
+// is built without exceptions, so a failed allocation inside the analysis
+// ends the module (a trap) instead of failing one call: the cap bounds
+// every allocation the reader, the analysis and the reports make (a few
+// times the input), far inside WebAssembly's 4 GiB of memory.
+constexpr std::size_t kMaxInputBytes = std::size_t{16} << 20;
+
 PageResult* NewResult() { return new (std::nothrow) PageResult(); }
+
+// A result refusing an input above the cap, with the message the other doors
+// give (they name the input; the page adds its name in front when it has one).
+PageResult* TooLarge() {
+    PageResult* result = NewResult();
+    if (result != nullptr) {
+        result->parts[PageResult::Error] =
+            "input is larger than 16 MiB; expected a wall description (JSON)";
+    }
+    return result;
+}
 
 }  // namespace
 
-// A buffer of that many bytes for the page to write text into; null when
-// memory runs out. Freed with morvel_page_free.
+MORVEL_PAGE_EXPORT(morvel_page_input_limit) std::size_t morvel_page_input_limit() {
+    return kMaxInputBytes;
+}
+
+// A buffer of that many bytes for the page to write text into; null above
+// the cap or when memory runs out. Freed with morvel_page_free.
 MORVEL_PAGE_EXPORT(morvel_page_buffer) char* morvel_page_buffer(std::size_t bytes) {
+    if (bytes > kMaxInputBytes) return nullptr;
     return static_cast<char*>(std::malloc(bytes == 0 ? 1 : bytes));
 }
 
@@ -47,6 +81,7 @@ MORVEL_PAGE_EXPORT(morvel_page_free) void morvel_page_free(char* buffer) { std::
 // when memory runs out.
 MORVEL_PAGE_EXPORT(morvel_page_analyse)
 PageResult* morvel_page_analyse(const char* text, std::size_t length) {
+    if (length > kMaxInputBytes) return TooLarge();
     PageResult* result = NewResult();
     if (result == nullptr) return nullptr;
     morvel_wall::WallRun run;
@@ -73,17 +108,24 @@ MORVEL_PAGE_EXPORT(morvel_page_fields) PageResult* morvel_page_fields() {
 // The members of a JSON object, each value as JSON text with its numbers as
 // written, in part Json as [[name, valueText], ...]: the page opens a file
 // this way and keeps every number's decimal text, so that the reader rounds
-// each once, as it rounds the file's. Fails with the reader's message on text
-// that is not JSON, and on a value that is not an object.
+// each once, as it rounds the file's. Fails on text that is not JSON and on
+// a value that is not an object, with the message morvel-wall gives for the
+// same text: the reader's own, which also names a number beyond range by its
+// field.
 MORVEL_PAGE_EXPORT(morvel_page_members)
 PageResult* morvel_page_members(const char* text, std::size_t length) {
+    if (length > kMaxInputBytes) return TooLarge();
     PageResult* result = NewResult();
     if (result == nullptr) return nullptr;
     morvel_wall::JsonValue root;
     std::string& error = result->parts[PageResult::Error];
-    if (!morvel_wall::ParseJsonDocument(std::string(text, length), root, error)) return result;
-    if (root.kind != morvel_wall::JsonValue::Kind::Object) {
-        error = "a wall description is a JSON object, got " + morvel_wall::DescribeJsonValue(root);
+    const std::string description(text, length);
+    const bool parsed = morvel_wall::ParseJsonDocument(description, root, error);
+    if (!parsed || root.kind != morvel_wall::JsonValue::Kind::Object) {
+        if (parsed) error = "a wall description is a JSON object, got " + morvel_wall::DescribeJsonValue(root);
+        morvel_wall::WallInput unused;
+        std::string readerError;
+        if (!morvel_wall::ReadWall(description, "", unused, readerError)) error = readerError;
         return result;
     }
     std::string& out = result->parts[PageResult::Json];

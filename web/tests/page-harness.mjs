@@ -19,6 +19,8 @@ function required(name) {
 export const site = () => required('MORVEL_WEB_SITE');
 export const screenshotsDir = () => process.env.MORVEL_WEB_SCREENSHOTS ?? 'screenshots';
 
+// The session's `problems` gathers those of every page it opened; each test
+// takes them (takeProblems) and fails on any.
 export async function openBrowser() {
     const { server, url } = await startServer(site(), 0);
     const browser = await chromium.launch({
@@ -28,6 +30,10 @@ export async function openBrowser() {
     return {
         url,
         browser,
+        problems: [],
+        takeProblems() {
+            return this.problems.splice(0);
+        },
         async close() {
             await browser.close();
             await new Promise((done) => server.close(done));
@@ -35,13 +41,13 @@ export async function openBrowser() {
     };
 }
 
-// A fresh page at the given size, loaded and analysed; its `problems` list
-// collects console errors, uncaught errors and requests to other origins
-// (which are refused, so a test never reaches the network).
+// A fresh page at the given size, loaded and analysed; the session's
+// `problems` collects its console errors, uncaught errors and requests to
+// other origins (which are refused, so a test never reaches the network).
 export async function openPage(session, { width = 1280, height = 800, hash = '' } = {}) {
     const context = await session.browser.newContext({ viewport: { width, height }, acceptDownloads: true });
     const page = await context.newPage();
-    const problems = [];
+    const { problems } = session;
     const origin = new URL(session.url).origin;
     await context.route('**/*', (route) => {
         const requested = new URL(route.request().url());
@@ -57,7 +63,7 @@ export async function openPage(session, { width = 1280, height = 800, hash = '' 
     page.on('pageerror', (error) => problems.push(`page error: ${error.message}`));
     await page.goto(session.url + hash);
     await page.waitForSelector('body.ready');
-    return { page, context, problems };
+    return { page, context };
 }
 
 // The status line once the latest edit is analysed.
@@ -85,6 +91,19 @@ export async function downloadText(page, buttonId) {
 export async function nativeJson(file) {
     const { stdout } = await run(required('MORVEL_WALL'), ['--json', file], { maxBuffer: 64 << 20 });
     return stdout;
+}
+
+// morvel-wall --json run in a folder on a file of it, named as the page
+// names it: {code, stdout, message}, the message without "morvel-wall: "
+// and the file's name in front, as the page shows it.
+export async function nativeRun(dir, name) {
+    try {
+        const { stdout } = await run(required('MORVEL_WALL'), ['--json', name], { cwd: dir, maxBuffer: 64 << 20 });
+        return { code: 0, stdout, message: '' };
+    } catch (failure) {
+        const first = failure.stderr.split('\n')[0].replace(/^morvel-wall: /, '');
+        return { code: failure.code, stdout: failure.stdout, message: first.replace(`${name}: `, '') };
+    }
 }
 
 export async function ensureDir(dir) {

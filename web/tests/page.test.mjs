@@ -1,13 +1,14 @@
 // The wall designer in headless Chromium: it loads clean, gives the bytes of
 // morvel-wall --json, shows the analysis's messages at their fields, and
 // gives back the wall it was given through files and links.
-import { after, before, describe, test } from 'node:test';
+import { after, afterEach, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
+import { readFileSync } from 'node:fs';
 import { mkdtemp, writeFile } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import {
-    downloadText, ensureDir, nativeJson, openBrowser, openPage, screenshotsDir, status, typeInto,
+    downloadText, ensureDir, nativeJson, nativeRun, openBrowser, openPage, screenshotsDir, site, status, typeInto,
 } from './page-harness.mjs';
 
 let session;
@@ -17,6 +18,9 @@ before(async () => {
     scratch = await mkdtemp(join(tmpdir(), 'morvel-page-'));
 });
 after(() => session.close());
+// Every test fails on a console error, an uncaught error or a request
+// outside the origin in any page it opened.
+afterEach(() => assert.deepEqual(session.takeProblems(), []));
 
 // Sets a field as a user does: text typed in, a box ticked or cleared.
 async function edit(page, path, value) {
@@ -34,8 +38,8 @@ async function openExample(page, name) {
 
 describe('loading', () => {
     for (const [width, height, name] of [[1280, 800, 'desktop'], [390, 844, 'phone']]) {
-        test(`at ${width} px: analysed, nothing outside its origin, no console error, no sideways scroll`, async () => {
-            const { page, context, problems } = await openPage(session, { width, height });
+        test(`at ${width} px: analysed, nothing outside its origin, no sideways scroll`, async () => {
+            const { page, context } = await openPage(session, { width, height });
             assert.match(await status(page), /^Analysed: PH 129\.39984 kN\/m, stability OK/);
             const widths = await page.evaluate(() => [document.documentElement.scrollWidth, window.innerWidth]);
             assert.ok(widths[0] <= widths[1], `the page is ${widths[0]} px wide in a ${widths[1]} px window`);
@@ -44,10 +48,21 @@ describe('loading', () => {
             assert.deepEqual(unlabelled, []);
             const dir = await ensureDir(screenshotsDir());
             await page.screenshot({ path: join(dir, `wall-designer-${name}.png`), fullPage: name === 'desktop' });
-            assert.deepEqual(problems, []);
             await context.close();
         });
     }
+
+    test('another page cannot frame it', async () => {
+        // A context of its own: the refusal is a console error of the framing
+        // page, which is what this test wants to see.
+        const context = await session.browser.newContext();
+        const page = await context.newPage();
+        const refused = page.waitForEvent('console', (message) => message.text().includes("frame-ancestors 'none'"));
+        await page.setContent(`<iframe src="${session.url}"></iframe>`);
+        await refused;
+        assert.ok(page.frames()[1].url().startsWith('chrome-error:'), page.frames()[1].url());
+        await context.close();
+    });
 });
 
 // Walls reached from the bundled examples by editing the form, each compared
@@ -59,6 +74,7 @@ const WALLS = [
     { name: 'level backfill', example: 'ordinary', edits: { Slope: false } },
     { name: 'longer heel, other kh', example: 'seismic', edits: { SeismicCoefficient: '0.12', HeelLength: '3.2' } },
     { name: 'no stability object', example: 'ordinary', edits: { 'Stability-on': false } },
+    { name: 'no slab shear check (τa cleared)', example: 'ordinary', edits: { 'Stability.AllowableShearStress': '' } },
     { name: 'taller wall, other bars', example: 'ordinary',
         edits: { WallHeight: '8', StemHeight: '7.3', BarTable: '126.7, 198.6, 286.5, 387.1, 506.7, 794.2', StemBarNo: '5' } },
     { name: 'surcharge on the stem, more wedges', example: 'seismic',
@@ -69,7 +85,7 @@ const WALLS = [
 
 describe('the same bytes as morvel-wall --json', () => {
     test('for the bundled examples and walls edited from them', async () => {
-        const { page, context, problems } = await openPage(session);
+        const { page, context } = await openPage(session);
         for (const wall of WALLS) {
             await openExample(page, wall.example);
             for (const [path, value] of Object.entries(wall.edits)) {
@@ -83,7 +99,6 @@ describe('the same bytes as morvel-wall --json', () => {
             const results = await downloadText(page, 'save-results');
             assert.equal(results.text, await nativeJson(file), wall.name);
         }
-        assert.deepEqual(problems, []);
         await context.close();
     });
 });
@@ -112,7 +127,7 @@ describe('editing', () => {
     ];
     for (const refusal of REFUSALS) {
         test(`${refusal.path} = ${refusal.value}: the message at its field, the results stale`, async () => {
-            const { page, context, problems } = await openPage(session);
+            const { page, context } = await openPage(session);
             await edit(page, refusal.path, refusal.value);
             const text = await status(page);
             assert.match(text, /^Refused: /);
@@ -126,10 +141,43 @@ describe('editing', () => {
             assert.ok(await page.locator('#stale-note').isVisible());
             assert.ok(await page.locator('#save-results').isDisabled());
             await edit(page, refusal.path, refusal.path === 'BackBatter' ? '0.02' : '');
-            assert.deepEqual(problems, []);
             await context.close();
         });
     }
+
+    // Whatever fails while the results are shown (here a report the page
+    // cannot lay out, and the module trapping) leaves them marked stale, and
+    // the next wall is shown again (after a trap, by a fresh instance).
+    test('a failure while showing results marks them stale and says so', async () => {
+        const { page, context } = await openPage(session);
+        for (const [fault, says] of [['report', /could not be shown: \w/],
+            ['trap', /could not be shown: the analysis stopped \(.+\); it has been restarted$/]]) {
+            await page.evaluate((which) => {
+                const { morvel } = window.morvelPage;
+                if (which === 'report') {
+                    const analyse = morvel.analyse;
+                    morvel.analyse = (text) => {
+                        morvel.analyse = analyse;
+                        return { ...analyse.call(morvel, text), json: '{"critical": null}' };
+                    };
+                } else {
+                    morvel.exports = { ...morvel.exports,
+                        morvel_page_analyse: () => { throw new WebAssembly.RuntimeError('unreachable'); } };
+                }
+            }, fault);
+            await edit(page, 'FrictionAngle', '34');
+            const text = await status(page);
+            assert.match(text, /^Refused: the results of this wall could not be shown/, fault);
+            assert.match(text, says, fault);
+            assert.ok(await page.locator('#results-area.stale').isVisible(), fault);
+            assert.match(await page.textContent('#stale-note'), /could not be shown/, fault);
+            assert.ok(await page.locator('#save-results').isDisabled(), fault);
+            await edit(page, 'FrictionAngle', '30.0');
+            assert.match(await status(page), /^Analysed: PH 129\.39984 kN\/m/, fault);
+            assert.equal(await page.locator('#results-area.stale').count(), 0, fault);
+        }
+        await context.close();
+    });
 
     test('a refused wall followed by a good one shows fresh results', async () => {
         const { page, context } = await openPage(session);
@@ -186,7 +234,7 @@ describe('files and links', () => {
     });
 
     test('a value the form cannot show stays as the file wrote it until the field is edited', async () => {
-        const { page, context, problems } = await openPage(session);
+        const { page, context } = await openPage(session);
         await openExample(page, 'ordinary');
         const wall = JSON.parse((await downloadText(page, 'save-wall')).text);
         for (const [field, value, says] of [['Slope', 5, /"Slope" must be true or false/],
@@ -204,7 +252,120 @@ describe('files and links', () => {
             }
             assert.match(await status(page), /^Analysed: PH 129\.39984 kN\/m/);
         }
-        assert.deepEqual(problems, []);
+        await context.close();
+    });
+
+    // Files as morvel-wall reads them: each is opened in the page and given
+    // to morvel-wall under the same name. The page shows what morvel-wall
+    // gives, the same results or the same message, and the wall it saves
+    // reads the same way again: nothing is altered on the way in or out.
+    const ordinary = () => JSON.parse(readFileSync(join(site(), 'examples/cantilever-wall.json'), 'utf8'));
+    const changed = (change) => () => {
+        const wall = ordinary();
+        change(wall);
+        return Buffer.from(JSON.stringify(wall, null, 2));
+    };
+    const FILES = [
+        { name: 'no allowable shear stress', bytes: changed((w) => delete w.Stability.AllowableShearStress), slabs: 0 },
+        { name: 'misspelt stability member', bytes: changed((w) => { w.Stability.SlidingFactr = 3.0; }) },
+        { name: 'a number as a string', bytes: changed((w) => { w.WallHeight = '6.0'; }) },
+        { name: 'a number as the title', bytes: changed((w) => { w.Title = 5; }) },
+        { name: 'null as the title', bytes: changed((w) => { w.Title = null; }) },
+        { name: 'an object as the title', bytes: changed((w) => { w.Title = { text: 'wall' }; }) },
+        { name: 'a line break in the title', bytes: changed((w) => { w.Title = 'first\nsecond'; }), slabs: 2 },
+        { name: 'nested bar table', bytes: changed((w) => { w.BarTable = [w.BarTable.slice(0, 3), w.BarTable.slice(3)]; }) },
+        { name: 'a bar table as a string', bytes: changed((w) => { w.BarTable = w.BarTable.join(', '); }) },
+        { name: 'an empty bar table', bytes: changed((w) => { w.BarTable = []; }) },
+        { name: 'a number beyond range', bytes: () => Buffer.from(changed(() => {})().toString().replace(/("Cohesion": )[^,]+/, '$11e999')) },
+        { name: 'invalid UTF-8 in the title', bytes: () => Buffer.concat([Buffer.from('{"Title": "caf'), Buffer.from([0xe9]), Buffer.from('"}')]) },
+        { name: 'UTF-16', bytes: () => Buffer.from('\ufeff' + changed(() => {})().toString(), 'utf16le') },
+    ];
+    test('a file shows what morvel-wall gives for it, and is saved unaltered', async () => {
+        const { page, context } = await openPage(session);
+        for (const file of FILES) {
+            const name = `${file.name.replace(/\W+/g, '-')}.json`;
+            const bytes = file.bytes();
+            await writeFile(join(scratch, name), bytes);
+            const native = await nativeRun(scratch, name);
+            await page.evaluate(() => { document.querySelector('#status').textContent = ''; });
+            await page.setInputFiles('#open-file', { name, mimeType: 'application/json', buffer: bytes });
+            await page.waitForFunction(() => document.querySelector('#status').textContent !== '');
+            const shown = await status(page);
+            if (native.code === 0) {
+                assert.match(shown, /^Analysed: /, file.name);
+                assert.equal((await downloadText(page, 'save-results')).text, native.stdout, file.name);
+                const slabs = await page.locator('#results caption', { hasText: 'Shear of the footing slabs' }).count();
+                assert.equal(slabs, file.slabs === 0 ? 0 : 1, file.name);
+            } else {
+                assert.equal(native.code, 2, `${file.name}: ${native.message}`);
+                assert.ok(shown.startsWith('Refused: ') && shown.includes(native.message),
+                    `${file.name}: the page says "${shown}", morvel-wall "${native.message}"`);
+                assert.ok(await page.locator('#save-results').isDisabled(), file.name);
+            }
+            if (!shown.includes('is not a wall description')) {
+                const saved = await downloadText(page, 'save-wall');
+                await writeFile(join(scratch, `saved-${name}`), saved.text);
+                const again = await nativeRun(scratch, `saved-${name}`);
+                assert.deepEqual([again.code, again.stdout, again.message], [native.code, native.stdout, native.message],
+                    `${file.name}, saved`);
+            }
+        }
+        await context.close();
+    });
+
+    test('a file above 16 MiB is refused before it is read, with morvel-wall\'s message', async () => {
+        const file = join(scratch, 'big.json');
+        await writeFile(file, `{"Title": "${'x'.repeat(17 << 20)}"}`);
+        const native = await nativeRun(scratch, 'big.json');
+        assert.equal(native.message, 'input big.json is larger than 16 MiB; expected a wall description (JSON)');
+        const { page, context } = await openPage(session);
+        const before = await status(page);
+        await page.setInputFiles('#open-file', file);
+        await page.waitForFunction(() => document.querySelector('#status').textContent.startsWith('Refused'));
+        assert.equal(await status(page), `Refused: ${native.message}; the wall in the form is kept`);
+        assert.equal(await page.inputValue('input[name="WallHeight"]'), '6.0');
+        await edit(page, 'WallHeight', '6.0');
+        assert.equal(await status(page), before);
+        await context.close();
+    });
+
+    // A link that cannot be read shows nothing as analysed, and says so
+    // until the user opens a wall.
+    const BAD_LINKS = [
+        { name: 'a broken %-escape', hash: '#wall=%7B%ZZ', says: /^Refused: the link could not be read: its %-escapes/ },
+        { name: 'cut short', hash: `#wall=${encodeURIComponent('{"Title": "wall", "WallHeight": 6')}`,
+            says: /^Refused: the link is not a wall description: line 1, column \d+: .*; open an example or a file$/ },
+    ];
+    for (const link of BAD_LINKS) {
+        test(`a link ${link.name}: said, and nothing shown as analysed`, async () => {
+            const { page, context } = await openPage(session, { hash: link.hash });
+            await page.waitForTimeout(400);  // longer than the address bar's delay
+            assert.match(await status(page), link.says);
+            assert.equal(await page.locator('#results > *').count(), 0);
+            assert.equal(await page.locator('#section-drawing > *').count(), 0);
+            assert.ok(await page.locator('#save-results').isDisabled());
+            assert.equal(await page.inputValue('input[name="WallHeight"]'), '');
+            await page.click('#example-ordinary');
+            await page.waitForFunction(() => document.querySelector('#status').textContent.startsWith('Analysed'));
+            await context.close();
+        });
+    }
+
+    test('a wall the form would alter is refused, not shown changed', async () => {
+        const { page, context } = await openPage(session);
+        // A form that drops a member, as a fault of the page would.
+        await page.evaluate(() => {
+            const { form } = window.morvelPage;
+            const show = form.show.bind(form);
+            form.show = (description) => {
+                const copy = new description.constructor();
+                for (const [name, value] of description.members) if (name !== 'Cohesion') copy.set(name, value);
+                show(copy);
+            };
+        });
+        await page.click('#example-seismic');
+        await page.waitForFunction(() => document.querySelector('#status').textContent.startsWith('Refused'));
+        assert.match(await status(page), /the seismic example cannot be shown in the form without changing "Cohesion"/);
         await context.close();
     });
 

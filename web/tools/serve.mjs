@@ -1,10 +1,12 @@
 // A static file server for the web page, on the loopback interface only:
 //   node web/tools/serve.mjs SITE_DIR [--port N]   (N = 0: any free port)
 // Prints the page's URL once it listens. It serves files under SITE_DIR and
-// nothing else: no directory listings, no path outside the folder (the
-// resolved path must stay inside it), GET and HEAD only.
+// nothing else: no directory listings, no path outside the folder (the path
+// with every symbolic link resolved must stay inside it), GET and HEAD only.
+// No other site may frame the page (frame-ancestors, X-Frame-Options): a
+// framing page could lay its own controls over the form.
 import { createServer } from 'node:http';
-import { readFile, stat } from 'node:fs/promises';
+import { readFile, realpath, stat } from 'node:fs/promises';
 import { extname, join, resolve, sep } from 'node:path';
 import process from 'node:process';
 
@@ -19,12 +21,19 @@ const TYPES = {
     '.png': 'image/png',
 };
 
+// Sent with every response. A meta element cannot carry frame-ancestors, so
+// the page's own policy (in index.html) leaves framing to these.
+export const SECURITY_HEADERS = {
+    'X-Content-Type-Options': 'nosniff',
+    'Content-Security-Policy': "frame-ancestors 'none'",
+    'X-Frame-Options': 'DENY',
+};
+
 export async function startServer(siteDir, port = 0) {
-    const root = resolve(siteDir);
+    const root = await realpath(resolve(siteDir));
     const server = createServer(async (request, response) => {
         const send = (status, body, type = 'text/plain; charset=utf-8') => {
-            response.writeHead(status, { 'Content-Type': type, 'Cache-Control': 'no-store',
-                'X-Content-Type-Options': 'nosniff' });
+            response.writeHead(status, { 'Content-Type': type, 'Cache-Control': 'no-store', ...SECURITY_HEADERS });
             response.end(request.method === 'HEAD' ? undefined : body);
         };
         if (request.method !== 'GET' && request.method !== 'HEAD') return send(405, 'method not allowed\n');
@@ -35,10 +44,13 @@ export async function startServer(siteDir, port = 0) {
             return send(400, 'bad request\n');
         }
         if (path.endsWith('/')) path += 'index.html';
-        const file = resolve(join(root, path));
-        if (!file.startsWith(root + sep) || path.includes('\0')) return send(404, 'not found\n');
+        const inside = (name) => name.startsWith(root + sep);
+        if (!inside(resolve(join(root, path))) || path.includes('\0')) return send(404, 'not found\n');
         try {
-            if (!(await stat(file)).isFile()) return send(404, 'not found\n');
+            // A symbolic link inside the folder may lead out of it: only
+            // where it leads counts.
+            const file = await realpath(join(root, path));
+            if (!inside(file) || !(await stat(file)).isFile()) return send(404, 'not found\n');
             send(200, await readFile(file), TYPES[extname(file)] ?? 'application/octet-stream');
         } catch {
             send(404, 'not found\n');

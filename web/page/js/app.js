@@ -1,10 +1,10 @@
 // The wall designer: the form, the analysis on every edit, the results, the
 // drawing, and the wall's ways in and out (examples, files, links, print).
 
-import { loadMorvelModule } from './morvel-module.js';
+import { loadMorvelModule, tooLargeMessage } from './morvel-module.js';
 import { WallForm } from './wall-form.js';
 import { WallDescription, descriptionLink, descriptionTextFromLink } from './wall-description.js';
-import { showResults, resultSummary } from './results-view.js';
+import { resultParts, resultSummary } from './results-view.js';
 import { drawThrustPlot } from './thrust-plot.js';
 
 const EXAMPLES = {
@@ -20,6 +20,22 @@ const NAMED_FIELD = /"([A-Za-z$][A-Za-z0-9]*(?:\.[A-Za-z][A-Za-z0-9]*)?)(?:\[\d+
 const $ = (id) => document.getElementById(id);
 const LINK_DELAY_MS = 300;
 
+// What the stale note says the greyed results are.
+const STALE_NOTES = {
+    refused: 'These results are of the last wall the analysis accepted, not of the wall in the form.',
+    failed: 'These results are of an earlier wall: those of the wall in the form could not be shown.',
+};
+
+// The first path whose value differs between two descriptions, or null when
+// they hold the same members with the same JSON text (in any order).
+function firstDifference(a, b) {
+    const left = new Map(a.entries());
+    const right = new Map(b.entries());
+    for (const [path, json] of left) if (right.get(path) !== json) return path;
+    for (const path of right.keys()) if (!left.has(path)) return path;
+    return null;
+}
+
 function download(name, type, text) {
     const url = URL.createObjectURL(new Blob([text], { type }));
     const link = document.createElement('a');
@@ -31,11 +47,12 @@ function download(name, type, text) {
     setTimeout(() => URL.revokeObjectURL(url), 0);
 }
 
-// A file name for the wall: its title in lower case with dashes.
+// A file name for the wall: its title in lower case with dashes ("wall"
+// when the title is not a string).
 function fileStem(description) {
     const title = description.members.get('Title');
-    const text = title ? JSON.parse(title) : 'wall';
-    return String(text).toLowerCase().replace(/[^a-z0-9]+/g, '-').replace(/^-|-$/g, '') || 'wall';
+    const text = typeof title === 'string' && title.startsWith('"') ? JSON.parse(title) : 'wall';
+    return text.toLowerCase().replace(/[^a-z0-9]+/g, '-').replace(/^-|-$/g, '') || 'wall';
 }
 
 class WallDesigner {
@@ -50,49 +67,79 @@ class WallDesigner {
         this.form = new WallForm($('wall-form'), morvel.fields(), () => this.recompute());
     }
 
+    // A page opened without a wall shows the ordinary example; one opened
+    // from a link that cannot be read says so and shows nothing as analysed
+    // until the user opens an example or a file.
     async start() {
         this.#wireToolbar();
-        const linked = descriptionTextFromLink(window.location);
-        if (linked === null || !this.open(linked, 'the link')) await this.openExample('ordinary');
+        const linked = descriptionTextFromLink(window.location, this.morvel.inputLimit);
+        if (linked === null) await this.openExample('ordinary');
+        else this.#openLink(linked, 'open an example or a file');
         this.readyAt = performance.now();
         document.body.classList.add('ready');
     }
 
-    // Opens description text (a file, a link, an example) into the form; on
-    // text that is not a description, says why and keeps the current wall.
-    open(text, source) {
+    #openLink(linked, otherwise) {
+        if (linked.error === undefined) return this.open(linked.text, 'the link', otherwise);
+        this.#status(`the link could not be read: ${linked.error}; ${otherwise}`, 'refused');
+        return false;
+    }
+
+    // Opens description text (a file's bytes, a link, an example) into the
+    // form and analyses it as it is; on text that is not a description, says
+    // why and keeps the current wall. The form must hold the wall exactly as
+    // the text has it (values it cannot show are kept as written); a wall it
+    // would alter is refused rather than shown changed.
+    open(text, source, otherwise = 'the wall in the form is kept') {
         const read = WallDescription.parse(this.morvel, text);
         if (!read.ok) {
-            this.#status(`${source} is not a wall description: ${read.error}`, 'refused');
+            this.#status(`${source} is not a wall description: ${read.error}; ${otherwise}`, 'refused');
             return false;
         }
+        const previous = this.form.description();
         this.form.show(read.description);
-        this.recompute();
+        const altered = firstDifference(read.description, this.form.description());
+        if (altered !== null) {
+            this.form.show(previous);
+            this.#status(`${source} cannot be shown in the form without changing "${altered}"; ${otherwise}`,
+                'refused');
+            return false;
+        }
+        this.recompute(text);
         return true;
     }
 
     async openExample(name) {
         const response = await fetch(EXAMPLES[name]);
-        this.open(await response.text(), `the ${name} example`);
+        this.open(new Uint8Array(await response.arrayBuffer()), `the ${name} example`);
     }
 
-    // The analysis of the wall the form shows, and everything drawn from it.
-    recompute() {
+    // A file is measured before it is read: one above the cap is refused
+    // with the message of the other doors, and the wall in the form is kept.
+    async openFile(file) {
+        if (file.size > this.morvel.inputLimit) {
+            this.#status(`${tooLargeMessage(file.name, this.morvel.inputLimit)}; the wall in the form is kept`,
+                'refused');
+            return;
+        }
+        this.open(new Uint8Array(await file.arrayBuffer()), file.name);
+    }
+
+    // The analysis of the wall the form shows (or of the text just opened
+    // into it, as it is), and everything drawn from it. Whatever fails on
+    // the way leaves the results on the page marked stale, never as current.
+    recompute(text = null) {
         const started = performance.now();
         this.linkIsCurrent = false;
         const description = this.form.description();
-        const result = this.morvel.analyse(description.text());
-        if (result.ok) {
-            this.reportJson = result.json;
-            this.report = JSON.parse(result.json);
+        try {
+            const result = this.morvel.analyse(text ?? description.text());
+            if (result.ok) this.#showResults(result);
+            else this.#showRefusal(result.error);
+        } catch (error) {
             this.form.showMessage(null, '');
-            showResults($('results'), this.report);
-            $('section-drawing').innerHTML = result.svg;
-            drawThrustPlot($('thrust-plot'), this.report);
-            this.#setStale(false);
-            this.#status(resultSummary(this.report), 'ok');
-        } else {
-            this.#showRefusal(result.error);
+            this.#setStale('failed');
+            this.#status(`the results of this wall could not be shown: ${error.message}`, 'refused');
         }
         this.#linkLater(description);
         this.lastRecomputeMs = performance.now() - started;
@@ -113,6 +160,27 @@ class WallDesigner {
         this.linkIsCurrent = true;
     }
 
+    // Everything is drawn off the page first, so that a failure leaves the
+    // page as it was; only then does it replace what the page shows.
+    #showResults(result) {
+        const report = JSON.parse(result.json);
+        const parts = resultParts(report);
+        const drawing = document.createElement('div');
+        drawing.innerHTML = result.svg;
+        const plot = $('thrust-plot').cloneNode(false);
+        drawThrustPlot(plot, report);
+        const summary = resultSummary(report);
+
+        this.reportJson = result.json;
+        this.report = report;
+        $('results').replaceChildren(...parts);
+        $('section-drawing').replaceChildren(...drawing.childNodes);
+        $('thrust-plot').replaceWith(plot);
+        this.form.showMessage(null, '');
+        this.#setStale(null);
+        this.#status(summary, 'ok');
+    }
+
     // The analysis refused the wall: its message at the field it names (or in
     // the status line), and the results of the last accepted wall marked
     // stale, so that nothing reads as a result of this one.
@@ -120,14 +188,19 @@ class WallDesigner {
         const fields = [...message.matchAll(NAMED_FIELD)].map((m) => m[1]).filter((path) => this.form.has(path));
         const named = fields.includes(this.form.lastEdited) ? this.form.lastEdited : fields[0];
         const atField = this.form.showMessage(named ?? null, message);
-        this.#setStale(true);
+        this.#setStale('refused');
         this.#status(message, 'refused', atField ? named : null);
     }
 
-    #setStale(stale) {
+    // why: null when the results are of the wall in the form, else a key of
+    // STALE_NOTES.
+    #setStale(why) {
+        const stale = why !== null;
+        $('results-area').hidden = this.report === null;  // nothing shown yet
         $('results-area').classList.toggle('stale', stale);
         $('results-area').setAttribute('aria-disabled', stale ? 'true' : 'false');
         $('stale-note').hidden = !stale || this.report === null;
+        if (stale) $('stale-note').textContent = STALE_NOTES[why];
         $('save-results').disabled = stale || this.report === null;
     }
 
@@ -151,8 +224,8 @@ class WallDesigner {
         $('example-seismic').addEventListener('click', () => this.openExample('seismic'));
         $('open-file').addEventListener('change', async (event) => {
             const file = event.target.files[0];
-            if (file) this.open(await file.text(), file.name);
             event.target.value = '';
+            if (file) await this.openFile(file);
         });
         $('save-wall').addEventListener('click', () => {
             const description = this.form.description();
@@ -179,8 +252,10 @@ class WallDesigner {
         });
         window.addEventListener('beforeprint', () => this.#fillSheet());
         window.addEventListener('hashchange', () => {
-            const linked = descriptionTextFromLink(window.location);
-            if (linked !== null && linked !== this.form.description().text({ compact: true })) this.open(linked, 'the link');
+            const linked = descriptionTextFromLink(window.location, this.morvel.inputLimit);
+            if (linked !== null && linked.text !== this.form.description().text({ compact: true })) {
+                this.#openLink(linked, 'the wall in the form is kept');
+            }
         });
     }
 

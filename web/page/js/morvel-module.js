@@ -6,6 +6,15 @@
 //   morvel.fields()          the reader's field table (kind, unit, meaning, range)
 //   morvel.analyse(text)     {ok: true, json, svg} or {ok: false, error}
 //   morvel.members(text)     a JSON object's members, numbers as written
+//   morvel.inputLimit        the largest description in bytes (16 MiB)
+//
+// Text is a string (encoded as UTF-8) or the bytes of a file as they are
+// (a Uint8Array): a file's bytes go to the reader untouched, so that it
+// refuses what morvel-wall refuses (invalid UTF-8, UTF-16) with its message.
+//
+// The module is built without exceptions: memory running out inside it ends
+// the instance (a trap). The call then throws, and the next call gets a
+// fresh instance, since the trapped one's heap may be left half updated.
 
 const ERRNO_SUCCESS = 0;
 const ERRNO_BADF = 8;
@@ -56,24 +65,44 @@ async function compile(source) {
     return WebAssembly.compileStreaming(response);
 }
 
+// An instance of the compiled module, ready for calls: the first one made
+// as the page loads, a replacement synchronously after a trap.
+function instantiate(module, make = (imports) => new WebAssembly.Instance(module, imports)) {
+    let instance = null;
+    const ready = (made) => {
+        instance = made;
+        instance.exports._initialize();
+        return instance.exports;
+    };
+    const made = make(wasiImports(module, () => instance.exports.memory));
+    return made instanceof Promise ? made.then(ready) : ready(made);
+}
+
 export async function loadMorvelModule(source) {
     const module = await compile(source);
-    let instance = null;
-    instance = await WebAssembly.instantiate(module, wasiImports(module, () => instance.exports.memory));
-    instance.exports._initialize();
-    return new MorvelModule(instance.exports);
+    return new MorvelModule(module, await instantiate(module, (imports) => WebAssembly.instantiate(module, imports)));
+}
+
+// The message of every door for an input above the cap; name is the file's
+// name, "the link", or nothing.
+export function tooLargeMessage(name, limit) {
+    return `input ${name ? name + ' ' : ''}is larger than ${limit / (1 << 20)} MiB; expected a wall description (JSON)`;
 }
 
 class MorvelModule {
-    constructor(exports) {
+    constructor(module, exports) {
+        this.module = module;
         this.exports = exports;
         this.encoder = new TextEncoder();
         this.decoder = new TextDecoder();
+        // Sizes and addresses cross as 32-bit integers, which JavaScript
+        // reads as signed: >>> 0 gives them back their value above 2 GiB.
+        this.inputLimit = this.exports.morvel_page_input_limit() >>> 0;
     }
 
     // The reader's field table, parsed.
     fields() {
-        return JSON.parse(this.#take(this.exports.morvel_page_fields()).json);
+        return JSON.parse(this.#guarded(() => this.#take(this.exports.morvel_page_fields())).json);
     }
 
     // Reads, checks and analyses a wall description (JSON text): the --json
@@ -89,16 +118,36 @@ class MorvelModule {
         return result.ok ? { ok: true, members: JSON.parse(result.json) } : result;
     }
 
+    // The text's bytes in the module's memory for one call. Above the cap it
+    // is refused before anything is copied; a string is measured by its
+    // length first (UTF-8 takes at least a byte a code unit), so that a huge
+    // one is never encoded.
     #withText(text, call) {
-        const e = this.exports;
-        const bytes = this.encoder.encode(text);
-        const buffer = e.morvel_page_buffer(bytes.length);
-        if (buffer === 0) throw new Error('the analysis ran out of memory');
+        const tooLarge = { ok: false, error: tooLargeMessage('', this.inputLimit) };
+        if (text.length > this.inputLimit) return tooLarge;
+        const bytes = typeof text === 'string' ? this.encoder.encode(text) : text;
+        if (bytes.length > this.inputLimit) return tooLarge;
+        return this.#guarded(() => {
+            const e = this.exports;
+            const buffer = e.morvel_page_buffer(bytes.length) >>> 0;
+            if (buffer === 0) throw new Error('the analysis ran out of memory');
+            try {
+                new Uint8Array(e.memory.buffer, buffer, bytes.length).set(bytes);
+                return this.#take(call(buffer, bytes.length));
+            } finally {
+                e.morvel_page_free(buffer);
+            }
+        });
+    }
+
+    // Runs calls into the module; after a trap, the instance is replaced.
+    #guarded(work) {
         try {
-            new Uint8Array(e.memory.buffer, buffer, bytes.length).set(bytes);
-            return this.#take(call(buffer, bytes.length));
-        } finally {
-            e.morvel_page_free(buffer);
+            return work();
+        } catch (error) {
+            if (!(error instanceof WebAssembly.RuntimeError)) throw error;
+            this.exports = instantiate(this.module);
+            throw new Error(`the analysis stopped (${error.message}); it has been restarted`);
         }
     }
 
@@ -108,8 +157,8 @@ class MorvelModule {
         if (result === 0) throw new Error('the analysis ran out of memory');
         try {
             const part = (k) => {
-                const data = e.morvel_page_result_data(result, k);
-                const size = e.morvel_page_result_size(result, k);
+                const data = e.morvel_page_result_data(result, k) >>> 0;
+                const size = e.morvel_page_result_size(result, k) >>> 0;
                 return this.decoder.decode(new Uint8Array(e.memory.buffer, data, size));
             };
             if (e.morvel_page_result_ok(result) === 0) return { ok: false, error: part(PART_ERROR) };

@@ -95,6 +95,8 @@ function stabilityChecks(stability) {
     return table(caption, ['Check', 'Value', 'Limit', 'Verdict'], rows);
 }
 
+// The report has no slab checks (null) when the description gives no
+// allowable shear stress: then there is no table.
 function slabShear(stability) {
     return table('Shear of the footing slabs at their checked sections',
         ['Slab', 'Section from toe (m)', 'Shear S (kN/m)', 'τ (N/mm²)', 'τa (N/mm²)', 'Verdict'],
@@ -121,19 +123,19 @@ function notices(report) {
     return list;
 }
 
-// Fills the container with the report's results.
-export function showResults(container, report) {
+// The report's results as elements, for the page to put in place.
+export function resultParts(report) {
     const parts = [];
     if (report.critical !== null) parts.push(criticalPair(report));
     if (report.stability) {
         parts.push(stabilityChecks(report.stability));
-        parts.push(slabShear(report.stability));
+        if (report.stability.slabShear !== null) parts.push(slabShear(report.stability));
     }
     parts.push(shearFactors(report));
     if (report.warnings.length + report.notes.length > 0) {
         parts.push(cell('h3', 'Warnings and notes'), notices(report));
     }
-    container.replaceChildren(...parts);
+    return parts;
 }
 
 // One line for the status bar: PH and the overall verdict.

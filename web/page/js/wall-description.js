@@ -5,6 +5,8 @@
 // a JavaScript double on the way: a wall saved, opened or linked from the
 // page is the same wall to the last bit.
 
+import { tooLargeMessage } from './morvel-module.js';
+
 const JSON_NUMBER = /^-?(0|[1-9][0-9]*)(\.[0-9]+)?([eE][+-]?[0-9]+)?$/;
 
 export class WallDescription {
@@ -23,9 +25,22 @@ export class WallDescription {
         return writeObject(this, 0, compact) + (compact ? '' : '\n');
     }
 
-    // Opens description text through the analysis's own JSON reader, so that
-    // the page refuses what morvel-wall refuses and keeps every number as
-    // written: {ok: true, description} or {ok: false, error}.
+    // Every member as [path, JSON text] ("Stability.BaseFriction" for a
+    // member of an object), in order: two descriptions hold the same wall
+    // when these agree, whatever the order of their members.
+    entries(prefix = '') {
+        const entries = [];
+        for (const [name, value] of this.members) {
+            if (value instanceof WallDescription) entries.push(...value.entries(`${prefix}${name}.`));
+            else entries.push([`${prefix}${name}`, value]);
+        }
+        return entries;
+    }
+
+    // Opens description text, or a file's bytes as they are, through the
+    // analysis's own JSON reader, so that the page refuses what morvel-wall
+    // refuses and keeps every number as written: {ok: true, description} or
+    // {ok: false, error}.
     static parse(morvel, text) {
         const read = morvel.members(text);
         if (!read.ok) return read;
@@ -89,13 +104,23 @@ export function descriptionLink(description, location) {
     return url.toString();
 }
 
-// The description text a link carries, or null.
-export function descriptionTextFromLink(location) {
+// What a link carries: null when it carries no wall, else {text} or, when
+// it cannot be read, {error}. Its length is checked before it is decoded:
+// each byte of the description takes one to three characters of the link,
+// so a link longer than three times the cap holds too much, and one within
+// the cap holds little enough; between the two, the decoded bytes decide.
+export function descriptionTextFromLink(location, limit) {
     const hash = location.hash.replace(/^#/, '');
     if (!hash.startsWith(LINK_KEY)) return null;
+    const encoded = hash.slice(LINK_KEY.length);
+    const tooLarge = { error: tooLargeMessage('', limit) };
+    if (encoded.length > 3 * limit) return tooLarge;
+    let text;
     try {
-        return decodeURIComponent(hash.slice(LINK_KEY.length));
+        text = decodeURIComponent(encoded);
     } catch {
-        return null;
+        return { error: 'its %-escapes are not UTF-8 text (the link is damaged or cut short)' };
     }
+    if (encoded.length > limit && new TextEncoder().encode(text).length > limit) return tooLarge;
+    return { text };
 }

@@ -40,6 +40,19 @@ function helpText(field) {
     return parts.join(' ');
 }
 
+// What the form shows for a value of a field: the text of a number, the
+// items of a list of numbers, a string's characters, 'true' or 'false' for a
+// box; null when the value is not of the field's kind (a string where a
+// number belongs, a number as the title, a list of lists).
+function typedOf(field, json) {
+    if (CHECKBOX_KINDS.has(field.kind)) return json === 'true' || json === 'false' ? json : null;
+    if (field.kind === 'bar areas') {
+        return /^\[[^[\]{}"]+\]$/.test(json) ? typedListFromJson(json) : null;
+    }
+    if (NUMBER_KINDS.has(field.kind)) return json.startsWith('"') || /^[[{ntf]/.test(json) ? null : json;
+    return json.startsWith('"') ? typedFromJson(json) : null;
+}
+
 export class WallForm {
     // table: the analysis's field table; onEdit: called after every edit.
     constructor(container, table, onEdit) {
@@ -47,7 +60,10 @@ export class WallForm {
         this.table = table;
         this.onEdit = onEdit;
         this.inputs = new Map();  // path -> {field, input}
-        this.kept = new Map();    // members kept as written ($schema, ForceUnit, unknown)
+        // Values kept exactly as the file wrote them, by path: members the form
+        // does not edit ($schema, ForceUnit, unknown ones, also inside
+        // Stability) and values the form cannot show as its field's kind.
+        this.kept = new Map();
         this.stabilityToggle = null;
         this.lastEdited = null;   // the path of the field edited last
         this.#build();
@@ -67,15 +83,23 @@ export class WallForm {
         this.container.addEventListener('submit', (event) => event.preventDefault());
         this.container.addEventListener('input', (event) => {
             this.lastEdited = event.target.name;
+            this.#edited(event.target);
             this.onEdit();
         });
         this.container.addEventListener('change', (event) => {
             if (event.target.type !== 'checkbox') return;
             this.lastEdited = event.target.name || this.objectField?.name;
-            this.kept.delete(event.target.name);  // a ticked box replaces what the file had
-            event.target.indeterminate = false;
+            this.#edited(event.target);  // a ticked box replaces what the file had
             this.onEdit();
         });
+    }
+
+    // What the user typed or ticked replaces the value kept as written.
+    #edited(input) {
+        if (!this.kept.delete(input.name)) return;
+        input.indeterminate = false;
+        input.classList.remove('as-written');
+        input.removeAttribute('title');
     }
 
     #field(field, path) {
@@ -152,6 +176,8 @@ export class WallForm {
             } else {
                 input.value = '';
             }
+            input.classList.remove('as-written');
+            input.removeAttribute('title');
         }
         for (const [name, value] of description.members) {
             if (value instanceof WallDescription && this.objectField?.name === name) continue;
@@ -165,6 +191,7 @@ export class WallForm {
                 for (const [name, value] of object.members) {
                     const path = `${this.objectField.name}.${name}`;
                     if (this.inputs.has(path)) this.#showValue(path, value);
+                    else this.kept.set(path, value);
                 }
             } else if (object !== undefined) {
                 this.kept.set(this.objectField.name, object);
@@ -173,20 +200,26 @@ export class WallForm {
         }
     }
 
-    // A value the form cannot show as its kind (a file's "Slope": 5, or an
-    // object where a number belongs) is kept as the file wrote it, so that
-    // the analysis names it, until the field is edited.
+    // A value the form cannot show as its kind (a file's "Slope": 5, the
+    // string "6.0" for a number, nested arrays in BarTable, a number as the
+    // title) is kept exactly as the file wrote it, so that the analysis reads
+    // and names the file's value, until the field is edited; the input shows
+    // its JSON text. The form writes back a value it shows only when its own
+    // writing of it is the file's text, so opening and saving alter nothing.
     #showValue(path, value) {
         const { field, input } = this.inputs.get(path);
         const json = value instanceof WallDescription ? value.text({ compact: true }) : value;
+        const typed = typedOf(field, json);
         if (CHECKBOX_KINDS.has(field.kind)) {
             input.checked = json === 'true';
-            input.indeterminate = json !== 'true' && json !== 'false';
-            if (input.indeterminate) this.kept.set(path, json);
-        } else if (field.kind === 'bar areas') {
-            input.value = typedListFromJson(json);
+            input.indeterminate = typed === null;
         } else {
-            input.value = typedFromJson(json);
+            input.value = typed ?? json;
+        }
+        if (typed === null || this.#jsonOfTyped(field, typed) !== json) {
+            this.kept.set(path, value);
+            input.classList.add('as-written');
+            input.title = 'As the file wrote it; an edit replaces it';
         }
     }
 
@@ -201,19 +234,29 @@ export class WallForm {
                 description.set(field.name, object);
                 continue;
             }
-            const json = this.kept.has(field.name) ? this.kept.get(field.name) : this.#jsonOf(field.name);
+            const json = this.#valueOf(field.name);
             if (json !== null) description.set(field.name, json);
         }
+        const prefix = `${this.objectField?.name}.`;
         if (object) {
             for (const member of this.objectField.members) {
-                const json = this.#jsonOf(`${this.objectField.name}.${member.name}`);
+                const json = this.#valueOf(prefix + member.name);
                 if (json !== null) object.set(member.name, json);
             }
         }
-        for (const [name, value] of this.kept) {
-            if (!description.members.has(name)) description.set(name, value);
+        for (const [path, value] of this.kept) {
+            if (path.startsWith(prefix)) {
+                const name = path.slice(prefix.length);
+                if (object && !object.members.has(name)) object.set(name, value);
+            } else if (!description.members.has(path)) {
+                description.set(path, value);
+            }
         }
         return description;
+    }
+
+    #valueOf(path) {
+        return this.kept.has(path) ? this.kept.get(path) : this.#jsonOf(path);
     }
 
     // A field's value as JSON, or null when it is left empty.
@@ -222,10 +265,15 @@ export class WallForm {
         if (!entry || KEPT_AS_WRITTEN.has(path)) return null;
         const { field, input } = entry;
         if (CHECKBOX_KINDS.has(field.kind)) return input.checked ? 'true' : 'false';
-        if (input.value.trim() === '') return null;
-        if (field.kind === 'bar areas') return listJson(input.value);
-        if (NUMBER_KINDS.has(field.kind)) return numberJson(input.value);
-        return JSON.stringify(input.value);
+        return this.#jsonOfTyped(field, input.value);
+    }
+
+    #jsonOfTyped(field, typed) {
+        if (CHECKBOX_KINDS.has(field.kind)) return typed;
+        if (typed.trim() === '') return null;
+        if (field.kind === 'bar areas') return listJson(typed);
+        if (NUMBER_KINDS.has(field.kind)) return numberJson(typed);
+        return JSON.stringify(typed);
     }
 
     // Shows the analysis's message at the field it names (or at its object),

@@ -1,0 +1,79 @@
+// The page's module under Node.js, and the page's reading of links, without
+// a browser: inputs of any size are refused or analysed, never a trap.
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { readFile } from 'node:fs/promises';
+import { join } from 'node:path';
+import { site } from './page-harness.mjs';
+
+const page = (file) => import(join(site(), 'js', file));
+
+async function loadModule() {
+    const { loadMorvelModule } = await page('morvel-module.js');
+    return loadMorvelModule(await readFile(join(site(), 'morvel-page.wasm')));
+}
+
+const TOO_LARGE = 'input is larger than 16 MiB; expected a wall description (JSON)';
+
+test('the module reads up to 16 MiB and refuses more, at its entry points and in the loader', async () => {
+    const morvel = await loadModule();
+    const limit = 16 << 20;
+    assert.equal(morvel.inputLimit, limit);
+    const wall = JSON.parse(await readFile(join(site(), 'examples/cantilever-wall.json'), 'utf8'));
+    // A title that fills the description to the byte.
+    const empty = JSON.stringify({ ...wall, Title: '' });
+    const full = JSON.stringify({ ...wall, Title: 'x'.repeat(limit - Buffer.byteLength(empty)) });
+    assert.equal(Buffer.byteLength(full), limit);
+    const analysed = morvel.analyse(full);
+    assert.ok(analysed.ok, analysed.error);
+    assert.equal(JSON.parse(analysed.json).input.Title.length, limit - Buffer.byteLength(empty));
+    assert.ok(morvel.members(full).ok);
+
+    // One byte more, as bytes or as text (a string of 300 million characters
+    // is refused by its length, never encoded).
+    const over = Buffer.from(full + ' ');
+    for (const input of [over, full + ' ', 'x'.repeat(300e6)]) {
+        assert.deepEqual(morvel.analyse(input), { ok: false, error: TOO_LARGE });
+        assert.deepEqual(morvel.members(input), { ok: false, error: TOO_LARGE });
+    }
+
+    // The entry points check the length themselves, before reading anything.
+    const e = morvel.exports;
+    assert.equal(e.morvel_page_buffer(limit + 1), 0);
+    for (const entry of [e.morvel_page_analyse, e.morvel_page_members]) {
+        const result = entry(0, limit + 1);
+        assert.notEqual(result, 0);
+        assert.equal(e.morvel_page_result_ok(result), 0);
+        const text = Buffer.from(e.memory.buffer, e.morvel_page_result_data(result, 0) >>> 0,
+            e.morvel_page_result_size(result, 0) >>> 0).toString();
+        e.morvel_page_release(result);
+        assert.equal(text, TOO_LARGE);
+    }
+    assert.ok(morvel.analyse(JSON.stringify(wall)).ok);
+});
+
+test('a link is measured before it is decoded', async () => {
+    const { descriptionTextFromLink } = await page('wall-description.js');
+    const at = (hash) => ({ hash });
+    const limit = 12;
+    const tooLarge = /^input is larger than/;
+    const damaged = { error: 'its %-escapes are not UTF-8 text (the link is damaged or cut short)' };
+    const CASES = [
+        ['', null],
+        ['#other', null],
+        ['#wall=%7B%7D', { text: '{}' }],
+        ['#wall=%ZZ', damaged],
+        ['#wall=%C3', damaged],
+        // 12 bytes: at the cap, written in 36 characters.
+        [`#wall=${'%C3%A9'.repeat(6)}`, { text: 'é'.repeat(6) }],
+        [`#wall=${'%C3%A9'.repeat(6)}x`, tooLarge],
+        // Longer than three times the cap: refused undecoded (the escapes
+        // are broken, so decoding would say otherwise).
+        [`#wall=${'%ZZ'.repeat(13)}`, tooLarge],
+    ];
+    for (const [hash, expected] of CASES) {
+        const read = descriptionTextFromLink(at(hash), limit);
+        if (expected === tooLarge) assert.match(read.error, tooLarge, hash);
+        else assert.deepEqual(read, expected, hash);
+    }
+});
