@@ -17,7 +17,7 @@ std::string Cell(double value, int decimals, std::size_t width) {
 class StabilitySheet {
    public:
     StabilitySheet(const WallInput& input, const StabilityAnalysis& a)
-        : in_(input), a_(a), unit_(input.forceUnit) {}
+        : a_(a), unit_(input.forceUnit) {}
 
     std::string Build() {
         if (!a_.checked) {
@@ -261,7 +261,6 @@ class StabilitySheet {
                                          : "Verdict of the " + which + ": FAILS (" + failed + ")");
     }
 
-    const WallInput& in_;
     const StabilityAnalysis& a_;
     const std::string unit_;
     std::string out_;

@@ -1,5 +1,6 @@
 #include "reports/svg_drawing.hpp"
 
+#include "reports/design_cases_view.hpp"
 #include "reports/section_view.hpp"
 #include "reports/svg_layout.hpp"
 #include "reports/svg_writer.hpp"
@@ -17,6 +18,7 @@ std::string SvgDrawing(const WallInput& input, const WallAnalysis& analysis) {
     svg.Text(kCanvasWidth / 2, 30, title, "middle", 18, "title");
     DrawSectionView(svg, input, analysis);
     DrawThrustChart(svg, input, analysis);
+    DrawDesignCases(svg, input, analysis);
     svg.End();
     return svg.Document();
 }

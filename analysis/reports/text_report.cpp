@@ -231,16 +231,17 @@ private:
             Line(text);
         };
         const auto f = [](double v, int decimals) { return FixedText(v, decimals); };
-        row("kh", [&](const DesignCase& c) { return f(c.record.SeismicCoefficient, 3); });
+        const auto F = [](float v, int decimals) { return FixedText(static_cast<double>(v), decimals); };
+        row("kh", [&](const DesignCase& c) { return F(c.record.SeismicCoefficient, 3); });
         row("surcharge q (" + in_.forceUnit + "/m²)",
-            [&](const DesignCase& c) { return f(c.record.Surcharge, 2); });
+            [&](const DesignCase& c) { return F(c.record.Surcharge, 2); });
         row("critical pair: outer / inner", [&](const DesignCase& c) {
             return FixedText(Degrees(c.outerAngle), 0) + "° / " +
                    FixedText(Degrees(c.innerAngle), 0) + "°";
         });
-        row("PH (" + force_ + ")", [&](const DesignCase& c) { return f(c.critical.HorizontalThrust, 2); });
-        row("PV (" + force_ + ")", [&](const DesignCase& c) { return f(c.critical.VerticalThrust, 2); });
-        row("R (" + force_ + ")", [&](const DesignCase& c) { return f(c.critical.ResultantThrust, 2); });
+        row("PH (" + force_ + ")", [&](const DesignCase& c) { return F(c.critical.HorizontalThrust, 2); });
+        row("PV (" + force_ + ")", [&](const DesignCase& c) { return F(c.critical.VerticalThrust, 2); });
+        row("R (" + force_ + ")", [&](const DesignCase& c) { return F(c.critical.ResultantThrust, 2); });
         row("ψ (°)", [&](const DesignCase& c) { return FixedText(Degrees(c.critical.ThrustAngle), 2); });
         if (in_.stabilityGiven) {
             row("height of PH (m)", [&](const DesignCase& c) { return f(c.stability.thrustHeight, 3); });

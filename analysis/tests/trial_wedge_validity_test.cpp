@@ -235,7 +235,7 @@ TEST(TrialWedgeValidity, VerticalWedgeSliverStaysWithinItsBound) {
                 WallAnalysis analysis;
                 std::string error;
                 ASSERT_TRUE(morvel_wall::AnalyseWall(input, analysis, error)) << error;
-                const double h = analysis.shape.GroundHeight;
+                const double h = static_cast<double>(analysis.shape.GroundHeight);
                 const double bound = std::ldexp(
                     static_cast<double>(w.UnitWeight) * h * h + static_cast<double>(surcharge) * h,
                     -22);
@@ -244,8 +244,8 @@ TEST(TrialWedgeValidity, VerticalWedgeSliverStaysWithinItsBound) {
                 const int32_t vertical = 90 - analysis.innerRange.fromDegrees;
                 if (vertical < 0 || vertical >= analysis.count) continue;
                 ++checked;
-                const double sliver =
-                    analysis.innerWedges[static_cast<std::size_t>(vertical)].Weight;
+                const double sliver = static_cast<double>(
+                    analysis.innerWedges[static_cast<std::size_t>(vertical)].Weight);
                 EXPECT_LE(std::fabs(sliver), bound) << "W90 = " << sliver << ", h = " << h;
             }}}
         }
