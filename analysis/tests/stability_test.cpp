@@ -337,8 +337,18 @@ TEST(Stability, EveryBranchOfTheChecks) {
         a.given.eccentricityDivisor = 6;
         a.given.seismicEccentricityDivisor = 3;
         a.given.seismicBearingFactor = 1.5;
+        a.given.baseAdhesion = 0.5;  // small: no verdict below changes
         a.sums = {c.V, c.H, c.Mr, c.Mo};
         morvel_wall::CheckStability(a);
+        // Adhesion acts on the width that bears: B, 3 d' under a triangle,
+        // none when the wall tips.
+        const double bears = c.shape == BearingShape::None        ? 0
+                             : c.shape == BearingShape::Trapezoid ? 4
+                                                                  : 3 * (2 - std::fabs(a.eccentricity));
+        EXPECT_NEAR(a.adhesionWidth, bears, 1e-12);
+        if (c.H > 0 && c.V > 0) {
+            EXPECT_NEAR(a.slidingResistance, 0.5 * c.V + 0.5 * bears, 1e-9);
+        }
         EXPECT_EQ(a.pressure.shape, c.shape);
         EXPECT_NEAR(a.pressure.qToe, c.qToe, 1e-9);
         EXPECT_NEAR(a.pressure.qHeel, c.qHeel, 1e-9);
