@@ -267,6 +267,18 @@ void WriteBearingPressure(JsonWriter& json, const char* key, const BearingPressu
     json.EndObject();
 }
 
+// Where the resultant crosses the underside, or nulls when the loads lift
+// the wall (ΣV <= 0).
+void WriteResultant(JsonWriter& json, bool exists, double fromToe, double eccentricity) {
+    if (exists) {
+        json.Real("resultantFromToe", fromToe);
+        json.Real("eccentricity", eccentricity);
+    } else {
+        json.Null("resultantFromToe");
+        json.Null("eccentricity");
+    }
+}
+
 // The surcharge on the heel where it does not resist: its load row, and the
 // resultant and ground pressure with it, which bearing and the slabs use.
 void WriteVariableSurcharge(JsonWriter& json, const VariableSurcharge& v) {
@@ -280,13 +292,7 @@ void WriteVariableSurcharge(JsonWriter& json, const VariableSurcharge& v) {
     json.EndObject();
     json.Real("sumV", v.sums.vertical);
     json.Real("resistingMoment", v.sums.resisting);
-    if (v.hasResultant) {
-        json.Real("resultantFromToe", v.resultantFromToe);
-        json.Real("eccentricity", v.eccentricity);
-    } else {
-        json.Null("resultantFromToe");
-        json.Null("eccentricity");
-    }
+    WriteResultant(json, v.hasResultant, v.resultantFromToe, v.eccentricity);
     WriteBearingPressure(json, "bearingPressure", v.pressure);
     json.Boolean("governsBearing", v.governsBearing);
     json.EndObject();
@@ -325,13 +331,7 @@ void WriteStability(JsonWriter& json, const StabilityAnalysis& a) {
     json.Real("sumH", a.sums.horizontal);
     json.Real("resistingMoment", a.sums.resisting);
     json.Real("overturningMoment", a.sums.overturning);
-    if (a.hasResultant) {
-        json.Real("resultantFromToe", a.resultantFromToe);
-        json.Real("eccentricity", a.eccentricity);
-    } else {
-        json.Null("resultantFromToe");
-        json.Null("eccentricity");
-    }
+    WriteResultant(json, a.hasResultant, a.resultantFromToe, a.eccentricity);
     if (a.hasMomentRatio) {
         json.Real("momentRatio", a.momentRatio);
     } else {
