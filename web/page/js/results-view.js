@@ -137,7 +137,8 @@ function designCases(report) {
     const cases = report.cases;
     const each = (make) => cases.map(make);
     const headings = ['', ...cases.map((c) => {
-        const head = cell('span', caseName(c));
+        const head = document.createElement('span');
+        head.append(cell('span', caseName(c), 'case-name'));
         if (c.asDescribed) head.append(cell('span', 'the wall as described', 'as-described'));
         return head;
     })];
