@@ -77,3 +77,38 @@ test('a link is measured before it is decoded', async () => {
         else assert.deepEqual(read, expected, hash);
     }
 });
+
+// Figures as the text report prints them: rounded from the exact binary
+// value with ties to even (C's "%.*f"), a result that rounds to zero without
+// its sign, a single-precision result rounded as the float it is.
+test('figures are printed as the text report prints them', async () => {
+    const { fixedText, fixed, fixedSingle, degreesSingle } = await page('figures.js');
+    const CASES = [
+        [0.125, 2, '0.12'],          // exact ties go to the even digit
+        [0.375, 2, '0.38'],
+        [2.5, 0, '2'],
+        [3.5, 0, '4'],
+        [1.005, 2, '1.00'],          // the double lies below the tie
+        [-2.675, 2, '-2.67'],
+        [-0.0000038146973, 2, '0.00'],  // a residue: no sign
+        [-0, 3, '0.000'],
+        [-0.004, 2, '0.00'],
+        [-0.005000001, 2, '-0.01'],
+        [129.39984, 2, '129.40'],
+        [5e-324, 3, '0.000'],
+        [1e22, 1, '10000000000000000000000.0'],
+        [123456.789, 0, '123457'],
+        [NaN, 2, 'NaN'],
+        [-Infinity, 2, '-Infinity'],
+    ];
+    for (const [value, decimals, text] of CASES) assert.equal(fixedText(value, decimals), text, `${value}, ${decimals}`);
+    // "0.0065" in the report is the float 0.006500000134..., above the tie;
+    // the double nearest 0.0065 lies below it.
+    assert.equal(fixedSingle(0.0065, 3), '0.007');
+    assert.equal(fixed(0.0065, 3), '0.006');
+    assert.equal(fixed(null, 3), '—');
+    assert.equal(fixed('NaN', 3), 'NaN');
+    // ψ over a level backfill: -4.74174e-08 rad.
+    assert.equal(degreesSingle(-4.74174e-8, 2), '0.00');
+    assert.equal(degreesSingle(0.40564433, 2), '23.24');
+});

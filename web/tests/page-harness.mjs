@@ -93,6 +93,12 @@ export async function nativeJson(file) {
     return stdout;
 }
 
+// morvel-wall's text report of a description file.
+export async function nativeText(file) {
+    const { stdout } = await run(required('MORVEL_WALL'), [file], { maxBuffer: 64 << 20 });
+    return stdout;
+}
+
 // morvel-wall --json run in a folder on a file of it, named as the page
 // names it: {code, stdout, message}, the message without "morvel-wall: "
 // and the file's name in front, as the page shows it.

@@ -8,7 +8,8 @@ import { mkdtemp, writeFile } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import {
-    downloadText, ensureDir, nativeJson, nativeRun, openBrowser, openPage, screenshotsDir, site, status, typeInto,
+    downloadText, ensureDir, nativeJson, nativeRun, nativeText, openBrowser, openPage, screenshotsDir, site, status,
+    typeInto,
 } from './page-harness.mjs';
 
 let session;
@@ -30,6 +31,9 @@ async function edit(page, path, value) {
 
 // Opens a bundled example and waits until the form shows it (the example
 // titles name their case: "ordinary case", "seismic case").
+// The status line of the ordinary example as the page opens it.
+const ORDINARY_ANALYSED = /^Analysed: the wall OK; PH 129\.40 kN\/m$/;
+
 async function openExample(page, name) {
     await page.fill('input[name="Title"]', '');
     await page.click(`#example-${name}`);
@@ -40,7 +44,7 @@ describe('loading', () => {
     for (const [width, height, name] of [[1280, 800, 'desktop'], [390, 844, 'phone']]) {
         test(`at ${width} px: analysed, nothing outside its origin, no sideways scroll`, async () => {
             const { page, context } = await openPage(session, { width, height });
-            assert.match(await status(page), /^Analysed: PH 129\.39984 kN\/m, stability OK/);
+            assert.match(await status(page), ORDINARY_ANALYSED);
             const widths = await page.evaluate(() => [document.documentElement.scrollWidth, window.innerWidth]);
             assert.ok(widths[0] <= widths[1], `the page is ${widths[0]} px wide in a ${widths[1]} px window`);
             const unlabelled = await page.evaluate(() => [...document.querySelectorAll('input:not([type=file])')]
@@ -81,6 +85,11 @@ const WALLS = [
         edits: { SurchargeOn: true, Surcharge: '25.5', Count: '48' } },
     { name: 'heavy cohesive soil, steep slope', example: 'ordinary',
         edits: { Cohesion: '15', UnitWeight: '20.5', SlopeGradient: '1.5', 'Stability.BaseFriction': '0.45' } },
+    { name: 'every Stability convention the other way', example: 'seismic',
+        edits: { Surcharge: '12', 'Stability.SurchargeInSeismicCase': true, 'Stability.SurchargeResists': true,
+            'Stability.SingleThrustHeight': true, 'Stability.HeelShearAtStemFace': false,
+            'Stability.SeismicThrustHeightRatio': '0.5' } },
+    { name: 'a toe shorter than T0/2', example: 'ordinary', edits: { ToeLength: '0.2' } },
 ];
 
 describe('the same bytes as morvel-wall --json', () => {
@@ -109,7 +118,7 @@ describe('editing', () => {
         const before = await status(page);
         await edit(page, 'FrictionAngle', '34');
         const after = await status(page);
-        assert.match(after, /^Analysed: PH /);
+        assert.match(after, /^Analysed: the wall \w+; PH /);
         assert.notEqual(after, before);
         await context.close();
     });
@@ -124,6 +133,8 @@ describe('editing', () => {
         { path: 'StemBarNo', value: '9', field: 'StemBarNo', says: /BarTable/ },
         { path: 'BackBatter', value: '0.2', field: 'BackBatter', says: /no thickness at its top/ },
         { path: 'Stability.BaseFriction', value: '2', field: 'Stability.BaseFriction', says: /from 0 to 1\.5/ },
+        { path: 'Stability.SeismicThrustHeightRatio', value: '1.5', field: 'Stability.SeismicThrustHeightRatio',
+            says: /from 0\.2 to 1/ },
     ];
     for (const refusal of REFUSALS) {
         test(`${refusal.path} = ${refusal.value}: the message at its field, the results stale`, async () => {
@@ -173,7 +184,7 @@ describe('editing', () => {
             assert.match(await page.textContent('#stale-note'), /could not be shown/, fault);
             assert.ok(await page.locator('#save-results').isDisabled(), fault);
             await edit(page, 'FrictionAngle', '30.0');
-            assert.match(await status(page), /^Analysed: PH 129\.39984 kN\/m/, fault);
+            assert.match(await status(page), ORDINARY_ANALYSED, fault);
             assert.equal(await page.locator('#results-area.stale').count(), 0, fault);
         }
         await context.close();
@@ -184,9 +195,182 @@ describe('editing', () => {
         await edit(page, 'UnitWeight', '0');
         assert.match(await status(page), /^Refused: /);
         await edit(page, 'UnitWeight', '19');
-        assert.match(await status(page), /^Analysed: PH 129\.39984 kN\/m/);
+        assert.match(await status(page), ORDINARY_ANALYSED);
         assert.equal(await page.locator('#results-area.stale').count(), 0);
         assert.equal(await page.locator('.field.invalid').count(), 0);
+        await context.close();
+    });
+});
+
+// The design cases as the page shows them, against morvel-wall's text report
+// of the same wall: the same cases in the same order, and every figure and
+// verdict of its "Design cases" table printed the same (fixed decimals, no
+// "-0.00"). The walls: one case, two, a thrust whose PV and ψ are rounding
+// residues, both cases failing, a slab with no check section, the surcharge
+// in the seismic case.
+const CASE_WALLS = [
+    { name: 'ordinary example', example: 'ordinary', edits: {} },
+    { name: 'seismic example', example: 'seismic', edits: {} },
+    { name: 'level backfill', example: 'ordinary', edits: { Slope: false } },
+    { name: 'both cases fail in sliding', example: 'seismic', edits: { 'Stability.BaseFriction': '0.3' } },
+    { name: 'a toe shorter than T0/2', example: 'ordinary', edits: { ToeLength: '0.2' }, noSection: 'toe slab' },
+    { name: 'the surcharge in the seismic case', example: 'seismic',
+        edits: { Surcharge: '15', 'Stability.SurchargeInSeismicCase': true } },
+];
+
+// The text report's "Design cases" block: its case names and, for each row,
+// the label and one cell per case (cells are 16 characters wide, after a
+// label of 36).
+function textCases(report) {
+    const lines = report.split('\n');
+    const start = lines.findIndex((line) => line.startsWith('Design cases'));
+    const block = lines.slice(start + 1, lines.indexOf('', start));
+    const cellsOf = (line) => line.slice(36).match(/.{1,16}/g).map((text) => text.trim());
+    return {
+        names: cellsOf(block[0]),
+        rows: block.slice(1).map((line) => ({ label: line.slice(2, 36).trim(), cells: cellsOf(line) })),
+    };
+}
+
+// The page's cases table: the case names heading the columns and, for each
+// row, its label and the first line of each cell (a check's value and verdict).
+function pageCases(page) {
+    return page.evaluate(() => {
+        const tableNode = document.querySelector('#results table.cases');
+        const names = [...tableNode.tHead.querySelectorAll('.case-name')].map((name) => name.textContent);
+        const rows = [...tableNode.tBodies[0].rows].map((row) => ({
+            label: row.cells[0].textContent,
+            cells: [...row.cells].slice(1).map((td) => td.innerText.split('\n')[0].trim()),
+        }));
+        return { names, rows };
+    });
+}
+
+// The words of the status line for a failing row of the text report.
+const FAILING_CHECK = [[/^overturning/, 'overturning'], [/^sliding/, 'sliding'], [/^bearing/, 'bearing'],
+    [/^toe slab/, 'toe slab shear'], [/^heel slab/, 'heel slab shear']];
+
+describe('design cases', () => {
+    test('each case in a column, printed as the text report prints it, and the wall\'s verdict', async () => {
+        const { page, context } = await openPage(session);
+        for (const wall of CASE_WALLS) {
+            await openExample(page, wall.example);
+            for (const [path, value] of Object.entries(wall.edits)) await edit(page, path, value);
+            const saved = await downloadText(page, 'save-wall');
+            const file = join(scratch, `cases-${wall.name.replace(/\W+/g, '-')}.json`);
+            await writeFile(file, saved.text);
+            const report = await nativeText(file);
+            const expected = textCases(report);
+            const shown = await pageCases(page);
+            assert.deepEqual(shown.names, expected.names, wall.name);
+            assert.equal(shown.names.length, wall.example === 'seismic' ? 2 : 1, wall.name);
+            // The page adds the thrust's parts; every other row is the report's.
+            const rows = shown.rows.filter((row) => !row.label.startsWith('PH in parts'));
+            assert.equal(rows.length, expected.rows.length, wall.name);
+            rows.forEach((row, k) => {
+                const cells = row.cells.map((text) => (text === 'no check section' ? 'not checked' : text));
+                assert.deepEqual(cells, expected.rows[k].cells, `${wall.name}: ${row.label} (${expected.rows[k].label})`);
+            });
+
+            // The critical pair of the wall as described, as the report gives it.
+            const pair = await page.evaluate(() => Object.fromEntries([...document.querySelectorAll('#results tr')]
+                .map((row) => [row.cells[0].textContent, row.cells[1]?.textContent])));
+            assert.equal(pair['Vertical thrust PV'], report.match(/Vertical PV +(\S+) kN\/m/)[1], wall.name);
+            assert.equal(pair['Thrust angle ψ'], report.match(/Inclination ψ +\S+ rad = (\S+)°/)[1], wall.name);
+            // A rounding residue is no result: nothing reads "-0.00".
+            assert.doesNotMatch(await page.innerText('#results'), /-0\.0*(?![0-9])/, wall.name);
+
+            // The wall's verdict, the worse of its cases, and what fails where.
+            const text = await status(page);
+            const phRow = expected.rows.find((row) => row.label.startsWith('PH'));
+            expected.names.forEach((name, k) => {
+                assert.ok(text.includes(`PH ${phRow.cells[k]} kN/m`), `${wall.name}: ${text}`);
+            });
+            if (/^Verdict of the wall: OK/m.test(report)) {
+                assert.match(text, /^Analysed: the wall OK[; ]/, wall.name);
+                assert.equal(text.includes('in both cases'), expected.names.length === 2, wall.name);
+                assert.ok(await page.locator('#status.status-ok').isVisible(), wall.name);
+            } else {
+                assert.match(text, /^Analysed: the wall FAILS: /, wall.name);
+                assert.ok(await page.locator('#status.status-fails').isVisible(), wall.name);
+                expected.names.forEach((name, k) => {
+                    const failing = expected.rows.filter((row) => row.label !== 'verdict' && row.cells[k].endsWith('FAILS'))
+                        .map((row) => FAILING_CHECK.find(([label]) => label.test(row.label))[1]);
+                    const said = text.match(new RegExp(`${name} case: (.*?)(?:; (?:ordinary|seismic) case|; PH)`));
+                    if (failing.length === 0) {
+                        assert.equal(said, null, `${wall.name}: ${text}`);
+                        return;
+                    }
+                    for (const check of failing) assert.ok(said?.[1].includes(check), `${wall.name}, ${name}: ${text}`);
+                });
+            }
+
+            // A slab whose check section lies beyond its end has no figures.
+            if (wall.noSection) {
+                const rowText = (selector) => page.locator(selector).first().innerText();
+                assert.match(await rowText(`#results table.cases tr:has(th:text-is("Toe slab τ (N/mm²)"))`),
+                    /no check section/);
+                assert.match(await rowText(`#results tr:has(th:text-is("${wall.noSection}, ordinary"))`),
+                    /^toe slab, ordinary\s+[0-9.-]+\s+no check section\s+not checked$/);
+                assert.match(await rowText(`#results tr:has(th:text-is("${wall.noSection}"))`),
+                    /^toe slab\s+no check section/);
+            }
+        }
+        await context.close();
+    });
+
+    test('the Stability conventions show their defaults and are written only when set', async () => {
+        const { page, context } = await openPage(session);
+        const boxes = await page.evaluate(() => window.morvelPage.morvel.fields()
+            .find((field) => field.name === 'Stability').members
+            .filter((field) => field.kind === 'boolean' && !field.required).map((field) => [field.name, field.default]));
+        assert.deepEqual(Object.fromEntries(boxes), {
+            SurchargeInSeismicCase: false, SurchargeResists: false, SingleThrustHeight: false, HeelShearAtStemFace: true,
+        });
+        const box = (name) => page.locator(`input[name="Stability.${name}"]`);
+        const marked = (name) => page.locator(`[data-path="Stability.${name}"] .default-state`).textContent();
+        for (const [name, value] of boxes) {
+            assert.equal(await box(name).isChecked(), value, name);
+            assert.equal(await marked(name), '(default)', name);
+        }
+        // The example, which sets none of them, is saved with the members of
+        // its file and no other.
+        const example = readFileSync(join(site(), 'examples/cantilever-wall.json'), 'utf8');
+        assert.deepEqual(JSON.parse((await downloadText(page, 'save-wall')).text), JSON.parse(example));
+
+        await openExample(page, 'seismic');
+        await edit(page, 'Surcharge', '15');
+        await edit(page, 'Stability.SurchargeInSeismicCase', true);
+        await edit(page, 'Stability.HeelShearAtStemFace', false);
+        await edit(page, 'Stability.SeismicThrustHeightRatio', '0.5');
+        const stabilityOf = async () => JSON.parse((await downloadText(page, 'save-wall')).text).Stability;
+        assert.deepEqual(await stabilityOf(), {
+            BaseFriction: 0.6, AllowableBearing: 300, AllowableShearStress: 0.35,
+            SurchargeInSeismicCase: true, SeismicThrustHeightRatio: 0.5, HeelShearAtStemFace: false,
+        });
+        assert.equal(await marked('HeelShearAtStemFace'), '');
+        const cases = await pageCases(page);
+        const q = cases.rows.find((row) => row.label.startsWith('Surcharge q')).cells;
+        assert.deepEqual(q, ['15.00', '15.00']);
+        const parts = await page.locator('#results table.cases tr:has(th:text-is("PH in parts (kN/m at m)")) td').last()
+            .innerText();
+        const h = Number(JSON.parse(await page.evaluate(() => window.morvelPage.reportJson)).cases[1].stability.groundHeight);
+        assert.match(parts, new RegExp(`seismic increment [0-9.]+ at ${(h / 2).toFixed(3).replace('.', '\\.')} m`));
+
+        // "use the default" leaves the member out again.
+        await page.click('[data-path="Stability.HeelShearAtStemFace"] button');
+        assert.equal(await box('HeelShearAtStemFace').isChecked(), true);
+        assert.equal(await marked('HeelShearAtStemFace'), '(default)');
+        assert.equal('HeelShearAtStemFace' in await stabilityOf(), false);
+
+        // A member the file gives, at its default value too, stays in the file.
+        const file = JSON.parse(example);
+        file.Stability.SingleThrustHeight = false;
+        const bytes = Buffer.from(JSON.stringify(file, null, 2));
+        await page.setInputFiles('#open-file', { name: 'given.json', mimeType: 'application/json', buffer: bytes });
+        await page.waitForFunction(() => document.querySelector('#status').textContent.startsWith('Analysed'));
+        assert.equal(await marked('SingleThrustHeight'), '');
+        assert.equal((await stabilityOf()).SingleThrustHeight, false);
         await context.close();
     });
 });
@@ -250,7 +434,7 @@ describe('files and links', () => {
             } else {
                 await edit(page, 'WallHeight', '6.0');
             }
-            assert.match(await status(page), /^Analysed: PH 129\.39984 kN\/m/);
+            assert.match(await status(page), ORDINARY_ANALYSED);
         }
         await context.close();
     });

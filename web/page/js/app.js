@@ -178,7 +178,7 @@ class WallDesigner {
         $('thrust-plot').replaceWith(plot);
         this.form.showMessage(null, '');
         this.#setStale(null);
-        this.#status(summary, 'ok');
+        this.#status(summary, report.verdict === 'fail' ? 'fails' : 'ok');
     }
 
     // The analysis refused the wall: its message at the field it names (or in
@@ -208,7 +208,7 @@ class WallDesigner {
         const status = $('status');
         status.className = `status status-${kind}`;
         status.replaceChildren(document.createTextNode(
-            kind === 'refused' ? 'Refused: ' : kind === 'ok' ? 'Analysed: ' : ''), text);
+            kind === 'refused' ? 'Refused: ' : kind === 'ok' || kind === 'fails' ? 'Analysed: ' : ''), text);
         if (field) {
             const go = document.createElement('button');
             go.type = 'button';

@@ -1,14 +1,16 @@
 // The results of one analysis, from its --json report: the critical pair and
-// its thrust, the stability checks, the slab shear checks, the shear
-// correction factors, and the warnings. Every figure is the report's own
-// number as the report writes it (the shortest decimal that reads back as
-// the value); only angles are turned into degrees and the stability checks'
-// double-precision results shown to five digits, for reading. A check
-// without a number (null in the report) shows a dash, never a number.
+// its thrust (the wall as described), the design cases side by side with
+// their thrust and checks, the slab shear checks of each case, the shear
+// correction factors, and the warnings. Every figure is printed as the text
+// report prints it (figures.js), with the report's whole number in its
+// tooltip; a check without a number (null in the report) says why, never
+// shows a number, and a section beyond its slab says there is none.
 
-const degrees = (radians) => (radians * 180) / Math.PI;
-const angleText = (radians) => `${degrees(radians).toFixed(2)}°`;
+import { degreesSingle, fixed, fixedSingle } from './figures.js';
+
 const VERDICT_WORDS = { pass: 'OK', fail: 'FAILS', 'not checked': 'not checked' };
+const CASE_WORDS = { ordinary: 'ordinary', seismic: 'seismic' };
+const NO_SECTION = 'no check section';
 
 function cell(tag, text, className) {
     const node = document.createElement(tag);
@@ -17,12 +19,28 @@ function cell(tag, text, className) {
     return node;
 }
 
-function table(caption, headings, rows) {
+// A table cell's content: text, an element, or {node or text, span, className}.
+function fillCell(td, value) {
+    if (value instanceof Node) {
+        td.append(value);
+    } else if (value !== null && typeof value === 'object') {
+        fillCell(td, value.content);
+        if (value.span) td.colSpan = value.span;
+        if (value.className) td.className = value.className;
+    } else {
+        td.textContent = value;
+    }
+    return td;
+}
+
+// headings: strings or elements; rows: arrays whose first item heads the row.
+function table(caption, headings, rows, className = '') {
     const t = document.createElement('table');
-    t.append(cell('caption', caption));
+    if (className) t.className = className;
+    t.append(caption instanceof Node ? fillCell(document.createElement('caption'), caption) : cell('caption', caption));
     const head = document.createElement('tr');
     for (const heading of headings) {
-        const th = cell('th', heading);
+        const th = fillCell(document.createElement('th'), heading);
         th.scope = 'col';
         head.append(th);
     }
@@ -32,15 +50,11 @@ function table(caption, headings, rows) {
         const tr = document.createElement('tr');
         row.forEach((value, k) => {
             if (k === 0) {
-                const th = cell('th', value);
+                const th = fillCell(document.createElement('th'), value);
                 th.scope = 'row';
                 tr.append(th);
-            } else if (value instanceof Node) {
-                const td = document.createElement('td');
-                td.append(value);
-                tr.append(td);
             } else {
-                tr.append(cell('td', value));
+                tr.append(fillCell(document.createElement('td'), value));
             }
         });
         body.append(tr);
@@ -52,63 +66,143 @@ function table(caption, headings, rows) {
     return scroller;
 }
 
-// A number of the report, or a dash where the report has none.
-const figure = (value) => (value === null || value === undefined ? '—' : String(value));
-
-// A result of the stability checks, computed in double precision, to five
-// significant digits for reading; the whole number stays in its tooltip and
-// in the saved results.
-function checkFigure(value) {
-    if (typeof value !== 'number') return figure(value);
-    const node = document.createElement('span');
-    node.textContent = String(Number(value.toPrecision(5)));
-    node.title = String(value);
+// A figure with the report's whole number in its tooltip.
+function exact(text, value) {
+    const node = cell('span', text);
+    if (typeof value === 'number') node.title = String(value);
     return node;
 }
+const exactNote = (text, note) => {
+    const node = cell('span', text);
+    if (note) node.title = note;
+    return node;
+};
+const real = (value, decimals) => exact(fixed(value, decimals), value);
+const single = (value, decimals) => exact(fixedSingle(value, decimals), value);
 
 function verdictBadge(verdict) {
     return cell('span', VERDICT_WORDS[verdict] ?? verdict, `verdict verdict-${verdict.replace(/ /g, '-')}`);
 }
 
+const caseName = (designCase) => CASE_WORDS[designCase.case] ?? designCase.case;
+
 function criticalPair(report) {
     const { critical } = report;
     const p = critical.pressure;
-    return table('Critical pair of trial wedges (largest horizontal thrust)', ['Quantity', 'Value', 'Unit'], [
-        ['Outer slip angle ωo', angleText(critical.outerWedge.Angle), ''],
-        ['Inner slip angle ωi', angleText(critical.innerWedge.Angle), ''],
-        ['Horizontal thrust PH', figure(p.HorizontalThrust), 'kN/m'],
-        ['Vertical thrust PV', figure(p.VerticalThrust), 'kN/m'],
-        ['Resultant thrust R', figure(p.ResultantThrust), 'kN/m'],
-        ['Thrust angle ψ', angleText(p.ThrustAngle), ''],
-        ['Stem thrust of ωi', figure(critical.innerWedgeInfo.StemThrust), 'kN/m'],
-    ]);
+    return table('Critical pair of trial wedges (largest horizontal thrust), the wall as described',
+        ['Quantity', 'Value', 'Unit'], [
+            ['Outer slip angle ωo', degreesSingle(critical.outerWedge.Angle, 2), '°'],
+            ['Inner slip angle ωi', degreesSingle(critical.innerWedge.Angle, 2), '°'],
+            ['Horizontal thrust PH', single(p.HorizontalThrust, 2), 'kN/m'],
+            ['Vertical thrust PV', single(p.VerticalThrust, 2), 'kN/m'],
+            ['Resultant thrust R', single(p.ResultantThrust, 2), 'kN/m'],
+            ['Thrust angle ψ', exact(degreesSingle(p.ThrustAngle, 2), p.ThrustAngle), '°'],
+            ['Stem thrust of ωi', single(critical.innerWedgeInfo.StemThrust, 2), 'kN/m'],
+        ]);
 }
 
-function stabilityChecks(stability) {
+// One check in a case's column: the value, what it must be, the verdict,
+// and the analysis's remark (why there is no value, which load set governs).
+function checkCell(check, decimals, relation) {
+    const box = document.createElement('div');
+    box.className = 'check';
+    if (check.value !== null) box.append(real(check.value, decimals), ' ');
+    box.append(verdictBadge(check.verdict));
+    box.append(cell('div', `required ${relation} ${fixed(check.limit, decimals)}`, 'limit'));
+    if (check.remark) box.append(cell('div', check.remark, 'remark'));
+    return box;
+}
+
+function slabCell(slab) {
+    if (!slab.onSlab) return { content: exactNote(NO_SECTION, slab.check.remark), className: 'no-section' };
+    return checkCell(slab.check, 3, '≤');
+}
+
+// The thrust's parts, each at its height above the footing underside.
+function thrustParts(stability) {
+    const list = document.createElement('ul');
+    list.className = 'parts';
+    for (const part of stability.thrustParts) {
+        const item = document.createElement('li');
+        item.append(`${part.name} `, real(part.force, 2), ' at ', real(part.height, 3), ' m');
+        list.append(item);
+    }
+    return list;
+}
+
+// Every case in a column of its own: what the case puts on the wall, its
+// own critical pair and thrust, each check, and its verdict. Without a
+// Stability object the cases still show their thrust.
+function designCases(report) {
+    const cases = report.cases;
+    const each = (make) => cases.map(make);
+    const headings = ['', ...cases.map((c) => {
+        const head = document.createElement('span');
+        head.append(cell('span', caseName(c), 'case-name'));
+        if (c.asDescribed) head.append(cell('span', 'the wall as described', 'as-described'));
+        return head;
+    })];
     const rows = [
-        ['Overturning: |e| ≤ limit (m)', stability.overturning],
-        ['Sliding: Fs ≥ limit', stability.sliding],
-        ['Bearing: q1 ≤ qa (kN/m²)', stability.bearing],
-    ].map(([name, check]) => [name, checkFigure(check.value), checkFigure(check.limit),
-        verdictBadge(check.verdict)]);
-    const caption = `Stability (${stability.seismic ? 'seismic' : 'ordinary'} case): ${VERDICT_WORDS[stability.verdict]}`;
-    return table(caption, ['Check', 'Value', 'Limit', 'Verdict'], rows);
+        ['kh', ...each((c) => single(c.seismicCoefficient, 3))],
+        ['Surcharge q (kN/m²)', ...each((c) => single(c.surcharge, 2))],
+        ['Critical pair ωo / ωi', ...each((c) =>
+            `${degreesSingle(c.critical.outerAngle, 0)}° / ${degreesSingle(c.critical.innerAngle, 0)}°`)],
+        ['PH (kN/m)', ...each((c) => single(c.critical.pressure.HorizontalThrust, 2))],
+        ['PV (kN/m)', ...each((c) => single(c.critical.pressure.VerticalThrust, 2))],
+        ['R (kN/m)', ...each((c) => single(c.critical.pressure.ResultantThrust, 2))],
+        ['ψ (°)', ...each((c) => exact(degreesSingle(c.critical.pressure.ThrustAngle, 2), c.critical.pressure.ThrustAngle))],
+    ];
+    const checked = cases.every((c) => c.stability);
+    if (checked) {
+        rows.push(
+            ['PH in parts (kN/m at m)', ...each((c) => thrustParts(c.stability))],
+            ['Height of PH (m)', ...each((c) => real(c.stability.thrustHeight, 3))],
+            ['Overturning |e| (m)', ...each((c) => checkCell(c.stability.overturning, 3, '≤'))],
+            ['Sliding Fs', ...each((c) => checkCell(c.stability.sliding, 3, '≥'))],
+            ['Bearing q1 (kN/m²)', ...each((c) => checkCell(c.stability.bearing, 1, '≤'))],
+        );
+        if (cases.every((c) => c.stability.slabShear !== null)) {
+            for (const [k, name] of [[0, 'Toe slab τ (N/mm²)'], [1, 'Heel slab τ (N/mm²)']]) {
+                rows.push([name, ...each((c) => slabCell(c.stability.slabShear[k]))]);
+            }
+        }
+        rows.push(['Verdict', ...each((c) => verdictBadge(c.stability.verdict))]);
+    }
+    const caption = document.createElement('span');
+    caption.append('Design cases, each with its own critical pair');
+    if (checked) caption.append(': the wall ', verdictBadge(report.verdict), ' (the worse of its cases)');
+    return table(caption, headings, rows, 'cases');
 }
 
-// The report has no slab checks (null) when the description gives no
-// allowable shear stress: then there is no table.
-function slabShear(stability) {
+// The slab checks of every case, with the forces behind τ. The report has
+// none (null) when the description gives no allowable shear stress.
+function slabShear(report) {
+    const rows = [];
+    for (const c of report.cases) {
+        for (const slab of c.stability.slabShear) {
+            const name = `${slab.member}, ${caseName(c)}`;
+            if (!slab.onSlab) {
+                rows.push([name, real(slab.sectionFromToe, 3), { content: exactNote(NO_SECTION, slab.check.remark), span: 3, className: 'no-section' },
+                    verdictBadge(slab.check.verdict)]);
+                continue;
+            }
+            const shear = slab.check.value === null ? { content: slab.check.remark, span: 2 } : null;
+            rows.push([name, real(slab.sectionFromToe, 3),
+                ...(shear ? [shear] : [real(slab.shear, 2), real(slab.check.value, 4)]),
+                real(slab.check.limit, 4), verdictBadge(slab.check.verdict)]);
+        }
+    }
     return table('Shear of the footing slabs at their checked sections',
-        ['Slab', 'Section from toe (m)', 'Shear S (kN/m)', 'τ (N/mm²)', 'τa (N/mm²)', 'Verdict'],
-        stability.slabShear.map((slab) => [slab.member, checkFigure(slab.sectionFromToe),
-            checkFigure(slab.shear), checkFigure(slab.check.value), checkFigure(slab.check.limit),
-            verdictBadge(slab.check.verdict)]));
+        ['Slab, case', 'Section from toe (m)', 'Shear S (kN/m)', 'τ (N/mm²)', 'Allowed (N/mm²)', 'Verdict'], rows);
 }
 
 function shearFactors(report) {
     return table('Shear-stress correction factors', ['Member', 'Ce', 'Cpt', 'Fixed', 'Cdc', 'd (mm)'],
-        report.members.map((m) => [m.member, figure(m.Ce), figure(m.Cpt), figure(m.FixedFactor), figure(m.Cdc),
-            figure(m.effectiveDepth)]));
+        report.members.map((m) => (m.withinSlab
+            ? [m.member, single(m.Ce, 4), single(m.Cpt, 4), single(m.FixedFactor, 1), single(m.Cdc, 4),
+                single(m.effectiveDepth, 1)]
+            : [m.member, { content: `${NO_SECTION}: T0/2 from the stem lies beyond the slab's end`, span: 5,
+                className: 'no-section' }])));
 }
 
 function notices(report) {
@@ -127,10 +221,8 @@ function notices(report) {
 export function resultParts(report) {
     const parts = [];
     if (report.critical !== null) parts.push(criticalPair(report));
-    if (report.stability) {
-        parts.push(stabilityChecks(report.stability));
-        if (report.stability.slabShear !== null) parts.push(slabShear(report.stability));
-    }
+    parts.push(designCases(report));
+    if (report.cases.every((c) => c.stability && c.stability.slabShear !== null)) parts.push(slabShear(report));
     parts.push(shearFactors(report));
     if (report.warnings.length + report.notes.length > 0) {
         parts.push(cell('h3', 'Warnings and notes'), notices(report));
@@ -138,10 +230,43 @@ export function resultParts(report) {
     return parts;
 }
 
-// One line for the status bar: PH and the overall verdict.
+const CHECKS = [
+    ['overturning', '|e|', 3, '≤'], ['sliding', 'Fs', 3, '≥'], ['bearing', 'q1', 1, '≤'],
+];
+
+// What fails in a case, with the figures: "sliding Fs 1.159, required ≥ 1.200".
+function failures(stability) {
+    const failed = [];
+    for (const [key, symbol, decimals, relation] of CHECKS) {
+        const check = stability[key];
+        if (check.verdict !== 'fail') continue;
+        failed.push(check.value === null ? `${key} (${check.remark})`
+            : `${key} ${symbol} ${fixed(check.value, decimals)}, required ${relation} ${fixed(check.limit, decimals)}`);
+    }
+    for (const slab of stability.slabShear ?? []) {
+        if (slab.check.verdict !== 'fail') continue;
+        failed.push(slab.check.value === null ? `${slab.member} shear (${slab.check.remark})`
+            : `${slab.member} shear τ ${fixed(slab.check.value, 3)}, required ≤ ${fixed(slab.check.limit, 3)}`);
+    }
+    return failed;
+}
+
+// One line for the status bar: the wall's verdict, the worse of its cases,
+// and what fails in which case; then the thrust of each case.
 export function resultSummary(report) {
-    const thrust = report.critical ? `PH ${report.critical.pressure.HorizontalThrust} kN/m` : 'no critical pair';
-    const verdict = report.stability ? `, stability ${VERDICT_WORDS[report.stability.verdict]}` : '';
+    const cases = report.cases;
+    const several = cases.length > 1;
+    const thrust = (c) => `PH ${fixedSingle(c.critical.pressure.HorizontalThrust, 2)} kN/m${several ? ` ${caseName(c)}` : ''}`;
+    const thrusts = report.critical === null ? 'no critical pair' : cases.map(thrust).join(', ');
+    let verdict;
+    if (!cases.every((c) => c.stability)) {
+        verdict = 'stability not checked';
+    } else if (report.verdict === 'fail') {
+        verdict = 'the wall FAILS: ' + cases.filter((c) => c.stability.verdict === 'fail')
+            .map((c) => `${caseName(c)} case: ${failures(c.stability).join('; ')}`).join('; ');
+    } else {
+        verdict = `the wall ${VERDICT_WORDS[report.verdict] ?? report.verdict}${several ? ' in both cases' : ''}`;
+    }
     const warnings = report.warnings.length ? `, ${report.warnings.length} warning(s)` : '';
-    return thrust + verdict + warnings;
+    return `${verdict}; ${thrusts}${warnings}`;
 }

@@ -3,6 +3,8 @@
 // of the --json report), the critical pair marked. Inner wedges with no pair
 // that is a result have no point: they are not results and are not drawn.
 
+import { fixedSingle, fixedText } from './figures.js';
+
 const SVG = 'http://www.w3.org/2000/svg';
 const WIDTH = 520;
 const HEIGHT = 260;
@@ -15,7 +17,8 @@ function node(tag, attributes = {}, text = null) {
     return n;
 }
 
-const degrees = (radians) => (radians * 180) / Math.PI;
+// As the report turns its single-precision angles into degrees.
+const degrees = (radians) => Math.fround(radians) * (180 / Math.PI);
 
 // A step of 1, 2 or 5 times a power of ten giving about `count` intervals.
 function niceStep(span, count) {
@@ -82,12 +85,12 @@ export function drawThrustPlot(svg, report) {
     for (const p of points) {
         const dot = node('circle', { cx: px(p.inner), cy: py(p.thrust), r: p.critical ? 5 : 2.5,
             class: p.critical ? 'critical' : 'point' });
-        dot.append(node('title', {}, `ωi ${p.inner.toFixed(2)}°: PH ${p.thrust} kN/m at ωo ${p.outer.toFixed(2)}°`));
+        dot.append(node('title', {}, `ωi ${fixedText(p.inner, 2)}°: PH ${fixedSingle(p.thrust, 2)} kN/m at ωo ${fixedText(p.outer, 2)}°`));
         svg.append(dot);
     }
     const critical = points.find((p) => p.critical);
     if (critical) {
         svg.append(node('text', { x: px(critical.inner), y: py(critical.thrust) - 10, 'text-anchor': 'middle',
-            class: 'critical-label' }, `PH ${critical.thrust} at ωi ${critical.inner.toFixed(1)}°`));
+            class: 'critical-label' }, `PH ${fixedSingle(critical.thrust, 2)} at ωi ${fixedText(critical.inner, 1)}°`));
     }
 }

@@ -10,6 +10,11 @@ import {
 const NUMBER_KINDS = new Set(['real', 'whole', 'number', 'bar number']);
 const CHECKBOX_KINDS = new Set(['boolean', 'flag']);
 
+// A box the description may leave out (a Stability convention): left out, it
+// shows its default and writes nothing, so that a file without it is saved
+// without it; ticking or clearing it writes the member.
+const isOptionalBox = (field) => CHECKBOX_KINDS.has(field.kind) && !field.required && typeof field.default === 'boolean';
+
 // The element ids of a field at a path such as "Stability.BaseFriction".
 const idOf = (path) => 'field-' + path.replace(/[^A-Za-z0-9]/g, '-');
 
@@ -32,7 +37,9 @@ function helpText(field) {
         const what = field.kind === 'bar areas' ? 'Each entry' : 'Accepted';
         parts.push(`${what}: ${field.range.text}${unit}.`);
     }
-    if (!field.required && field.default !== undefined) {
+    if (isOptionalBox(field)) {
+        parts.push(`Left out: ${field.default}.`);
+    } else if (!field.required && field.default !== undefined) {
         parts.push(`Left empty: ${field.default}.`);
     } else if (!field.required && NUMBER_KINDS.has(field.kind)) {
         parts.push('Optional.');
@@ -66,6 +73,9 @@ export class WallForm {
         this.kept = new Map();
         this.stabilityToggle = null;
         this.lastEdited = null;   // the path of the field edited last
+        // Optional boxes the description leaves out, by path: they show their
+        // default and are not written.
+        this.leftOut = new Set();
         this.#build();
     }
 
@@ -79,6 +89,7 @@ export class WallForm {
             }
             this.container.append(fieldset);
         }
+        for (const [path, { field }] of this.inputs) if (isOptionalBox(field)) this.#leaveOut(path, true);
         // Enter in a field submits nothing: every edit is already analysed.
         this.container.addEventListener('submit', (event) => event.preventDefault());
         this.container.addEventListener('input', (event) => {
@@ -94,8 +105,10 @@ export class WallForm {
         });
     }
 
-    // What the user typed or ticked replaces the value kept as written.
+    // What the user typed or ticked replaces the value kept as written, and
+    // a box ticked or cleared is no longer left out.
     #edited(input) {
+        if (this.leftOut.has(input.name)) this.#leaveOut(input.name, false);
         if (!this.kept.delete(input.name)) return;
         input.indeterminate = false;
         input.classList.remove('as-written');
@@ -116,7 +129,7 @@ export class WallForm {
             'aria-errormessage': `${id}-message`,
             'aria-required': field.required ? 'true' : undefined,
         });
-        if (!field.required && field.default !== undefined) input.placeholder = String(field.default);
+        if (!field.required && field.default !== undefined && !checkbox) input.placeholder = String(field.default);
         const label = element('label', { for: id }, [
             element('span', { class: 'words', text: wordsOf(field.name) }),
             ' ',
@@ -124,14 +137,47 @@ export class WallForm {
         ]);
         const line = element('div', { class: 'input-line' }, [input]);
         if (field.unit) line.append(element('span', { class: 'unit', text: field.unit }));
+        const boxLine = checkbox ? element('div', { class: 'input-line' }, [input, label]) : null;
+        const entry = { field, input };
+        if (isOptionalBox(field)) {
+            // Says whether the box shows the default; once set, a button
+            // leaves the member out again.
+            entry.state = element('span', { class: 'default-state' });
+            entry.reset = element('button', { type: 'button', class: 'link', 'aria-describedby': `${id}-help`,
+                text: `use the default (${field.default})` });
+            entry.reset.addEventListener('click', () => {
+                this.lastEdited = path;
+                this.#leaveOut(path, true);
+                this.onEdit();
+            });
+            boxLine.append(entry.state, entry.reset);
+        }
         const row = element('div', { class: `field kind-${field.kind.replace(/ /g, '-')}`, 'data-path': path }, [
-            checkbox ? element('div', { class: 'input-line' }, [input, label]) : label,
+            checkbox ? boxLine : label,
             ...(checkbox ? [] : [line]),
             element('p', { class: 'help', id: `${id}-help`, text: helpText(field) }),
             element('p', { class: 'message', id: `${id}-message` }),
         ]);
-        this.inputs.set(path, { field, input });
+        this.inputs.set(path, entry);
         return row;
+    }
+
+    // Leaves an optional box out (its default shown, nothing written), or
+    // marks it as given.
+    #leaveOut(path, out) {
+        const { field, input, state, reset } = this.inputs.get(path);
+        if (out) {
+            this.leftOut.add(path);
+            this.kept.delete(path);
+            input.checked = field.default;
+            input.indeterminate = false;
+            input.classList.remove('as-written');
+            input.removeAttribute('title');
+        } else {
+            this.leftOut.delete(path);
+        }
+        state.textContent = out ? '(default)' : '';
+        reset.hidden = out;
     }
 
     // An optional object of fields (Stability): a switch that includes it,
@@ -160,8 +206,10 @@ export class WallForm {
 
     #enableMembers() {
         const on = this.stabilityToggle.checked;
-        for (const [path, { input }] of this.inputs) {
-            if (path.includes('.')) input.disabled = !on;
+        for (const [path, { input, reset }] of this.inputs) {
+            if (!path.includes('.')) continue;
+            input.disabled = !on;
+            if (reset) reset.disabled = !on;
         }
     }
 
@@ -169,8 +217,10 @@ export class WallForm {
     // are kept and written back as they were.
     show(description) {
         this.kept.clear();
-        for (const { field, input } of this.inputs.values()) {
-            if (CHECKBOX_KINDS.has(field.kind)) {
+        for (const [path, { field, input }] of this.inputs) {
+            if (isOptionalBox(field)) {
+                this.#leaveOut(path, true);
+            } else if (CHECKBOX_KINDS.has(field.kind)) {
                 input.checked = false;
                 input.indeterminate = false;
             } else {
@@ -208,6 +258,7 @@ export class WallForm {
     // writing of it is the file's text, so opening and saving alter nothing.
     #showValue(path, value) {
         const { field, input } = this.inputs.get(path);
+        if (isOptionalBox(field)) this.#leaveOut(path, false);
         const json = value instanceof WallDescription ? value.text({ compact: true }) : value;
         const typed = typedOf(field, json);
         if (CHECKBOX_KINDS.has(field.kind)) {
@@ -262,7 +313,7 @@ export class WallForm {
     // A field's value as JSON, or null when it is left empty.
     #jsonOf(path) {
         const entry = this.inputs.get(path);
-        if (!entry || KEPT_AS_WRITTEN.has(path)) return null;
+        if (!entry || KEPT_AS_WRITTEN.has(path) || this.leftOut.has(path)) return null;
         const { field, input } = entry;
         if (CHECKBOX_KINDS.has(field.kind)) return input.checked ? 'true' : 'false';
         return this.#jsonOfTyped(field, input.value);
