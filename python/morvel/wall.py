@@ -171,7 +171,7 @@ class Wall:
     HeelShearSpan: float
     SectionWidth: int
     Count: Optional[int] = None
-    Stability: Optional[Dict[str, float]] = None
+    Stability: Optional[Dict[str, Union[float, bool]]] = None
 
     field_names: ClassVar[tuple]  # set below: every field, in description order
 
