@@ -284,10 +284,12 @@ py::dict InputFields(const morvel_wall::WallInput& in) {
     return d;
 }
 
-// The reader's table of fields: what the package documents each field with.
-py::list FieldTable() {
+// A table of fields: what the package documents each field with. An
+// object's members ("Stability") are numbers or booleans, each with its
+// default where it has one (None where it has none).
+py::list FieldTable(const std::vector<morvel_wall::InputField>& table) {
     py::list fields;
-    for (const morvel_wall::InputField& f : morvel_wall::InputFields()) {
+    for (const morvel_wall::InputField& f : table) {
         py::dict d;
         d["name"] = f.name;
         d["kind"] = morvel_wall::FieldKindName(f.kind);
@@ -295,6 +297,12 @@ py::list FieldTable() {
         d["unit"] = f.unit;
         d["meaning"] = f.meaning;
         d["range"] = morvel_wall::HasRange(f.kind) ? py::object(py::str(morvel_wall::RangeText(f.range))) : py::none();
+        if (f.members != nullptr) d["members"] = FieldTable(f.members());
+        if (f.flag != nullptr) {
+            d["default"] = py::bool_(f.defaultValue != 0);
+        } else if (f.number != nullptr) {
+            d["default"] = f.hasDefault ? py::object(py::float_(f.defaultValue)) : py::none();
+        }
         fields.append(d);
     }
     return fields;
@@ -826,9 +834,10 @@ PYBIND11_MODULE(_core, m) {
                                                MORVEL_VERSION_PATCH);
     m.def("bundled_example_text", [] { return std::string(morvel_wall::BundledExampleText()); },
           "The bundled example wall description (JSON text).");
-    m.def("input_fields", &FieldTable,
+    m.def("input_fields", [] { return FieldTable(morvel_wall::InputFields()); },
           "Every field of a wall description in documented order: name, kind, required, unit, "
-          "accepted range (in words) and meaning.");
+          "accepted range (in words) and meaning; an object's members under \"members\", each "
+          "with its default.");
     m.def("description_text",
           [](const std::vector<std::pair<std::string, py::object>>& members) {
               return morvel_wall::DescriptionText(Members(members));

@@ -348,8 +348,13 @@ def test_wall_fields_are_the_readers_fields():
     assert [f.name for f in fields] == [entry["name"] for entry in table]
     python_type = {"text": "Optional[str]", "unit label": "str", "boolean": "bool", "flag": "bool",
                    "real": "float", "bar number": "int", "bar areas": "List[float]",
-                   "whole": "int", "object": "Dict[str, float]"}
+                   "whole": "int"}
+    member_type = {"number": "float", "boolean": "bool"}
     for f, entry in zip(fields, table):
+        if entry["kind"] == "object":
+            # The members are numbers and switches: the dict holds both.
+            kinds = sorted({member_type[m["kind"]] for m in entry["members"]}, reverse=True)
+            python_type["object"] = f"Dict[str, Union[{', '.join(kinds)}]]"
         required = f.default is dataclasses.MISSING
         if f.name in morvel.wall.DERIVABLE:
             # The reader derives it from the other heights when it is left out.
@@ -361,3 +366,5 @@ def test_wall_fields_are_the_readers_fields():
                           entry["kind"] == "unit label" else f"Optional[{expected}]"), f.name
         assert f.metadata["unit"] == entry["unit"] and f.metadata["meaning"] == entry["meaning"]
     assert "WallHeight [m]" in morvel.Wall.__doc__
+    assert "Stability.SurchargeInSeismicCase (bool)" in morvel.Wall.__doc__
+    assert "Stability.AllowableBearing (float) [kN/m²]" in morvel.Wall.__doc__
