@@ -68,6 +68,9 @@ void WriteValues(const WallRun& run, float* v) {
         v[kInnerAngle] = a.innerWedges[static_cast<std::size_t>(a.criticalInner)].Angle;
     }
     for (int m = 0; m < morvel_wall::kMemberCount; ++m) {
+        // A slab shorter than T0/2 has no check section: taHose's factors
+        // there belong to no section of the wall (null in --json).
+        if (!a.sections[m].withinSlab) continue;
         v[kStemCe + 3 * m] = a.factors[m].Ce;
         v[kStemCpt + 3 * m] = a.factors[m].Cpt;
         v[kStemCdc + 3 * m] = a.factors[m].Cdc;

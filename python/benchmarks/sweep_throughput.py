@@ -15,7 +15,10 @@ Each rate is the best of --repeats runs (the machine may be shared). Only
 walls that pass morvel-wall's checks are timed; rejected ones are counted.
 
 usage: PYTHONPATH=build/python /usr/bin/python3 python/benchmarks/sweep_throughput.py
-           [--csv bench/varied_walls.csv] [--repeats 3] [--tile 4] [--walls 1000000]
+           [--csv bench/varied_walls.csv] [--first N] [--repeats 3] [--tile 4] [--walls 1000000]
+
+ctest runs it once on a few walls (--first 6 --repeats 1 --tile 1), so that it
+keeps working as the package changes; its rates then mean nothing.
 """
 
 import argparse
@@ -29,8 +32,6 @@ import pandas as pd
 
 import morvel
 from morvel import _core
-from morvel.sweeps import VALUE_COLUMNS
-
 ROOT = Path(__file__).resolve().parents[2]
 
 
@@ -50,12 +51,15 @@ def best_of(repeats, run):
 def main():
     p = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     p.add_argument("--csv", default=str(ROOT / "bench" / "varied_walls.csv"))
+    p.add_argument("--first", type=int, default=0, help="only the first N walls of the table")
     p.add_argument("--repeats", type=int, default=3)
     p.add_argument("--tile", type=int, default=4, help="repeat the set this often per timed run")
     p.add_argument("--walls", type=int, default=0, help="also time a sweep of this many walls")
     args = p.parse_args()
 
     table = pd.read_csv(args.csv, float_precision="round_trip")
+    if args.first:
+        table = table.head(args.first)
     base = morvel.example_wall()
     check = morvel.sweep(table, base, workers=1)
     good = table[check.error.isna()].reset_index(drop=True)
@@ -70,7 +74,9 @@ def main():
           f"load average {os.getloadavg()[0]:.2f}")
 
     job = _core.Sweep(base._members(), [(c, walls[c].to_numpy()) for c in walls.columns], n)
-    values = np.empty((n, len(VALUE_COLUMNS)), np.float32)
+    # The native figures of a row, as many as the extension writes (the
+    # sweep's table adds a twin in degrees to each angle).
+    values = np.empty((n, len(_core.sweep_value_names)), np.float32)
     native, native_cpu = best_of(args.repeats, lambda: job.run(0, n, values))
     one, one_cpu = best_of(args.repeats, lambda: morvel.sweep(walls, base, workers=1, progress=False))
     two, two_cpu = best_of(args.repeats, lambda: morvel.sweep(walls, base, workers=2, progress=False))

@@ -6,8 +6,10 @@ is checked for two design cases, kept apart because they answer different
 questions: the ordinary case (no earthquake, kh = 0) and the seismic case,
 whose seismic coefficient kh is drawn as well. Each draw is one wall;
 100,000 walls per case are analysed with morvel.sweep (on every core, or on a
-Dask cluster with --scheduler), and the horizontal thrust PH on the virtual
-back face is compared with each case's design value.
+Dask cluster with --scheduler), and the horizontal thrust PH of the design
+case on the virtual back face is compared with each case's design value. The
+seismic case's PH is that of its own chain, without the surcharge, a
+variable load (ordinary_ph, seismic_ph: see docs/stability.md).
 
     /usr/bin/python3 monte_carlo_thrust.py                 # 100,000 walls per case
     /usr/bin/python3 monte_carlo_thrust.py --walls 20000 --design-ph 200 --design-ph-seismic 300
@@ -117,7 +119,10 @@ def main():
             results = morvel.sweep(soils, base, client=client)
             elapsed = time.perf_counter() - start
             analysed = results.error.isna()
-            ph = results.ph[analysed].to_numpy(np.float64)
+            # The design case's own thrust: in the seismic draws, the wall as
+            # described (ph) still carries the surcharge that the seismic
+            # case leaves out.
+            ph = results[f"{case}_ph"][analysed].to_numpy(np.float64)
             p, low, high = exceedance(ph, designs[case])
             print(f"{case}: {args.walls} walls in {elapsed:.1f} s; "
                   f"{int((~analysed).sum())} rejected by the input checks")

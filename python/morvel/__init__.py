@@ -30,8 +30,9 @@ except ImportError as _missing:
         "morvel README.") from None
 
 from . import raw
-from .analysis import Analysis, CriticalPair, DesignWarning, Geometry, TrialRange, analyse
-from .stability import BearingPressure, Stability, StabilityCheck
+from .analysis import (Analysis, CriticalPair, DesignCase, DesignWarning, Geometry, TrialRange,
+                       analyse)
+from .stability import BearingPressure, Load, Stability, StabilityCheck, VariableSurcharge
 from .sweeps import RESULT_COLUMNS, WorkerImportError, descriptions, grid, sweep
 from .wall import InputError, Wall, example_wall
 
@@ -39,6 +40,7 @@ __version__ = "{}.{}.{}".format(*raw._core.library_version)
 
 __all__ = [
     "Wall", "example_wall", "InputError", "analyse", "Analysis", "Geometry", "TrialRange",
-    "CriticalPair", "DesignWarning", "Stability", "StabilityCheck", "BearingPressure", "sweep", "grid", "descriptions", "RESULT_COLUMNS",
-    "WorkerImportError", "raw", "__version__",
+    "CriticalPair", "DesignCase", "DesignWarning", "Stability", "StabilityCheck",
+    "BearingPressure", "Load", "VariableSurcharge", "sweep", "grid", "descriptions",
+    "RESULT_COLUMNS", "WorkerImportError", "raw", "__version__",
 ]

@@ -25,7 +25,8 @@ from .wall import Wall, raise_input_error
 if TYPE_CHECKING:  # matplotlib is imported only when a plot is made
     from matplotlib.figure import Figure
 
-__all__ = ["analyse", "Analysis", "Geometry", "TrialRange", "CriticalPair", "DesignWarning"]
+__all__ = ["analyse", "Analysis", "Geometry", "TrialRange", "CriticalPair", "DesignCase",
+           "DesignWarning"]
 
 MEMBERS = ("stem", "toe slab", "heel slab")
 
@@ -163,6 +164,78 @@ class CriticalPair:
     inner_angle_deg = property(lambda self: to_degrees(self.inner_angle))
 
 
+@dataclass(frozen=True)
+class DesignCase:
+    """One design case of the wall: the loads one combination puts on it, its
+    own critical wedge pair and thrust, and its checks against its own limits.
+
+    Every wall is checked in the ordinary case (kh = 0, the surcharge as
+    described); a wall with SeismicCoefficient > 0 in the seismic case as
+    well (kh as given, the surcharge only with the Stability member
+    SurchargeInSeismicCase). Each case runs the library's chain on its own
+    WallRecord. ``--json``: an entry of ``cases``.
+
+    Attributes
+    ----------
+    case : str
+        ``"ordinary"`` or ``"seismic"``.
+    seismic_coefficient : numpy.float32
+        kh of the case's record.
+    surcharge : numpy.float32
+        kN/m²: the surcharge q of the case's record (0 where it does not act).
+    as_described : bool
+        The case's record is the description's, so its pair is
+        :attr:`Analysis.critical`.
+    outer_index, inner_index : int
+        The critical pair, rows of the case's own wedge families (which have
+        the description's trial ranges and count).
+    outer_angle, inner_angle : numpy.float32
+        rad: the critical slip-plane angles; twins ``outer_angle_deg``,
+        ``inner_angle_deg``.
+    pressure : dict of str to numpy.float32
+        The pair's balance, named as :attr:`CriticalPair.pressure`.
+    ph, pv, r, psi : numpy.float32
+        kN/m and rad: the case's thrust on the virtual back face, as
+        :attr:`Analysis.ph` ...; ``psi_deg`` in degrees.
+    stability : Stability or None
+        The case's checks; None without a Stability object.
+    """
+
+    case: str
+    seismic_coefficient: np.float32
+    surcharge: np.float32
+    as_described: bool
+    outer_index: int
+    inner_index: int
+    outer_angle: np.float32
+    inner_angle: np.float32
+    pressure: Dict[str, np.float32]
+    stability: Optional[Stability]
+
+    outer_angle_deg = property(lambda self: to_degrees(self.outer_angle))
+    inner_angle_deg = property(lambda self: to_degrees(self.inner_angle))
+    ph = property(lambda self: self.pressure["horizontal_thrust"])
+    pv = property(lambda self: self.pressure["vertical_thrust"])
+    r = property(lambda self: self.pressure["resultant_thrust"])
+    psi = property(lambda self: self.pressure["thrust_angle"])
+    psi_deg = property(lambda self: self.pressure["thrust_angle_deg"])
+
+    @property
+    def verdict(self) -> str:
+        """The case's verdict: ``"fail"`` when any check fails, else
+        ``"pass"``; ``"not checked"`` without a Stability object."""
+        return self.stability.verdict if self.stability is not None else "not checked"
+
+    @classmethod
+    def _from(cls, d: Mapping[str, Any]) -> "DesignCase":
+        return cls(case=str(d["case"]), seismic_coefficient=np.float32(d["seismicCoefficient"]),
+                   surcharge=np.float32(d["surcharge"]), as_described=bool(d["asDescribed"]),
+                   outer_index=int(d["outerIndex"]), inner_index=int(d["innerIndex"]),
+                   outer_angle=np.float32(d["outerAngle"]), inner_angle=np.float32(d["innerAngle"]),
+                   pressure=_record_values(d["pressure"], raw.PRESSURE_RECORD),
+                   stability=Stability._from(d["stability"]))
+
+
 def _record_values(data: bytes, dtype: np.dtype, row: int = 0) -> Dict[str, np.float32]:
     """One record's fields by the package's names, each radian with its degree twin."""
     record = np.frombuffer(data, dtype)[row]
@@ -214,8 +287,19 @@ class Analysis:
     notes : list of str
         Remarks on consistent but unusual input (``notes``).
     stability : Stability or None
-        The overturning, sliding, bearing and slab shear checks; None when
-        the wall description has no Stability object (``stability`` is null).
+        The overturning, sliding, bearing and slab shear checks of the design
+        case the description's kh names (the seismic case when kh > 0); None
+        when the wall description has no Stability object (``stability`` is
+        null).
+    cases : list of DesignCase
+        The design cases, ordinary first, then the seismic case when
+        SeismicCoefficient > 0: each with its own critical pair, thrust and
+        checks (``cases``). The top-level pair and thrust above stay the
+        chain of the wall as described.
+    verdict : str
+        The wall's verdict, the worse of its cases': ``"fail"`` when any
+        check of any case fails, else ``"pass"``; ``"not checked"`` without
+        a Stability object (``verdict``).
 
     The tables (pandas DataFrames, built on first use): :attr:`outer_wedges`,
     :attr:`inner_wedges`, :attr:`pressures`, :attr:`inner_scan`,
@@ -233,6 +317,8 @@ class Analysis:
         self.warnings: List[DesignWarning] = [DesignWarning(*w) for w in run.warnings]
         self.notes: List[str] = list(run.notes)
         self.stability: Optional[Stability] = Stability._from(run.stability)
+        self.cases: List[DesignCase] = [DesignCase._from(c) for c in run.cases]
+        self.verdict: str = run.verdict
         self.critical: Optional[CriticalPair] = None
         nan = np.float32("nan")
         self.ph = self.pv = self.r = self.psi = nan
@@ -372,7 +458,9 @@ class Analysis:
         """taHose's correction factors of the allowable shear stress of the
         concrete, one row per member: stem, toe slab, heel slab (``members``).
 
-        Columns (float32, no unit)
+        Columns (float32, no unit; NaN for a slab whose check section,
+        T0/2 from the stem face, lies beyond its end: taHose's factors there
+        belong to no section of this wall, null in ``--json``)
         -------
         ce
             For the effective depth d of the section.
@@ -385,7 +473,11 @@ class Analysis:
         """
         frame = pd.DataFrame(np.frombuffer(self._run.factors, raw.MEMBER_FACTORS).copy(),
                              index=pd.Index(MEMBERS, name="member"))
+        frame.loc[~self._within_slab()] = np.float32("nan")
         return frame.rename(columns=python_name)
+
+    def _within_slab(self) -> np.ndarray:
+        return np.array([s["withinSlab"] for s in self._run.sections], bool)
 
     @functools.cached_property
     def sections(self) -> pd.DataFrame:
@@ -393,11 +485,15 @@ class Analysis:
 
         Columns
         -------
+        within_slab : bool
+            The check section lies on the member (always for the stem); a
+            slab shorter than T0/2 has none, and its values are NaN (NA for
+            ``bars``), null in ``--json``.
         thickness : float32
             m: thickness at the check section.
         effective_depth : float32
             mm: effective depth d (thickness less cover).
-        bars : int
+        bars : Int64 (nullable)
             Bars in the section width.
         steel_area : float32
             mm²: area of the tension steel in the section width.
@@ -412,9 +508,12 @@ class Analysis:
         """
         rows = self._run.sections
         frame = pd.DataFrame(rows).set_index("member").rename(columns=python_name)
+        within = frame.pop("within_slab").to_numpy(bool)
+        frame["bars"] = pd.array(np.where(within, frame["bars"], pd.NA), dtype="Int64")
         for column in frame.columns:
             if column != "bars":
-                frame[column] = frame[column].astype(np.float32)
+                frame[column] = np.where(within, frame[column], np.nan).astype(np.float32)
+        frame.insert(0, "within_slab", within)
         return frame
 
     def to_json(self) -> str:

@@ -11,16 +11,22 @@ from __future__ import annotations
 
 import math
 from dataclasses import dataclass
-from typing import Any, Mapping, Optional
+from typing import Any, Mapping, NamedTuple, Optional
 
 import pandas as pd
 
 from .naming import python_name
 
-__all__ = ["Stability", "StabilityCheck", "BearingPressure", "LOAD_COLUMNS"]
+__all__ = ["Stability", "StabilityCheck", "BearingPressure", "Load", "VariableSurcharge",
+           "LOAD_COLUMNS", "THRUST_PART_COLUMNS", "SLAB_SHEAR_COLUMNS"]
 
 #: The columns of :attr:`Stability.loads`.
 LOAD_COLUMNS = ("name", "direction", "force", "arm", "moment", "resisting")
+#: The columns of :attr:`Stability.thrust_parts`.
+THRUST_PART_COLUMNS = ("name", "force", "height_ratio", "height", "moment")
+#: The columns of :attr:`Stability.slab_shear` (indexed by ``member``).
+SLAB_SHEAR_COLUMNS = ("shear", "value", "limit", "verdict", "remark", "section_from_toe",
+                      "on_slab", "with_surcharge")
 
 
 def _number(value: Optional[float]) -> float:
@@ -88,6 +94,60 @@ class BearingPressure:
         return cls(shape=str(d["shape"]), **values)
 
 
+class Load(NamedTuple):
+    """One load on the wall, a row of :attr:`Stability.loads`."""
+
+    name: str
+    direction: str    #: "vertical" (positive downward) or "horizontal" (positive towards the toe)
+    force: float      #: kN/m
+    arm: float        #: m: from the toe end (vertical), above the underside (horizontal)
+    moment: float     #: kN·m/m about the toe end: positive holds the wall up, negative turns it over
+    resisting: bool   #: the moment counts in Mr (moment >= 0), else in Mo
+
+
+@dataclass(frozen=True)
+class VariableSurcharge:
+    """The surcharge on the heel in a case where it does not resist
+    (``variableSurcharge``): kept out of the load table, and so out of
+    sliding and overturning, it is added for bearing and the slabs, where it
+    may govern.
+
+    Attributes
+    ----------
+    load : Load
+        Its row: the surcharge over the level length on the heel.
+    sum_v : float
+        kN/m: ΣV of the load table with it.
+    resisting_moment : float
+        kN·m/m: Mr with it.
+    resultant_from_toe, eccentricity : float
+        m: d and e with it; NaN when ΣV ≤ 0 (null).
+    pressure : BearingPressure
+        The ground pressure with it.
+    governs_bearing : bool
+        Its q1 is the larger, so the bearing check uses it.
+    """
+
+    load: Load
+    sum_v: float
+    resisting_moment: float
+    resultant_from_toe: float
+    eccentricity: float
+    pressure: "BearingPressure"
+    governs_bearing: bool
+
+    @classmethod
+    def _from(cls, d: Optional[Mapping[str, Any]]) -> Optional["VariableSurcharge"]:
+        if d is None:
+            return None
+        return cls(load=Load(*d["load"]), sum_v=float(d["sumV"]),
+                   resisting_moment=float(d["resistingMoment"]),
+                   resultant_from_toe=_number(d["resultantFromToe"]),
+                   eccentricity=_number(d["eccentricity"]),
+                   pressure=BearingPressure._from(d["bearingPressure"]),
+                   governs_bearing=bool(d["governsBearing"]))
+
+
 @dataclass(frozen=True)
 class Stability:
     """The wall as a rigid body on its footing: overturning, sliding and
@@ -95,22 +155,38 @@ class Stability:
     key ``stability``). Present when the wall description has a Stability
     object.
 
+    :attr:`Analysis.stability` holds the checks of the design case the
+    description's kh names (the seismic case when SeismicCoefficient > 0);
+    each case of :attr:`Analysis.cases` has its own.
+
     Attributes
     ----------
     seismic : bool
-        SeismicCoefficient > 0: the seismic limits apply.
+        The seismic case: its limits apply.
+    seismic_coefficient : float
+        kh of the case (0 in the ordinary case).
     footing_width : float
         m: B, from the toe end to the heel end of the footing.
     ground_height : float
         m: h, the ground at the virtual back face above the footing underside.
     thrust_height : float
-        m: where the thrust acts, ThrustHeightRatio × h above the underside.
+        m: where the resultant PH acts above the underside, Σ(part × height) / PH
+        over :attr:`thrust_parts`.
+    thrust_parts : pandas.DataFrame
+        The parts of PH, each from the library's chain, adding up to the
+        case's PH: ``name`` (``"soil"``, ``"surcharge"``, ``"seismic
+        increment"``; ``"whole"`` with SingleThrustHeight); ``force`` (kN/m,
+        towards the toe); ``height_ratio`` (its height over h); ``height``
+        (m above the underside); ``moment`` (kN·m/m about the toe end,
+        negative: it turns the wall over).
     loads : pandas.DataFrame
         One row per load: ``name``; ``direction`` (``"vertical"``, positive
         downward, or ``"horizontal"``, positive towards the toe); ``force``
         (kN/m); ``arm`` (m: from the toe end for a vertical force, above the
         underside for a horizontal one); ``moment`` (kN·m/m about the toe
-        end); ``resisting`` (the moment counts in Mr, else in Mo).
+        end, positive when it holds the wall up); ``resisting`` (the moment
+        counts in Mr, else in Mo as its magnitude). The variable surcharge
+        is apart, in :attr:`variable_surcharge`.
     sum_v, sum_h : float
         kN/m: ΣV and ΣH.
     resisting_moment, overturning_moment : float
@@ -122,27 +198,41 @@ class Stability:
         m: e = B/2 − d, positive towards the toe; NaN when ΣV ≤ 0.
     moment_ratio : float
         Mr / Mo; NaN when Mo ≤ 0.
+    adhesion_width : float
+        m: B′, the width that bears, over which the adhesion acts (B under a
+        trapezoid, 3 d′ under a triangle, 0 when the wall tips).
     sliding_resistance : float
-        kN/m: μ ΣV + cB B.
+        kN/m: μ ΣV + cB B′.
     eccentricity_limit : float
         m: B / n.
     overturning, sliding, bearing : StabilityCheck
         |e| against B / n, the sliding factor Fs = resistance / ΣH against
         its least value, q1 against the allowable bearing pressure.
     pressure : BearingPressure
-        The ground pressure under the footing.
+        The ground pressure under the footing, of the load table (without a
+        variable surcharge).
+    variable_surcharge : VariableSurcharge or None
+        The surcharge on the heel where it does not resist, with the
+        resultant and ground pressure it gives; None where the case has no
+        surcharge or it resists (``variableSurcharge`` is null).
     slab_shear : pandas.DataFrame
         Indexed by member (toe slab, heel slab): ``shear`` S (kN/m),
         ``value`` τ and ``limit`` the allowable (N/mm²), ``verdict``,
-        ``remark``; empty without AllowableShearStress.
+        ``remark``, ``section_from_toe`` (m, the check section),
+        ``on_slab`` (the section lies on the slab; else ``shear`` and
+        ``value`` are NaN and the slab is not checked), ``with_surcharge``
+        (the variable surcharge on the heel governs S); empty without
+        AllowableShearStress.
     verdict : str
         ``"fail"`` when any check fails, else ``"pass"`` (or ``"not checked"``).
     """
 
     seismic: bool
+    seismic_coefficient: float
     footing_width: float
     ground_height: float
     thrust_height: float
+    thrust_parts: pd.DataFrame
     loads: pd.DataFrame
     sum_v: float
     sum_h: float
@@ -151,12 +241,14 @@ class Stability:
     resultant_from_toe: float
     eccentricity: float
     moment_ratio: float
+    adhesion_width: float
     sliding_resistance: float
     eccentricity_limit: float
     overturning: StabilityCheck
     sliding: StabilityCheck
     bearing: StabilityCheck
     pressure: BearingPressure
+    variable_surcharge: Optional[VariableSurcharge]
     slab_shear: pd.DataFrame
     verdict: str
 
@@ -171,18 +263,26 @@ class Stability:
             return None
         loads = pd.DataFrame(list(d["loads"]), columns=list(LOAD_COLUMNS))
         loads = loads.astype({"force": float, "arm": float, "moment": float, "resisting": bool})
+        parts = pd.DataFrame(list(d["thrustParts"]), columns=list(THRUST_PART_COLUMNS))
+        parts = parts.astype({c: float for c in THRUST_PART_COLUMNS[1:]})
         slabs = pd.DataFrame(
-            [{"member": s["member"], "shear": float(s["shear"]), "value": _number(s["value"]),
-              "limit": float(s["limit"]), "verdict": s["verdict"], "remark": s["remark"]}
+            [{"member": s["member"], "shear": _number(s["shear"]), "value": _number(s["value"]),
+              "limit": float(s["limit"]), "verdict": s["verdict"], "remark": s["remark"],
+              "section_from_toe": float(s["sectionFromToe"]), "on_slab": bool(s["onSlab"]),
+              "with_surcharge": bool(s["withSurcharge"])}
              for s in d["slabShear"]],
-            columns=["member", "shear", "value", "limit", "verdict", "remark"]).set_index("member")
-        plain = ("footingWidth", "groundHeight", "thrustHeight", "sumV", "sumH", "resistingMoment",
-                 "overturningMoment", "resultantFromToe", "eccentricity", "momentRatio",
-                 "slidingResistance", "eccentricityLimit")
+            columns=["member", *SLAB_SHEAR_COLUMNS]).set_index("member")
+        slabs = slabs.astype({"on_slab": bool, "with_surcharge": bool})
+        plain = ("seismicCoefficient", "footingWidth", "groundHeight", "thrustHeight", "sumV",
+                 "sumH", "resistingMoment", "overturningMoment", "resultantFromToe",
+                 "eccentricity", "momentRatio", "adhesionWidth", "slidingResistance",
+                 "eccentricityLimit")
         return cls(
-            seismic=bool(d["seismic"]), loads=loads, slab_shear=slabs, verdict=str(d["verdict"]),
+            seismic=bool(d["seismic"]), thrust_parts=parts, loads=loads, slab_shear=slabs,
+            verdict=str(d["verdict"]),
             overturning=StabilityCheck._from(d["overturning"]),
             sliding=StabilityCheck._from(d["sliding"]),
             bearing=StabilityCheck._from(d["bearing"]),
             pressure=BearingPressure._from(d["bearingPressure"]),
+            variable_surcharge=VariableSurcharge._from(d["variableSurcharge"]),
             **{python_name(k): _number(d[k]) for k in plain})

@@ -38,10 +38,14 @@ the virtual back face; psi: its inclination below the horizontal; the
 critical outer_angle and inner_angle; each angle in rad and again in degrees
 (psi_deg ...); ce, cpt and cdc of stem, toe and heel (stem_ce ...); for a
 wall with a Stability object the sliding factor, the moment ratio Mr/Mo, the
-eccentricity e (m) and the larger ground pressure q1 (kN/m2), and the
-verdicts overturning_verdict, sliding_verdict, bearing_verdict and verdict
-(pass, fail or not checked; empty without one); warnings, notes and error. Floats are the shortest decimals that read back as the
-library's single-precision values.
+eccentricity e (m) and the checked ground pressure q1 (kN/m2) of the design
+case the wall's kh names, then each case's PH and those four
+(ordinary_ph, ordinary_sliding_factor, ... seismic_q1; the seismic ones nan
+for kh = 0, which has no seismic case), and the verdicts overturning_verdict, sliding_verdict,
+bearing_verdict, verdict (the wall's, the worse of its cases),
+ordinary_verdict and seismic_verdict (pass, fail or not checked; empty
+without a Stability object); warnings, notes and error. Floats are the
+shortest decimals that read back as the library's single-precision values.
 
 Each cell is read as its field's kind: a cell that is not one (abc for a
 number) rejects its row alone, text fields (Title) stay text, and a row with

@@ -241,16 +241,25 @@ def sweep(walls: Any, base: Optional[Wall] = None, *, workers: Optional[int] = N
           deg, the critical slip planes from the horizontal;
         - ``stem_ce``, ``stem_cpt``, ``stem_cdc``, ``toe_ce`` ... ``heel_cdc``:
           the shear correction factors of each member
-          (:attr:`Analysis.shear_factors`);
+          (:attr:`Analysis.shear_factors`; NaN for a slab whose check
+          section lies beyond its end);
         - ``sliding_factor`` (Fs), ``moment_ratio`` (Mr / Mo),
-          ``eccentricity`` (m, e) and ``q1`` (kN/m², the larger ground
-          pressure) of :attr:`Analysis.stability`, rounded to single
-          precision; NaN without a Stability object or where the check has
-          no number.
+          ``eccentricity`` (m, e) and ``q1`` (kN/m², the checked ground
+          pressure) of :attr:`Analysis.stability`, the case the wall's kh
+          names, rounded to single precision; NaN without a Stability object
+          or where the check has no number;
+        - each design case's own (:attr:`Analysis.cases`):
+          ``ordinary_ph`` (kN/m), ``ordinary_sliding_factor``,
+          ``ordinary_moment_ratio``, ``ordinary_eccentricity`` (m),
+          ``ordinary_q1`` (kN/m²), and the same five ``seismic_...``, NaN
+          for a wall with kh = 0, which has no seismic case.
 
-        Then the verdicts ``overturning_verdict``, ``sliding_verdict``,
-        ``bearing_verdict`` and the overall ``verdict`` (``"pass"``,
-        ``"fail"``, ``"not checked"``; empty without a Stability object);
+        Then the verdicts (``"pass"``, ``"fail"``, ``"not checked"``; empty
+        without a Stability object): ``overturning_verdict``,
+        ``sliding_verdict``, ``bearing_verdict`` of the case the wall's kh
+        names; ``verdict``, the wall's (:attr:`Analysis.verdict`, the worse
+        of its cases); ``ordinary_verdict`` and ``seismic_verdict`` (``"not
+        checked"`` for a wall with kh = 0);
         ``warnings``, the codes of the design warnings joined by ";"
         (see :class:`DesignWarning`); ``notes``, the report's notes one per
         line; ``error``, the message that rejected the row (None when it was

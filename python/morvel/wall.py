@@ -105,6 +105,15 @@ def _document_fields(cls: type) -> type:
         lines.append(f"    {f.name}{unit}")
         lines.extend("        " + line for line in
                      textwrap.wrap(entry["meaning"] + accepted + optional, 76))
+        for member in entry.get("members", ()):
+            # Numbers (float) and switches (bool); the meaning states a default.
+            unit = f" [{member['unit']}]" if member["unit"] else ""
+            kind = "bool" if member["kind"] == "boolean" else "float"
+            accepted = f" Accepted: {member['range']}." if member["range"] else ""
+            required = " Required." if member["required"] else ""
+            lines.append(f"        {f.name}.{member['name']} ({kind}){unit}")
+            lines.extend("            " + line for line in
+                         textwrap.wrap(member["meaning"] + accepted + required, 72))
     cls.__doc__ = (cls.__doc__ or "").rstrip() + "\n" + "\n".join(lines) + "\n"
     return cls
 
@@ -171,7 +180,7 @@ class Wall:
     HeelShearSpan: float
     SectionWidth: int
     Count: Optional[int] = None
-    Stability: Optional[Dict[str, float]] = None
+    Stability: Optional[Dict[str, Union[float, bool]]] = None
 
     field_names: ClassVar[tuple]  # set below: every field, in description order
 

@@ -284,10 +284,12 @@ py::dict InputFields(const morvel_wall::WallInput& in) {
     return d;
 }
 
-// The reader's table of fields: what the package documents each field with.
-py::list FieldTable() {
+// A table of fields: what the package documents each field with. An
+// object's members ("Stability") are numbers or booleans, each with its
+// default where it has one (None where it has none).
+py::list FieldTable(const std::vector<morvel_wall::InputField>& table) {
     py::list fields;
-    for (const morvel_wall::InputField& f : morvel_wall::InputFields()) {
+    for (const morvel_wall::InputField& f : table) {
         py::dict d;
         d["name"] = f.name;
         d["kind"] = morvel_wall::FieldKindName(f.kind);
@@ -295,6 +297,12 @@ py::list FieldTable() {
         d["unit"] = f.unit;
         d["meaning"] = f.meaning;
         d["range"] = morvel_wall::HasRange(f.kind) ? py::object(py::str(morvel_wall::RangeText(f.range))) : py::none();
+        if (f.members != nullptr) d["members"] = FieldTable(f.members());
+        if (f.flag != nullptr) {
+            d["default"] = py::bool_(f.defaultValue != 0);
+        } else if (f.number != nullptr) {
+            d["default"] = f.hasDefault ? py::object(py::float_(f.defaultValue)) : py::none();
+        }
         fields.append(d);
     }
     return fields;
@@ -307,6 +315,7 @@ py::dict SectionDict(const morvel_wall::SectionValues& s) {
     d["bars"] = s.bars;
     d["steelArea"] = static_cast<double>(s.steelArea);
     d["steelRatio"] = static_cast<double>(s.steelRatio);
+    d["withinSlab"] = s.withinSlab;
     if (s.slab) {
         d["stemFaceDepth"] = static_cast<double>(s.stemFaceDepth);
         d["shearSpan"] = static_cast<double>(s.shearSpan);
@@ -345,20 +354,59 @@ py::dict PressureDict(const morvel_wall::BearingPressure& p) {
     return d;
 }
 
+// A row of the load table: (name, direction, force, arm, moment, resisting).
+py::tuple LoadTuple(const morvel_wall::WallLoad& l) {
+    return py::make_tuple(
+        l.name, l.direction == morvel_wall::LoadDirection::Vertical ? "vertical" : "horizontal",
+        l.force, l.arm, l.moment, l.resisting);
+}
+
+// The variable surcharge on the heel, kept out of the load table; None in a
+// case where it resists or does not act.
+py::object VariableSurchargeDict(const morvel_wall::VariableSurcharge& v) {
+    if (!v.present) return py::none();
+    py::dict d;
+    d["load"] = LoadTuple(v.load);
+    d["sumV"] = v.sums.vertical;
+    d["resistingMoment"] = v.sums.resisting;
+    d["resultantFromToe"] = OrNone(v.hasResultant, v.resultantFromToe);
+    d["eccentricity"] = OrNone(v.hasResultant, v.eccentricity);
+    d["bearingPressure"] = PressureDict(v.pressure);
+    d["governsBearing"] = v.governsBearing;
+    return d;
+}
+
+// A slab's shear check. A check section beyond the slab's end has no forces:
+// they are None, as --json leaves them out.
+py::dict SlabDict(const morvel_wall::SlabShear& s) {
+    py::dict d = CheckDict(s.check);
+    d["member"] = morvel_wall::MemberName(s.member);
+    d["sectionFromToe"] = s.sectionFromToe;
+    d["onSlab"] = s.onSlab;
+    d["shear"] = OrNone(s.onSlab, s.shear);
+    d["withSurcharge"] = s.onSlab && s.withSurcharge;
+    return d;
+}
+
 // The stability checks by their JSON keys; None without a Stability object.
 py::object StabilityDict(const morvel_wall::StabilityAnalysis& a) {
     if (!a.checked) return py::none();
     py::dict d;
     d["seismic"] = a.seismic;
+    d["seismicCoefficient"] = a.seismicCoefficient;
     d["footingWidth"] = a.footingWidth;
     d["groundHeight"] = a.groundHeight;
     d["thrustHeight"] = a.thrustHeight;
-    py::list loads;
-    for (const morvel_wall::WallLoad& l : a.loads) {
-        loads.append(py::make_tuple(
-            l.name, l.direction == morvel_wall::LoadDirection::Vertical ? "vertical" : "horizontal",
-            l.force, l.arm, l.moment, l.resisting));
+    py::list parts;
+    for (const morvel_wall::ThrustPart& p : a.thrustParts) {
+        // The moment as the JSON report writes it: the part turns the wall
+        // over the toe, so its moment about the toe end is negative.
+        parts.append(py::make_tuple(p.name.empty() ? "whole" : p.name, p.force, p.heightRatio,
+                                    p.height, -(p.force * p.height)));
     }
+    d["thrustParts"] = parts;
+    py::list loads;
+    for (const morvel_wall::WallLoad& l : a.loads) loads.append(LoadTuple(l));
     d["loads"] = loads;
     d["sumV"] = a.sums.vertical;
     d["sumH"] = a.sums.horizontal;
@@ -367,24 +415,42 @@ py::object StabilityDict(const morvel_wall::StabilityAnalysis& a) {
     d["resultantFromToe"] = OrNone(a.hasResultant, a.resultantFromToe);
     d["eccentricity"] = OrNone(a.hasResultant, a.eccentricity);
     d["momentRatio"] = OrNone(a.hasMomentRatio, a.momentRatio);
+    d["adhesionWidth"] = a.adhesionWidth;
     d["slidingResistance"] = a.slidingResistance;
     d["eccentricityLimit"] = a.eccentricityLimit;
     d["overturning"] = CheckDict(a.overturning);
     d["sliding"] = CheckDict(a.sliding);
     d["bearing"] = CheckDict(a.bearing);
     d["bearingPressure"] = PressureDict(a.pressure);
+    d["variableSurcharge"] = VariableSurchargeDict(a.surcharge);
     py::list slabs;
     if (a.slabChecks) {
-        for (const morvel_wall::SlabShear& s : a.slabs) {
-            py::dict slab = CheckDict(s.check);
-            slab["member"] = morvel_wall::MemberName(s.member);
-            slab["shear"] = s.shear;
-            slabs.append(slab);
-        }
+        for (const morvel_wall::SlabShear& s : a.slabs) slabs.append(SlabDict(s));
     }
     d["slabShear"] = slabs;
     d["verdict"] = morvel_wall::VerdictKey(a.overall);
     return d;
+}
+
+// The design cases, ordinary first: each one's record values, critical pair
+// (its PressureRecord as bytes) and checks.
+py::list CasesList(const morvel_wall::WallAnalysis& a) {
+    py::list cases;
+    for (const morvel_wall::DesignCase& c : a.cases) {
+        py::dict d;
+        d["case"] = morvel_wall::DesignCaseKey(c.kind);
+        d["seismicCoefficient"] = c.record.SeismicCoefficient;
+        d["surcharge"] = c.record.Surcharge;
+        d["asDescribed"] = c.asDescribed;
+        d["outerIndex"] = c.criticalOuter;
+        d["innerIndex"] = c.criticalInner;
+        d["outerAngle"] = c.outerAngle;
+        d["innerAngle"] = c.innerAngle;
+        d["pressure"] = RecordBytes(&c.critical, 1);
+        d["stability"] = StabilityDict(c.stability);
+        cases.append(d);
+    }
+    return cases;
 }
 
 std::shared_ptr<WallRun> Run(const std::string& text, const py::str& sourceName) {
@@ -768,9 +834,10 @@ PYBIND11_MODULE(_core, m) {
                                                MORVEL_VERSION_PATCH);
     m.def("bundled_example_text", [] { return std::string(morvel_wall::BundledExampleText()); },
           "The bundled example wall description (JSON text).");
-    m.def("input_fields", &FieldTable,
+    m.def("input_fields", [] { return FieldTable(morvel_wall::InputFields()); },
           "Every field of a wall description in documented order: name, kind, required, unit, "
-          "accepted range (in words) and meaning.");
+          "accepted range (in words) and meaning; an object's members under \"members\", each "
+          "with its default.");
     m.def("description_text",
           [](const std::vector<std::pair<std::string, py::object>>& members) {
               return morvel_wall::DescriptionText(Members(members));
@@ -880,6 +947,10 @@ PYBIND11_MODULE(_core, m) {
         })
         .def_property_readonly("notes", [](const WallRun& r) { return r.analysis.notes; })
         .def_property_readonly("stability", [](const WallRun& r) { return StabilityDict(r.analysis.stability); })
+        .def_property_readonly("cases", [](const WallRun& r) { return CasesList(r.analysis); })
+        .def_property_readonly("verdict", [](const WallRun& r) {
+            return std::string(morvel_wall::VerdictKey(r.analysis.verdict));
+        })
         .def("json_report", [](const WallRun& r) { return morvel_wall::JsonReport(r.input, r.analysis); })
         .def("svg_drawing", [](const WallRun& r) { return morvel_wall::SvgDrawing(r.input, r.analysis); })
         .def("text_report", [](const WallRun& r, const py::str& source) {

@@ -19,7 +19,7 @@ def main():
     from distributed import Client, LocalCluster
 
     import morvel
-    from morvel.sweeps import VALUE_COLUMNS
+    from morvel.sweeps import VALUE_COLUMNS, VERDICT_COLUMNS
 
     walls = pd.read_csv(os.environ["MORVEL_VARIED_WALLS"], float_precision="round_trip")
     walls.loc[7, "WallHeight"] = -1.0     # rejected rows travel too
@@ -28,12 +28,15 @@ def main():
 
     def same(results, where):
         assert results.index.equals(local.index), where
+        assert list(results.columns) == list(local.columns), where
         values = list(VALUE_COLUMNS)
         a = results[values].to_numpy(np.float32).view(np.uint32)
         b = local[values].to_numpy(np.float32).view(np.uint32)
         assert (a == b).all(), where
         assert results.error.fillna("").tolist() == local.error.fillna("").tolist(), where
         assert results.warnings.tolist() == local.warnings.tolist(), where
+        verdicts = list(VERDICT_COLUMNS)
+        assert results[verdicts].to_numpy().tolist() == local[verdicts].to_numpy().tolist(), where
 
     with LocalCluster(n_workers=2, threads_per_worker=1, processes=True, dashboard_address=None,
                       silence_logs=40) as cluster, Client(cluster) as client:

@@ -54,3 +54,77 @@ def write_wall(tmp_path):
         return path
 
     return write
+
+
+def _number(value):
+    return float("nan") if value is None else value
+
+
+def _same(a, b):
+    """Equal doubles, NaN equal to NaN: the checks' figures are the report's doubles."""
+    a, b = float(a), float(_number(b))
+    return (a != a and b != b) or a == b
+
+
+def _same_pressure(got, expected):
+    assert got.shape == expected["shape"]
+    for key in ("qToe", "qHeel", "q1", "q2", "contactFrom", "contactTo"):
+        assert _same(getattr(got, _snake(key)), expected.get(key)), key
+
+
+def _snake(key):
+    from morvel.naming import python_name
+
+    return python_name(key)
+
+
+def assert_stability_is_the_report(got, expected):
+    """A morvel.Stability against the --json object it stands for (None for
+    null): every figure the same double, every text and verdict the same."""
+    import pandas as pd
+
+    if expected is None:
+        assert got is None
+        return
+    for key in ("seismicCoefficient", "footingWidth", "groundHeight", "thrustHeight", "sumV",
+                "sumH", "resistingMoment", "overturningMoment", "resultantFromToe",
+                "eccentricity", "momentRatio", "adhesionWidth", "slidingResistance"):
+        assert _same(getattr(got, _snake(key)), expected[key]), key
+    assert got.seismic is expected["seismic"] and got.verdict == expected["verdict"]
+    for key in ("overturning", "sliding", "bearing"):
+        check, want = getattr(got, key), expected[key]
+        assert _same(check.value, want["value"]), key
+        assert (check.limit, check.verdict, check.remark) == (
+            want["limit"], want["verdict"], want.get("remark", "")), key
+    _same_pressure(got.pressure, expected["bearingPressure"])
+
+    # Whole numbers come as JSON integers.
+    parts = pd.DataFrame(expected["thrustParts"],
+                         columns=["name", "force", "heightRatio", "height", "moment"])
+    parts = parts.astype({"force": float, "heightRatio": float, "height": float, "moment": float})
+    pd.testing.assert_frame_equal(got.thrust_parts, parts.rename(columns=_snake), check_exact=True)
+    loads = pd.DataFrame(expected["loads"])
+    assert list(got.loads.columns) == ["name", "direction", "force", "arm", "moment", "resisting"]
+    pd.testing.assert_frame_equal(got.loads, loads[list(got.loads.columns)], check_exact=True)
+
+    variable = expected["variableSurcharge"]
+    if variable is None:
+        assert got.variable_surcharge is None
+    else:
+        v = got.variable_surcharge
+        assert v.load._asdict() == variable["load"]
+        for key in ("sumV", "resistingMoment", "resultantFromToe", "eccentricity"):
+            assert _same(getattr(v, _snake(key)), variable[key]), key
+        assert v.governs_bearing is variable["governsBearing"]
+        _same_pressure(v.pressure, variable["bearingPressure"])
+
+    slabs = expected["slabShear"] or []
+    assert got.slab_shear.index.tolist() == [s["member"] for s in slabs]
+    for (member, row), slab in zip(got.slab_shear.iterrows(), slabs):
+        assert bool(row.on_slab) == slab["onSlab"], member
+        assert _same(row.section_from_toe, slab["sectionFromToe"]), member
+        assert _same(row.shear, slab.get("shear")), member
+        assert bool(row.with_surcharge) == slab.get("withSurcharge", False), member
+        check = slab["check"]
+        assert _same(row.value, check["value"]) and row.limit == check["limit"], member
+        assert (row.verdict, row.remark) == (check["verdict"], check.get("remark", "")), member

@@ -257,10 +257,13 @@ def test_warnings_and_notes_are_the_reports(write_wall):
     assert analysis.notes == report["notes"]
 
 
-def test_results_are_those_of_the_json_report():
+@pytest.mark.parametrize("changes", [{}, {"ToeLength": 0.3}],
+                         ids=["example", "toe without a shear section"])
+def test_results_are_those_of_the_json_report(changes):
     # Every computed name is its --json key in snake_case; each radian value
-    # has a twin in degrees.
-    a = morvel.analyse(morvel.example_wall())
+    # has a twin in degrees. A toe shorter than T0/2 has no check section:
+    # its factors and section values are null.
+    a = morvel.analyse(morvel.example_wall().replace(**changes))
     report = json.loads(a.to_json(), parse_float=np.float32)
     shape = report["backShape"]
     assert all(bits(getattr(a.geometry, python_name(k))) == bits(v) for k, v in shape.items())
@@ -296,7 +299,7 @@ def test_results_are_those_of_the_json_report():
             if mine[column].dtype == np.float32:
                 assert (bits(mine[column]) == bits(theirs[column].astype(np.float32))).all(), column
             else:
-                expected = theirs[column].where(theirs[column].notna(), None).tolist()
+                expected = theirs[column].astype(object).where(theirs[column].notna(), None).tolist()
                 assert mine[column].astype(object).where(mine[column].notna(), None).tolist() == expected, column
     scan = frame(report["innerScan"], "inner")
     assert (bits(a.inner_scan.best_horizontal_thrust) ==
@@ -345,8 +348,13 @@ def test_wall_fields_are_the_readers_fields():
     assert [f.name for f in fields] == [entry["name"] for entry in table]
     python_type = {"text": "Optional[str]", "unit label": "str", "boolean": "bool", "flag": "bool",
                    "real": "float", "bar number": "int", "bar areas": "List[float]",
-                   "whole": "int", "object": "Dict[str, float]"}
+                   "whole": "int"}
+    member_type = {"number": "float", "boolean": "bool"}
     for f, entry in zip(fields, table):
+        if entry["kind"] == "object":
+            # The members are numbers and switches: the dict holds both.
+            kinds = sorted({member_type[m["kind"]] for m in entry["members"]}, reverse=True)
+            python_type["object"] = f"Dict[str, Union[{', '.join(kinds)}]]"
         required = f.default is dataclasses.MISSING
         if f.name in morvel.wall.DERIVABLE:
             # The reader derives it from the other heights when it is left out.
@@ -358,3 +366,5 @@ def test_wall_fields_are_the_readers_fields():
                           entry["kind"] == "unit label" else f"Optional[{expected}]"), f.name
         assert f.metadata["unit"] == entry["unit"] and f.metadata["meaning"] == entry["meaning"]
     assert "WallHeight [m]" in morvel.Wall.__doc__
+    assert "Stability.SurchargeInSeismicCase (bool)" in morvel.Wall.__doc__
+    assert "Stability.AllowableBearing (float) [kN/m²]" in morvel.Wall.__doc__

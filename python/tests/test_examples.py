@@ -32,7 +32,7 @@ def test_monte_carlo_example_keeps_the_cases_apart(tmp_path):
         assert (soils.SeismicCoefficient == 0).all() == (case == "ordinary")
         # The printed figures are those of the same draws analysed here.
         results = morvel.sweep(soils, morvel.example_wall())
-        ph = results.ph[results.error.isna()].to_numpy(np.float64)
+        ph = results[f"{case}_ph"][results.error.isna()].to_numpy(np.float64)
         printed = float(re.search(rf"{case}: P\(PH > {design} kN/m\) = ([0-9.]+)",
                                   done.stdout).group(1))
         assert printed == round(np.count_nonzero(ph > design) / len(ph), 4)

@@ -1,43 +1,44 @@
 """Analysis.stability and the stability columns of a sweep, against morvel-wall --json."""
 
-import io
 import json
-import math
 
 import numpy as np
 import pandas as pd
 import pytest
 
 import morvel
-from morvel.naming import python_name
 from morvel.sweeps import VERDICT_COLUMNS
-from conftest import EXAMPLE_FILES, bits, example_dict, run_cli
+from conftest import EXAMPLE_FILES, assert_stability_is_the_report, bits, example_dict, run_cli
 
 STABILITY_FIGURES = ("sliding_factor", "moment_ratio", "eccentricity", "q1")
-
-
-def _json_number(value):
-    return math.nan if value is None else value
-
-
-def _same(a, b):
-    """Equal floats, NaN equal to NaN: the values are the report's doubles."""
-    return (math.isnan(a) and math.isnan(b)) or a == b
+CASE_FIGURES = tuple(f"{case}_{name}" for case in ("ordinary", "seismic")
+                     for name in ("ph",) + STABILITY_FIGURES)
 
 
 def _walls():
-    """The bundled examples, and the first one made to fail each check in turn
-    and to lose its Stability object."""
+    """The bundled examples; the first one made to fail each check in turn
+    and to lose its Stability object; and walls that reach the other paths
+    of the checks: a surcharge on level ground over the heel (apart from the
+    load table, or resisting), the whole thrust at one height, a toe too
+    short to have a shear section."""
     walls = [(p.stem, json.loads(p.read_text(encoding="utf-8"))) for p in EXAMPLE_FILES]
     base = example_dict()
-    failing = {
-        "bearing fails": {"AllowableBearing": 60.0},
-        "sliding fails": {"BaseFriction": 0.2},
-        "overturning fails": {"EccentricityDivisor": 60.0},
+    level = {"Slope": False, "SlopeHeight": 0.0, "SlopeGradient": 0.0, "SeismicCoefficient": 0.15}
+    variants = {
+        "bearing fails": ({}, {"AllowableBearing": 60.0}),
+        "sliding fails": ({}, {"BaseFriction": 0.2}),
+        "overturning fails": ({}, {"EccentricityDivisor": 60.0}),
+        "variable surcharge": (level, {}),
+        "surcharge resists, and in the seismic case": (
+            level, {"SurchargeResists": True, "SurchargeInSeismicCase": True}),
+        "single thrust height, heel at T0/2": (
+            level, {"SingleThrustHeight": True, "HeelShearAtStemFace": False}),
+        "toe shorter than T0/2": ({"ToeLength": 0.3}, {}),
     }
-    for name, change in failing.items():
+    for name, (fields, members) in variants.items():
         wall = json.loads(json.dumps(base))
-        wall["Stability"].update(change)
+        wall.update(fields)
+        wall["Stability"].update(members)
         walls.append((name, wall))
     bare = {k: v for k, v in base.items() if k != "Stability"}
     walls.append(("no stability", bare))
@@ -51,32 +52,23 @@ WALLS = _walls()
 def test_values_are_those_of_the_json_report(wall, write_wall):
     status, out, err = run_cli("--json", write_wall(wall))
     assert status in (0, 1), err
-    expected = json.loads(out)["stability"]
-    got = morvel.analyse(wall).stability
-    if expected is None:
-        assert got is None
-        return
-    for key in ("footingWidth", "groundHeight", "thrustHeight", "sumV", "sumH", "resistingMoment",
-                "overturningMoment", "resultantFromToe", "eccentricity", "momentRatio",
-                "slidingResistance"):
-        assert _same(getattr(got, python_name(key)), _json_number(expected[key])), key
-    assert got.seismic is expected["seismic"] and got.verdict == expected["verdict"]
-    for key in ("overturning", "sliding", "bearing"):
-        check, want = getattr(got, key), expected[key]
-        assert _same(check.value, _json_number(want["value"])), key
-        assert (check.limit, check.verdict, check.remark) == (
-            want["limit"], want["verdict"], want.get("remark", "")), key
-    pressure = expected["bearingPressure"]
-    assert got.pressure.shape == pressure["shape"]
-    for key in ("qToe", "qHeel", "q1", "q2", "contactFrom", "contactTo"):
-        assert _same(getattr(got.pressure, python_name(key)), _json_number(pressure.get(key))), key
-    loads = pd.DataFrame(expected["loads"])
-    assert list(got.loads.columns) == ["name", "direction", "force", "arm", "moment", "resisting"]
-    pd.testing.assert_frame_equal(got.loads, loads[list(got.loads.columns)], check_exact=True)
-    slabs = expected["slabShear"] or []
-    assert got.slab_shear.index.tolist() == [s["member"] for s in slabs]
-    assert got.slab_shear.verdict.tolist() == [s["check"]["verdict"] for s in slabs]
-    assert got.slab_shear.shear.tolist() == [s["shear"] for s in slabs]
+    report = json.loads(out)
+    a = morvel.analyse(wall)
+    assert_stability_is_the_report(a.stability, report["stability"])
+    assert len(a.cases) == len(report["cases"])
+    for case, expected in zip(a.cases, report["cases"]):
+        assert_stability_is_the_report(case.stability, expected["stability"])
+
+
+def test_the_walls_reach_every_path():
+    stabilities = [c.stability for _, w in WALLS if "Stability" in w
+                   for c in morvel.analyse(w).cases]
+    slabs = pd.concat([s.slab_shear for s in stabilities])
+    assert {s.variable_surcharge is None for s in stabilities} == {True, False}
+    assert {tuple(s.thrust_parts.name) for s in stabilities} >= {
+        ("soil",), ("soil", "surcharge"), ("soil", "seismic increment"),
+        ("soil", "surcharge", "seismic increment"), ("whole",)}
+    assert set(slabs.on_slab) == {True, False} and set(slabs.with_surcharge) == {True, False}
 
 
 def test_the_cases_cover_every_verdict():
@@ -89,29 +81,48 @@ def test_the_cases_cover_every_verdict():
 
 
 def _sweep_table():
-    """The walls as sweep rows over the first example without its Stability
-    object, each row giving one (None: none)."""
-    rows = [w.get("Stability") for _, w in WALLS]
+    """The walls as rows of one sweep over a base without a Stability
+    object, each row giving its fields."""
+    fields = sorted({k for _, w in WALLS for k in w} - {"Title"}, key=morvel.Wall.field_names.index)
+    table = pd.DataFrame({k: pd.Series([w.get(k) for _, w in WALLS], dtype=object) for k in fields
+                          if k != "Stability"})
+    table["Stability"] = pd.Series([w.get("Stability") for _, w in WALLS], dtype=object)
     base = morvel.Wall.from_json(json.dumps(example_dict())).replace(Stability=None)
-    return base, pd.DataFrame({"Stability": pd.Series(rows, dtype=object)})
+    return base, table
 
 
-def _expected_row(stability):
-    if stability is None:
-        return [np.float32("nan")] * 4, [""] * 4
-    figures = [stability.sliding.value, stability.moment_ratio, stability.eccentricity,
-               stability.pressure.q1]
-    verdicts = [stability.overturning.verdict, stability.sliding.verdict,
-                stability.bearing.verdict, stability.verdict]
-    return [np.float32(f) for f in figures], verdicts
+def _expected_row(a):
+    """The sweep's stability figures and verdicts of one analysis."""
+    def figures(s):
+        return [s.sliding.value, s.moment_ratio, s.eccentricity, s.bearing.value]
+
+    cases = {c.case: c for c in a.cases}
+    values = figures(a.stability)
+    for name in ("ordinary", "seismic"):
+        c = cases.get(name)
+        values += [c.ph, *figures(c.stability)] if c else [np.nan] * 5
+    s = a.stability
+    verdicts = [s.overturning.verdict, s.sliding.verdict, s.bearing.verdict, a.verdict,
+                cases["ordinary"].verdict,
+                cases["seismic"].verdict if "seismic" in cases else "not checked"]
+    return values, verdicts
 
 
 def test_sweep_columns_are_the_analyses_rounded_to_single_precision():
     base, table = _sweep_table()
     results = morvel.sweep(table, base)
-    for row, (name, _) in enumerate(WALLS):
-        wall = base.replace(Stability=table.Stability[row])
-        figures, verdicts = _expected_row(morvel.analyse(wall).stability)
+    columns = list(STABILITY_FIGURES + CASE_FIGURES)
+    for row, (name, wall) in enumerate(WALLS):
         got = results.iloc[row]
-        assert (bits(got[list(STABILITY_FIGURES)].to_numpy(np.float32)) == bits(figures)).all(), name
+        if "Stability" not in wall:  # a cell without a value: the row is rejected
+            assert got.error == '"Stability" has no value (NA)'
+            continue
+        a = morvel.analyse(wall)
+        figures, verdicts = _expected_row(a)
+        assert got.error is None, name
+        assert (bits(got[columns].to_numpy(np.float32)) == bits(figures)).all(), name
+        # NaN for a slab without a check section, as in Analysis.shear_factors.
+        factors = got[[f"{m}_{k}" for m in ("stem", "toe", "heel") for k in ("ce", "cpt", "cdc")]]
+        assert (bits(factors.to_numpy(np.float32)) ==
+                bits(a.shear_factors[["ce", "cpt", "cdc"]].to_numpy().ravel())).all(), name
         assert got[list(VERDICT_COLUMNS)].tolist() == verdicts, name

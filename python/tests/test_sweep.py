@@ -30,13 +30,22 @@ def one_at_a_time(walls, base):
             continue
         f = a.shear_factors
         c = a.critical
-        s = a.stability
+        cases = {case.case: case for case in a.cases}
         rows.append([a.ph, a.pv, a.r, a.psi, a.psi_deg, c.outer_angle, c.outer_angle_deg,
                      c.inner_angle, c.inner_angle_deg,
                      *[f.loc[m, k] for m in ("stem", "toe slab", "heel slab") for k in ("ce", "cpt", "cdc")],
-                     s.sliding_factor, s.moment_ratio, s.eccentricity, s.pressure.q1])
+                     *checked_figures(a.stability)])
+        for name in ("ordinary", "seismic"):
+            case = cases.get(name)
+            rows[-1] += [case.ph, *checked_figures(case.stability)] if case else [np.nan] * 5
         errors.append(None)
     return np.array(rows, np.float32), errors
+
+
+def checked_figures(s):
+    """Fs, Mr / Mo, e and the checked q1 of a Stability (the larger with and
+    without a variable surcharge)."""
+    return [s.sliding_factor, s.moment_ratio, s.eccentricity, s.bearing.value]
 
 
 @pytest.fixture(scope="module")
@@ -121,7 +130,8 @@ def test_a_missing_value_in_an_object_column_rejects_its_row(name, first, last, 
     results = morvel.sweep(walls, workers=2)
     assert results.error.tolist() == [None, f'"{name}" has no value (NA)', None]
     assert np.isnan(results.loc[1, list(VALUE_COLUMNS)].to_numpy(np.float32)).all()
-    assert results.loc[1, list(VERDICT_COLUMNS) + ["warnings", "notes"]].tolist() == [""] * 6
+    assert results.loc[1, list(VERDICT_COLUMNS) + ["warnings", "notes"]].tolist() == [""] * (
+        len(VERDICT_COLUMNS) + 2)
     expected, errors = one_at_a_time(walls.iloc[[0, 2]], morvel.example_wall())
     assert errors == [None, None]
     assert (bits(results.loc[[0, 2], list(VALUE_COLUMNS)]) == bits(expected)).all()

@@ -168,6 +168,14 @@ CSV_CASES = {
         'Stability\n"{""BaseFriction"": 0.3, ""AllowableBearing"": 300}"\nnot an object\n',
         [{"Stability": {"BaseFriction": 0.3, "AllowableBearing": 300}},
          '"Stability" must be an object']),
+    "a Stability object with its switches": (
+        'Stability\n'
+        '"{""BaseFriction"": 0.5, ""AllowableBearing"": 300, ""SurchargeResists"": true, '
+        '""SingleThrustHeight"": true}"\n'
+        '"{""BaseFriction"": 0.5, ""AllowableBearing"": 300, ""SingleThrustHeight"": 1}"\n',
+        [{"Stability": {"BaseFriction": 0.5, "AllowableBearing": 300, "SurchargeResists": True,
+                        "SingleThrustHeight": True}},
+         '"Stability.SingleThrustHeight"']),
 }
 
 
@@ -194,6 +202,8 @@ def test_each_cell_is_read_as_its_fields_kind(name, tmp_path):
         assert got.error[row] == ""
         alone = morvel.analyse(morvel.example_wall().replace(**expected))
         assert bits(np.float32(got.ph[row])) == bits(alone.ph)
+        assert bits(np.float32(got.sliding_factor[row])) == bits(alone.stability.sliding_factor)
+        assert got.verdict[row] == alone.verdict
 
 
 def test_a_repeated_key_gets_the_message_morvel_wall_gives(tmp_path):
@@ -356,7 +366,7 @@ def test_a_failed_write_leaves_the_old_file_and_no_temporary(tmp_path):
 def test_results_print_the_shortest_decimals():
     status, out, err = run("-", "-o", "-", stdin="FrictionAngle\n30\n")
     assert status == 0, err
-    row = pd.read_csv(io.StringIO(out), dtype=str).iloc[0]
+    row = pd.read_csv(io.StringIO(out), dtype=str, keep_default_na=False).iloc[0]
     expected = morvel.sweep(pd.DataFrame({"FrictionAngle": [30.0]})).iloc[0]
     for name in VALUE_COLUMNS:
         assert row[name] == str(expected[name]), name
