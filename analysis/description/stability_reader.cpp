@@ -94,9 +94,9 @@ bool ReadStabilityObject(ReadingContext& c, const InputField& field) {
                                                                  : "SteelAllowableStress";
         const std::string missing = stability.concreteStressGiven ? "SteelAllowableStress"
                                                                   : "ConcreteAllowableStress";
-        return c.Fail(Quoted(std::string(field.name) + "." + given) + " is given without " +
-                      Quoted(std::string(field.name) + "." + missing) +
-                      ": the members are checked in bending with both or neither");
+        return c.Fail(Quoted(std::string(field.name) + "." + given) + " is given without \"" +
+                      field.name + "." + missing +
+                      "\": the members are checked in bending with both or neither");
     }
     c.input().stabilityGiven = true;
     c.input().stability = stability;

@@ -245,8 +245,8 @@ class StabilitySheet {
     std::string Stress(double value) const { return F(value, 3); }
 
     void Members() {
-        Line("Members in bending and shear (allowable stresses; singly reinforced, cracked,");
-        Line("  elastic section b = 1000 mm wide: one metre of wall)");
+        Line("Members in bending and shear (allowable stresses; a cracked elastic section");
+        Line("  b = 1000 mm wide, one metre of wall, with bars on its tension face only)");
         if (!a_.memberChecks) {
             Line("  not checked: give ConcreteAllowableStress (σca) and SteelAllowableStress (σsa),");
             Line("  N/mm², to check the stem, the toe slab and the heel slab in bending.");
