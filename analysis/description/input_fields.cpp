@@ -131,6 +131,11 @@ std::vector<InputField> MakeInputFields() {
 #name, FieldKind::Number, required, unit, range, meaning, nullptr, nullptr, false, 0, \
             nullptr, &StabilityInput::member                                                  \
     }
+#define MORVEL_OPTIONAL(name, member, given, unit, range, meaning)                            \
+    {                                                                                         \
+#name, FieldKind::Number, false, unit, range, meaning, nullptr, nullptr, false, 0,    \
+            nullptr, &StabilityInput::member, nullptr, &StabilityInput::given                 \
+    }
 #define MORVEL_DEFAULTED(name, member, unit, range, value, meaning)                           \
     {                                                                                         \
 #name, FieldKind::Number, false, unit, range, meaning, nullptr, nullptr, true, value, \
@@ -184,11 +189,27 @@ std::vector<InputField> MakeStabilityFields() {
                          (FieldRange{0, true, 10, false}), 1.5,
                          "The allowable bearing pressure in the seismic case is this factor times "
                          "AllowableBearing. Default 1.5."),
-        MORVEL_NUMBER(AllowableShearStress, allowableShearStress, false, "N/mm²",
-                      (FieldRange{0, true, 100, false}),
-                      "Allowable shear stress τa of the concrete, before the correction factors "
-                      "Ce, Cpt and Cdc. When given, the toe and heel slabs are checked in shear; "
-                      "left out, they are not."),
+        MORVEL_OPTIONAL(AllowableShearStress, allowableShearStress, shearStressGiven, "N/mm²",
+                        (FieldRange{0, true, 100, false}),
+                        "Allowable shear stress τa of the concrete, before the correction factors "
+                        "Ce, Cpt and Cdc. When given, the toe and heel slabs are checked in shear, "
+                        "and the stem at its base with the member checks; left out, they are not."),
+        MORVEL_OPTIONAL(ConcreteAllowableStress, concreteAllowableStress, concreteStressGiven,
+                        "N/mm²", (FieldRange{0, true, 100, false}),
+                        "Allowable compressive stress σca of the concrete in bending, ordinary "
+                        "case. Given with SteelAllowableStress, the stem, the toe slab and the "
+                        "heel slab are checked in bending; left out with it, they are not."),
+        MORVEL_OPTIONAL(SteelAllowableStress, steelAllowableStress, steelStressGiven, "N/mm²",
+                        (FieldRange{0, true, 1000, false}),
+                        "Allowable tensile stress σsa of the reinforcement, ordinary case. Given "
+                        "with ConcreteAllowableStress, the members are checked in bending."),
+        MORVEL_DEFAULTED(ModularRatio, modularRatio, "", (FieldRange{0, true, 100, false}), 15,
+                         "Modular ratio n = Es / Ec of the cracked elastic section. Default 15, "
+                         "the long-term ratio of allowable-stress design."),
+        MORVEL_DEFAULTED(SeismicStressFactor, seismicStressFactor, "",
+                         (FieldRange{0, true, 10, false}), 1.5,
+                         "The allowable stresses of the member checks (σca, σsa and τa of the "
+                         "stem) are multiplied by this factor in the seismic case. Default 1.5."),
         MORVEL_SWITCH(SurchargeInSeismicCase, surchargeInSeismicCase, 0,
                       "true: the surcharge (when SurchargeOn) acts in the seismic case as in the "
                       "ordinary case; false: the seismic case has no surcharge, a variable load "
@@ -214,6 +235,7 @@ std::vector<InputField> MakeStabilityFields() {
 }
 
 #undef MORVEL_NUMBER
+#undef MORVEL_OPTIONAL
 #undef MORVEL_DEFAULTED
 #undef MORVEL_SWITCH
 

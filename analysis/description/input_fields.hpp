@@ -61,6 +61,8 @@ struct InputField {
     const std::vector<InputField>& (*members)() = nullptr;
     double StabilityInput::*number = nullptr;  // Number fields
     bool StabilityInput::*flag = nullptr;      // Boolean members of an object
+    // An optional Number without a default: set true when it is given.
+    bool StabilityInput::*given = nullptr;
 };
 
 // Rules that join two fields.

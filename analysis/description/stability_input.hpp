@@ -22,6 +22,14 @@ struct StabilityInput {
     bool shearStressGiven = false;    // the slab shear checks run
     double allowableShearStress = 0;  // τa, N/mm²
 
+    // The members in bending, by allowable stresses: both given or neither.
+    bool concreteStressGiven = false;
+    double concreteAllowableStress = 0;  // σca, N/mm²
+    bool steelStressGiven = false;
+    double steelAllowableStress = 0;     // σsa, N/mm²
+    double modularRatio = 0;             // n = Es / Ec
+    double seismicStressFactor = 0;      // σca, σsa and τa are multiplied by it in the seismic case
+
     // The design cases and the conventions that decide them; each default
     // is the side that does not flatter the wall.
     bool surchargeInSeismicCase = false;  // the surcharge acts in the seismic case too

@@ -68,8 +68,8 @@ bool ReadMember(ReadingContext& c, const InputField& object, const JsonValue& me
         return true;
     }
     if (!ReadNumber(c, path, field, *value, stability.*field.number)) return false;
-    // The one optional member without a default switches the slab checks on.
-    if (!field.required && !field.hasDefault) stability.shearStressGiven = true;
+    // An optional member without a default switches its checks on.
+    if (field.given != nullptr) stability.*field.given = true;
     return true;
 }
 
@@ -86,6 +86,17 @@ bool ReadStabilityObject(ReadingContext& c, const InputField& field) {
     StabilityInput stability;
     for (const InputField& member : field.members()) {
         if (!ReadMember(c, field, *object, member, stability)) return false;
+    }
+    // The members are checked in bending against both allowable stresses or
+    // not at all: one alone is a description half written.
+    if (stability.concreteStressGiven != stability.steelStressGiven) {
+        const std::string given = stability.concreteStressGiven ? "ConcreteAllowableStress"
+                                                                 : "SteelAllowableStress";
+        const std::string missing = stability.concreteStressGiven ? "SteelAllowableStress"
+                                                                  : "ConcreteAllowableStress";
+        return c.Fail(Quoted(std::string(field.name) + "." + given) + " is given without \"" +
+                      field.name + "." + missing +
+                      "\": the members are checked in bending with both or neither");
     }
     c.input().stabilityGiven = true;
     c.input().stability = stability;

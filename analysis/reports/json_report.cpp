@@ -181,7 +181,7 @@ void WriteInput(JsonWriter& json, const WallInput& input) {
         for (const InputField& field : StabilityFields()) {
             if (field.flag != nullptr) {
                 json.Boolean(field.name, input.stability.*field.flag);
-            } else if (field.required || field.hasDefault || input.stability.shearStressGiven) {
+            } else if (field.given == nullptr || input.stability.*field.given) {
                 json.Real(field.name, input.stability.*field.number);
             }
         }
@@ -241,6 +241,67 @@ void WriteSlab(JsonWriter& json, const SlabShear& slab) {
     json.Real("allowableStress", slab.allowable);
     json.Boolean("withSurcharge", slab.withSurcharge);
     WriteCheck(json, "check", slab.check);
+    json.EndObject();
+}
+
+// A member check with a value, or null: a check not made has no limit to
+// show either.
+void WriteMemberCheck(JsonWriter& json, const char* key, const Check& check) {
+    if (check.hasValue) {
+        WriteCheck(json, key, check);
+    } else {
+        json.Null(key);
+    }
+}
+
+// A number of a member section that exists only when `has`.
+void RealOrNull(JsonWriter& json, const char* key, bool has, double value) {
+    if (has) {
+        json.Real(key, value);
+    } else {
+        json.Null(key);
+    }
+}
+
+void WriteMemberSection(JsonWriter& json, const MemberSection& m) {
+    json.BeginObject();
+    json.String("member", MemberName(m.member));
+    json.String("section", m.section);
+    json.Real(m.member == Member::Stem ? "depthBelowTop" : "sectionFromToe", m.position);
+    const bool loaded = !m.loads.empty();
+    json.BeginArray("loads");
+    for (const MemberLoad& load : m.loads) {
+        json.BeginObject();
+        json.String("name", load.name);
+        json.Real("force", load.force);
+        RealOrNull(json, "arm", load.hasArm, load.arm);
+        json.Real("moment", load.moment);
+        json.EndObject();
+    }
+    json.EndArray();
+    RealOrNull(json, "moment", loaded, m.moment);
+    RealOrNull(json, "shear", loaded, m.shear);
+    if (m.member != Member::Stem) json.Boolean("withSurcharge", m.withSurcharge);
+    if (m.member == Member::Stem && loaded) {
+        json.Integer("simpsonIntervals", m.intervals);
+        json.Real("simpsonChange", m.integrationChange);
+    }
+    json.Real("thickness", m.thickness);
+    json.Real("effectiveDepth", m.depth);
+    json.Real("steelArea", m.steelArea);
+    RealOrNull(json, "steelRatio", m.hasStresses, m.steelRatio);
+    RealOrNull(json, "k", m.hasStresses, m.k);
+    RealOrNull(json, "j", m.hasStresses, m.j);
+    RealOrNull(json, "concreteStress", m.hasStresses, m.concreteStress);
+    RealOrNull(json, "steelStress", m.hasStresses, m.steelStress);
+    RealOrNull(json, "shearStress", loaded && m.depth > 0, m.shearStress);
+    RealOrNull(json, "resistingMoment", m.hasStresses, m.resistingMoment);
+    RealOrNull(json, "requiredSteelArea", m.hasStresses, m.requiredSteel);
+    WriteMemberCheck(json, "concrete", m.concrete);
+    WriteMemberCheck(json, "steel", m.steel);
+    WriteMemberCheck(json, "shearCheck", m.shearCheck);
+    json.String("verdict", VerdictKey(m.verdict));
+    if (!m.remark.empty()) json.String("remark", m.remark);
     json.EndObject();
 }
 
@@ -350,6 +411,14 @@ void WriteStability(JsonWriter& json, const StabilityAnalysis& a) {
         json.EndArray();
     } else {
         json.Null("slabShear");
+    }
+    if (a.memberChecks) {
+        json.Real("stressFactor", a.stressFactor);
+        json.BeginArray("members");
+        for (const MemberSection& m : a.members) WriteMemberSection(json, m);
+        json.EndArray();
+    } else {
+        json.Null("members");
     }
     json.String("verdict", VerdictKey(a.overall));
     json.EndObject();

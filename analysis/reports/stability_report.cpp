@@ -33,6 +33,7 @@ class StabilitySheet {
         Pressure();
         Conventions();
         Slabs();
+        Members();
         Overall();
         return out_;
     }
@@ -196,7 +197,6 @@ class StabilitySheet {
             Line(
                 "  not checked: give AllowableShearStress (τa, N/mm²) to check the toe and heel "
                 "slabs.");
-            Line("  The stem is not checked.");
             Line();
             return;
         }
@@ -239,8 +239,102 @@ class StabilitySheet {
         Line("  The section is measured from the toe end; t, d and the factors are those taHose");
         Line("  gives for that section. The heel hangs from the stem: its root is in tension,");
         Line("  so it is checked at the face (HeelShearAtStemFace), the toe half a depth out.");
-        Line("  The stem is not checked.");
         Line();
+    }
+
+    std::string Stress(double value) const { return F(value, 3); }
+
+    void Members() {
+        Line("Members in bending and shear (allowable stresses; a cracked elastic section");
+        Line("  b = 1000 mm wide, one metre of wall, with bars on its tension face only)");
+        if (!a_.memberChecks) {
+            Line("  not checked: give ConcreteAllowableStress (σca) and SteelAllowableStress (σsa),");
+            Line("  N/mm², to check the stem, the toe slab and the heel slab in bending.");
+            Line();
+            return;
+        }
+        const StabilityInput& g = a_.given;
+        const std::string factor =
+            a_.seismic ? " × " + F(a_.stressFactor, 3) + " (SeismicStressFactor, seismic case)" : "";
+        Line("  σca = " + Stress(g.concreteAllowableStress) + ", σsa = " +
+             Stress(g.steelAllowableStress) + " N/mm²" + factor + "; n = " +
+             F(g.modularRatio, 2) + ".");
+        Line("  Stem: the horizontal earth thrust P_h = P cos(α + δ) on the back face above the");
+        Line("  section, P by the trial-wedge search at that depth (crack, slope, surcharge and");
+        Line("  kh of the case); M = ∫ P_h dz by Simpson's rule" +
+             (a_.seismicCoefficient > 0 ? std::string(", plus the stem's inertia kh × W above") :
+                                          std::string()) +
+             ".");
+        if (a_.seismicCoefficient > 0) Line("  the section at its centroid.");
+        const std::string moment = unit_ + "·m/m";
+        Line("  " + Pad("member", 10) + Pad("section", 17) + Right("at (m)", 8) +
+             Right("M (" + moment + ")", 13) + Right("S (" + unit_ + "/m)", 11) +
+             Right("t (m)", 7) + Right("d (mm)", 8) + Right("As (mm²)", 10) + Right("k", 7) +
+             Right("j", 7));
+        for (const MemberSection& m : a_.members) {
+            const bool values = !m.loads.empty();
+            Line("  " + Pad(MemberName(m.member), 10) + Pad(m.section, 17) + Cell(m.position, 3, 8) +
+                 (values ? Cell(m.moment, 2, 13) + Cell(m.shear, 2, 11) : Right("-", 13) + Right("-", 11)) +
+                 Cell(m.thickness, 3, 7) + Cell(m.depth, 1, 8) + Cell(m.steelArea, 1, 10) +
+                 (m.hasStresses ? Cell(m.k, 4, 7) + Cell(m.j, 4, 7) : Right("-", 7) + Right("-", 7)));
+        }
+        Line("  at: the stem's depth z below the wall top; the slabs' stem face from the toe end.");
+        Line("  M > 0 puts the face with the bars in tension (stem back, toe bottom, heel top).");
+        Line("  p = As / (b d), k = √(2np + (np)²) − np, j = 1 − k/3, σc = 2M / (k j b d²),");
+        Line("  σs = M / (As j d), τ = |S| / (b d); Mr = min(σca k j b d² / 2, σsa As j d),");
+        Line("  As,req = M / (σsa j d).");
+        Line("  " + Pad("member", 10) + Pad("section", 17) + Right("σc", 8) + Right("≤", 8) +
+             Right("σs", 9) + Right("≤", 9) + Right("τ", 7) + Right("≤", 7) +
+             Right("Mr", 9) + Right("As,req", 9) + "  verdict");
+        for (const MemberSection& m : a_.members) {
+            const auto pair = [](const Check& c, int width) {
+                return c.hasValue ? Cell(c.value, 3, static_cast<std::size_t>(width)) +
+                                        Cell(c.limit, 3, static_cast<std::size_t>(width))
+                                  : Right("-", static_cast<std::size_t>(width)) +
+                                        Right("-", static_cast<std::size_t>(width));
+            };
+            const bool tau = m.depth > 0 && !m.loads.empty();
+            Line("  " + Pad(MemberName(m.member), 10) + Pad(m.section, 17) + pair(m.concrete, 8) +
+                 pair(m.steel, 9) +
+                 (m.shearCheck.hasValue ? pair(m.shearCheck, 7)
+                                        : (tau ? Cell(m.shearStress, 3, 7) : Right("-", 7)) + Right("-", 7)) +
+                 (m.hasStresses ? Cell(m.resistingMoment, 2, 9) + Cell(m.requiredSteel, 1, 9)
+                                : Right("-", 9) + Right("-", 9)) +
+                 "  " + VerdictText(m.verdict));
+        }
+        Line("  Stresses in N/mm², Mr in " + moment + ", As,req in mm² per metre. τ is checked at the");
+        Line("  stem base against τa Ce Cpt Cdc (the stem's factors); the slabs' shear is checked");
+        Line("  at their own sections above.");
+        for (const MemberSection& m : a_.members) {
+            if (m.member == Member::Stem && m.section == "base" && m.shearCheck.verdict ==
+                    Verdict::NotChecked && !m.shearCheck.remark.empty()) {
+                Line("  stem base: " + m.shearCheck.remark);
+            }
+            if (!m.remark.empty()) {
+                Line("  " + std::string(MemberName(m.member)) + ", " + m.section + ": " + m.remark);
+            }
+        }
+        MemberLoads();
+        Line();
+    }
+
+    void MemberLoads() {
+        for (const MemberSection& m : a_.members) {
+            if (m.loads.empty() || (m.member == Member::Stem && m.section != "base")) continue;
+            Line("  Loads on the " + std::string(MemberName(m.member)) + " " +
+                 (m.member == Member::Stem ? "above its base" : "beyond the " + m.section) +
+                 " (moments about the section):");
+            for (const MemberLoad& load : m.loads) {
+                Line("    " + Pad(load.name, 34) + Right(F(load.force, 2) + " " + unit_ + "/m", 14) +
+                     (load.hasArm ? Right("arm " + F(load.arm, 3) + " m", 16) : Right("", 16)) +
+                     Right(F(load.moment, 2) + " " + unit_ + "·m/m", 18));
+            }
+            if (m.member == Member::Stem) {
+                Line("    Simpson's rule on " + std::to_string(m.intervals) +
+                     " intervals; on half as many, M differs by " +
+                     F(m.integrationChange * 100, 4) + " % (limit 0.1 %).");
+            }
+        }
     }
 
     void Overall() {
@@ -255,6 +349,12 @@ class StabilitySheet {
         if (a_.slabChecks) {
             add("toe slab shear", a_.slabs[0].check);
             add("heel slab shear", a_.slabs[1].check);
+        }
+        for (const MemberSection& m : a_.members) {
+            if (m.verdict == Verdict::Fail) {
+                failed += (failed.empty() ? "" : ", ") + std::string(MemberName(m.member)) + " " +
+                          m.section;
+            }
         }
         const std::string which = a_.seismic ? "seismic case" : "ordinary case";
         Line(a_.overall == Verdict::Pass ? "Verdict of the " + which + ": OK, every check made passes"

@@ -1,5 +1,6 @@
 #include "stability/analyse_stability.hpp"
 
+#include "members/member_design.hpp"
 #include "section/section_outline.hpp"
 #include "stability/slab_shear.hpp"
 #include "stability/stability_checks.hpp"
@@ -16,6 +17,7 @@ Verdict Overall(const StabilityAnalysis& a) {
     if (a.slabChecks) {
         for (const SlabShear& slab : a.slabs) fails |= slab.check.verdict == Verdict::Fail;
     }
+    for (const MemberSection& member : a.members) fails |= member.verdict == Verdict::Fail;
     return fails ? Verdict::Fail : Verdict::Pass;
 }
 
@@ -102,6 +104,7 @@ StabilityAnalysis AnalyseStability(const WallInput& input, const BackShape& shap
                                             member, factors[m], sections[m]);
         }
     }
+    DesignMembers(input, loading.record, section, loading.thrust, factors, sections, a);
     a.overall = Overall(a);
     return a;
 }

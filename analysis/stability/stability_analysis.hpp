@@ -140,6 +140,51 @@ struct SlabShear {
     Check check;                      // |τ| against the allowable
 };
 
+// One load on a member beyond (slabs) or above (stem) its check section:
+// its force and its moment about the section. Slabs: vertical forces,
+// positive as they act (the ground up, the rest down); the stem: horizontal
+// forces towards the toe.
+struct MemberLoad {
+    std::string name;
+    double force = 0;     // kN/m
+    bool hasArm = false;  // false when the force is 0: no line of action
+    double arm = 0;       // m from the section
+    // kN·m/m, positive when it puts the face with the bars in tension (stem
+    // back face, toe bottom, heel top).
+    double moment = 0;
+};
+
+// The bending and shear check of one member at one section, a singly
+// reinforced rectangle b = 1000 mm wide, cracked and elastic.
+struct MemberSection {
+    Member member = Member::Stem;
+    std::string section;        // "base", "1/4 height", ..., "stem front face", "stem back face"
+    double position = 0;        // stem: depth z below the wall top; slabs: the section from the toe end, m
+    std::vector<MemberLoad> loads;
+    double moment = 0;          // M, kN·m/m, positive: tension on the face with the bars
+    double shear = 0;           // S, kN/m
+    bool withSurcharge = false; // the variable surcharge on the heel governs |M|
+    int intervals = 0;          // stem: Simpson intervals over the stem height
+    double integrationChange = 0;  // stem: |M(h) − M(2h)| / |M_base(h)|, the check of the rule
+
+    double thickness = 0;       // t, m
+    double depth = 0;           // d, mm
+    double steelArea = 0;       // As per metre, mm²
+    bool hasStresses = false;   // M >= 0 and the section has a depth and bars
+    double steelRatio = 0;      // p = As / (b d)
+    double k = 0, j = 0;        // neutral axis depth / d, lever arm / d
+    double concreteStress = 0;  // σc, N/mm²
+    double steelStress = 0;     // σs, N/mm²
+    double shearStress = 0;     // τ = |S| / (b d), N/mm²
+    double resistingMoment = 0; // the smaller of σca k j b d² / 2 and σsa As j d, kN·m/m
+    double requiredSteel = 0;   // As,req = M / (σsa j d), mm² per metre
+    Check concrete;             // σc against σca (× the seismic factor)
+    Check steel;                // σs against σsa (× the seismic factor)
+    Check shearCheck;           // stem base: τ against τa Ce Cpt Cdc (× the seismic factor)
+    Verdict verdict = Verdict::NotChecked;
+    std::string remark;         // why a section is not checked
+};
+
 struct StabilityAnalysis {
     bool checked = false;  // the wall description had a Stability object
     bool seismic = false;  // the seismic case: its limits apply
@@ -175,6 +220,13 @@ struct StabilityAnalysis {
 
     bool slabChecks = false;  // AllowableShearStress given
     SlabShear slabs[2];       // toe slab, heel slab
+
+    // The members in bending (ConcreteAllowableStress and SteelAllowableStress
+    // given): the stem at its base and quarter points, the toe and the heel
+    // at the stem faces.
+    bool memberChecks = false;
+    double stressFactor = 1;  // the allowables' factor: SeismicStressFactor in the seismic case
+    std::vector<MemberSection> members;
 
     Verdict overall = Verdict::NotChecked;  // Fail when any check fails
 };

@@ -177,4 +177,17 @@ double GroundForceBetween(const BearingPressure& p, double fromToe, double toToe
     return (to - from) * (PressureAt(p, from) + PressureAt(p, to)) / 2;
 }
 
+double GroundMomentBetween(const BearingPressure& p, double fromToe, double toToe,
+                           double aboutFromToe) {
+    if (p.shape == BearingShape::None) return 0;
+    const double from = std::max(fromToe, p.contactFrom), to = std::min(toToe, p.contactTo);
+    if (!(from < to)) return 0;
+    // The integral of the linear pressure (qa at `from`, qb at `to`, length
+    // L) times the lever (from − about) + u: L (from − about)(qa + qb) / 2 +
+    // L² (qa + 2 qb) / 6. Written without the resultant's arm, so that no
+    // division by the force is needed where the pressures add up to 0.
+    const double qa = PressureAt(p, from), qb = PressureAt(p, to), length = to - from;
+    return length * ((from - aboutFromToe) * (qa + qb) / 2 + length * (qa + 2 * qb) / 6);
+}
+
 }  // namespace morvel_wall

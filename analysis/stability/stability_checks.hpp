@@ -25,6 +25,12 @@ void CheckStability(StabilityAnalysis& analysis);
 // toe end), upward, kN/m.
 double GroundForceBetween(const BearingPressure& pressure, double fromToe, double toToe);
 
+// The moment of that ground force about the point aboutFromToe (m from the
+// toe end): the integral of q(x) (x − about) over the part that bears between
+// fromToe and toToe, kN·m/m; positive when the force lies on the heel side.
+double GroundMomentBetween(const BearingPressure& pressure, double fromToe, double toToe,
+                           double aboutFromToe);
+
 }  // namespace morvel_wall
 
 #endif  // MORVEL_WALL_STABILITY_CHECKS_HPP

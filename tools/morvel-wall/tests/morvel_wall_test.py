@@ -381,8 +381,22 @@ class ValidationTest(unittest.TestCase):
          'field "Stability" must be an object with the members BaseFriction, BaseAdhesion, '
          "AllowableBearing, ConcreteUnitWeight, ThrustHeightRatio, SlidingFactor, SeismicSlidingFactor, "
          "EccentricityDivisor, SeismicEccentricityDivisor, SeismicBearingFactor, AllowableShearStress, "
+         "ConcreteAllowableStress, SteelAllowableStress, ModularRatio, SeismicStressFactor, "
          "SurchargeInSeismicCase, SurchargeResists, SingleThrustHeight, SeismicThrustHeightRatio, "
          "HeelShearAtStemFace, got 1"),
+        ("concrete's allowable stress without the steel's",
+         mutate(Stability={"BaseFriction": 0.5, "AllowableBearing": 200, "ConcreteAllowableStress": 8}),
+         'field "Stability.ConcreteAllowableStress" is given without "Stability.SteelAllowableStress": '
+         "the members are checked in bending with both or neither"),
+        ("steel's allowable stress without the concrete's",
+         mutate(Stability={"BaseFriction": 0.5, "AllowableBearing": 200, "SteelAllowableStress": 180}),
+         'field "Stability.SteelAllowableStress" is given without "Stability.ConcreteAllowableStress": '
+         "the members are checked in bending with both or neither"),
+        ("steel's allowable stress beyond 1000",
+         mutate(Stability={"BaseFriction": 0.5, "AllowableBearing": 200, "ConcreteAllowableStress": 8,
+                           "SteelAllowableStress": 1200}),
+         'field "Stability.SteelAllowableStress" must be a number greater than 0 and at most 1000 (N/mm²), '
+         "got 1200"),
         ("unknown stability member", mutate(Stability={"BaseFriction": 0.5, "AllowableBearing": 200, "Mu": 1}),
          'unknown field "Stability.Mu"'),
         ("missing base friction", mutate(Stability={"AllowableBearing": 200}),

@@ -1,0 +1,56 @@
+// The earth thrust on the part of the stem above a depth z below the wall
+// top, by the library's own trial-wedge method for the stem: plane slip
+// surfaces through the point of the back face at that depth, at whole-degree
+// angles, each wedge with its weight (tension crack, backfill slope,
+// surcharge), the cohesion on its slip plane and the seismic inertia, held by
+// a thrust inclined at the wall friction δ to the back-face normal; the
+// largest thrust is the one the stem carries, and the range of angles is
+// widened ten degrees downward while the largest sits at the flattest angle.
+//
+// The library runs this search only where an inner slip plane meets the stem
+// and hands back that one thrust (InnerWedgeInfo.StemThrust); the member
+// design needs it at the sections it checks. So the search is ported here in
+// single precision, with the library's own Sin, Cos, Tan, Atan and Asin from
+// the numeric leaf and every sum, product and quotient grouped as the library
+// groups it: at the height of an inner wedge's meeting point it gives the
+// library's StemThrust to the last bit (a test compares them).
+#ifndef MORVEL_WALL_STEM_EARTH_THRUST_HPP
+#define MORVEL_WALL_STEM_EARTH_THRUST_HPP
+
+#include "MorvelDLL.h"
+
+namespace morvel_wall {
+
+// The constants of the search for one record, formed once: the angles, the
+// crack depth and the wall friction depend on the record, not on z.
+struct StemThrustSearch {
+    float pi = 0, oneDegree = 0, degreesPerRadian = 0;
+    float phi = 0;           // friction angle, rad
+    float crackDepth = 0;    // hc, m
+    float seismicAngle = 0;  // θ = atan(kh)
+    float cosTheta = 0;
+    float wallFriction = 0;  // δ: 2φ/3 with kh = 0, φ/2 with kh > 0
+    float surcharge = 0;     // q when SurchargeOn, else 0
+    float alpha = 0;         // back-face angle from the vertical, atan(BackBatter)
+    float tanAlpha = 0, cosAlpha = 0;
+    bool slope = false;
+    float beta = 0, tanBeta = 0, sinBeta = 0, cosBeta = 0, cosAlphaLessBeta = 0;
+    float slopeHeight = 0;
+    float unitWeight = 0, cohesion = 0;
+    // cos(α + δ) in single precision: the horizontal share of the thrust.
+    float horizontalShare = 0;
+};
+
+// record: the case's WallRecord (kh, surcharge, SurchargeOn as the case has
+// them); slope: the description's Slope flag (the backfill rises from the
+// wall top).
+StemThrustSearch FormStemThrustSearch(const WallRecord& record, bool slope);
+
+// The thrust P (force/m, inclined at δ) on the stem part of height h above
+// the point searched, as the library's search returns it: the value of its
+// formulas even where they describe no wedge (h below the crack depth).
+float StemThrustAbove(const StemThrustSearch& search, float h);
+
+}  // namespace morvel_wall
+
+#endif  // MORVEL_WALL_STEM_EARTH_THRUST_HPP
