@@ -275,7 +275,7 @@ py::dict InputFields(const morvel_wall::WallInput& in) {
         for (const morvel_wall::InputField& f : morvel_wall::StabilityFields()) {
             if (f.flag != nullptr) {
                 stability[f.name] = in.stability.*f.flag;
-            } else if (f.required || f.hasDefault || in.stability.shearStressGiven) {
+            } else if (f.given == nullptr || in.stability.*f.given) {
                 stability[f.name] = in.stability.*f.number;
             }
         }
