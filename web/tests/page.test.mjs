@@ -375,6 +375,168 @@ describe('design cases', () => {
     });
 });
 
+// The member sections as the page shows them, against morvel-wall's text
+// report of the same wall: its "Members in bending and shear" section of each
+// case (the forces and bars of one table, the stresses, Mr and As,req of the
+// other, the remarks below them), in the cases' order. The walls: the
+// ordinary example with allowables (its heel fails in steel), the seismic
+// example with them (its allowables raised by the seismic factor), a heel
+// bent the other way (not checked), and no τa (the stem's shear not checked).
+const ALLOWABLES = { 'Stability.ConcreteAllowableStress': '8', 'Stability.SteelAllowableStress': '180' };
+const MEMBER_WALLS = [
+    { name: 'ordinary example, heel fails in steel', example: 'ordinary', edits: { ...ALLOWABLES } },
+    { name: 'seismic example', example: 'seismic', edits: { ...ALLOWABLES, 'Stability.SeismicStressFactor': '1.25' } },
+    { name: 'stronger heel bars, no τa', example: 'ordinary',
+        edits: { ...ALLOWABLES, HeelBarPitch: '100', 'Stability.AllowableShearStress': '' } },
+    { name: 'a squat wall whose heel bends upwards', example: 'ordinary', edits: { ...ALLOWABLES, WallHeight: '1.7',
+        StemHeight: '1.0', StemBaseThickness: '3.0', ToeLength: '0.3', HeelLength: '1.0' } },
+];
+
+// One "Members in bending and shear" section of the text report: its rows
+// (member and section in the first 27 characters, then the figures), the
+// forces joined to the stresses of the same section, and its remarks.
+function textMembers(block) {
+    const rowsOf = (first) => {
+        const rows = [];
+        for (let k = first + 1; k < block.length && /^ {2}(stem|toe slab|heel slab) /.test(block[k]); k++) {
+            const line = block[k];
+            rows.push({ member: line.slice(2, 12).trim(), section: line.slice(12, 29).trim(),
+                figures: line.slice(29).trim().split(/\s+/) });
+        }
+        return rows;
+    };
+    const forces = rowsOf(block.findIndex((line) => /^ {2}member +section +at \(m\)/.test(line)));
+    const stresses = rowsOf(block.findIndex((line) => /^ {2}member +section +σc/.test(line)));
+    const remarks = block.map((line) => line.match(/^ {2}(stem|toe slab|heel slab)(?:, | )([^:]+): (.*)$/))
+        .filter(Boolean).map(([, member, section, remark]) => `${member}, ${section}: ${remark}`);
+    return forces.map((row, k) => {
+        const [at, moment, shear, , depth, steel] = row.figures;
+        const s = stresses[k].figures;
+        return { member: row.member, section: row.section, at, moment, shear, depth, steel,
+            concrete: [s[0], s[1]], steelStress: [s[2], s[3]], shearStress: [s[4], s[5]],
+            resisting: s[6], required: s[7], verdict: s.slice(8).join(' '),
+            remarks: remarks.filter((text) => text.startsWith(`${row.member}, ${row.section}:`)) };
+    });
+}
+
+function textMemberSections(report) {
+    const lines = report.split('\n');
+    const sections = [];
+    lines.forEach((line, k) => {
+        if (line.startsWith('Members in bending and shear')) sections.push(lines.slice(k, lines.indexOf('', k)));
+    });
+    return sections;
+}
+
+// The page's members table in the same shape: a check cell's first line is
+// its figure (and verdict), its limit follows "required ≤".
+function pageMembers(page) {
+    return page.evaluate(() => {
+        const tableNode = document.querySelector('#results table.members');
+        if (!tableNode) return null;
+        const text = (td) => td.innerText.trim();
+        const check = (td) => {
+            const lines = td.innerText.split('\n').map((line) => line.trim());
+            const value = lines[0].replace(/ (OK|FAILS|not checked)$/, '');
+            const limit = lines.find((line) => line.startsWith('required ≤ '));
+            return { value, limit: limit ? limit.slice('required ≤ '.length) : '-',
+                verdict: td.querySelector('.verdict')?.textContent ?? null,
+                failMarked: td.querySelector('.verdict-fail') !== null };
+        };
+        return [...tableNode.tBodies[0].rows].map((row) => {
+            const c = row.cells;
+            return { name: c[0].textContent, section: text(c[1]), at: text(c[2]), moment: text(c[3]),
+                shear: text(c[4]), depth: text(c[5]), steel: text(c[6]),
+                checks: [check(c[7]), check(c[8]), check(c[9])], resisting: text(c[10]), required: text(c[11]),
+                verdict: c[12].querySelector('.verdict').textContent,
+                remarks: [...c[12].querySelectorAll('.remark')].map((node) => node.textContent) };
+        });
+    });
+}
+
+const dash = (text) => (text === '—' ? '-' : text);
+
+describe('members in bending and shear', () => {
+    test('each section of each case, printed as the text report prints it, and what fails named', async () => {
+        const { page, context } = await openPage(session);
+        const seen = { fail: false, notChecked: false, shearUnchecked: false };
+        for (const wall of MEMBER_WALLS) {
+            await openExample(page, wall.example);
+            for (const [path, value] of Object.entries(wall.edits)) await edit(page, path, value);
+            const saved = await downloadText(page, 'save-wall');
+            const file = join(scratch, `members-${wall.name.replace(/\W+/g, '-')}.json`);
+            await writeFile(file, saved.text);
+            const report = await nativeText(file);
+            const json = JSON.parse(await nativeJson(file));
+            const expected = textMemberSections(report).map(textMembers);
+            assert.equal(expected.length, json.cases.length, wall.name);
+            const shown = await pageMembers(page);
+            const rows = json.cases.flatMap((c, k) => expected[k].map((row, s) => ({ row, c, section: c.stability.members[s] })));
+            assert.equal(shown.length, rows.length, wall.name);
+            rows.forEach(({ row, c, section }, k) => {
+                const got = shown[k];
+                const where = `${wall.name}: ${got.name} ${got.section}`;
+                assert.equal(got.name, `${row.member}, ${c.case}`, where);
+                assert.equal(got.section, row.section, where);
+                for (const key of ['at', 'moment', 'shear', 'depth', 'steel', 'resisting', 'required', 'verdict']) {
+                    assert.equal(dash(got[key]), row[key], `${where}: ${key}`);
+                }
+                [row.concrete, row.steelStress, row.shearStress].forEach(([value, limit], n) => {
+                    const check = got.checks[n];
+                    assert.deepEqual([dash(check.value), check.limit], [value, limit], `${where}: check ${n}`);
+                    const made = [section.concrete, section.steel, section.shearCheck][n];
+                    const words = { pass: 'OK', fail: 'FAILS', 'not checked': 'not checked' };
+                    assert.equal(check.verdict, made === null ? null : words[made.verdict], `${where}: check ${n}`);
+                    assert.equal(check.failMarked, made?.verdict === 'fail', `${where}: check ${n}`);
+                    if (made?.verdict === 'fail') seen.fail = true;
+                });
+                // The stem's shear without τa: --json has no check to carry
+                // the report's remark, and the page says "not checked".
+                const remarks = section.shearCheck === null && section.member === 'stem' && section.section === 'base'
+                    ? row.remarks.filter((text) => !/shear not checked$/.test(text)) : row.remarks;
+                assert.deepEqual(got.remarks.map((text) => `${row.member}, ${row.section}: ${text}`), remarks, where);
+                if (row.verdict === 'not checked') seen.notChecked = true;
+                if (section.member === 'stem' && section.section === 'base' && section.shearCheck === null) {
+                    seen.shearUnchecked = true;
+                }
+            });
+
+            // A failing section names itself in the status line, with its
+            // figures; the wall fails when a member does.
+            const text = await status(page);
+            const failing = json.cases.flatMap((c) => c.stability.members
+                .flatMap((m) => [['concrete', 'σc'], ['steel', 'σs'], ['shearCheck', 'τ']]
+                    .filter(([key]) => m[key]?.verdict === 'fail')
+                    .map(([key, symbol]) => `${m.member} ${m.section} ${symbol} `)));
+            for (const said of failing) assert.ok(text.includes(said), `${wall.name}: ${said} in ${text}`);
+            assert.equal(/^Analysed: the wall FAILS: /.test(text), json.verdict === 'fail', `${wall.name}: ${text}`);
+        }
+        // The walls reach a failing stress, a section not checked and a
+        // stem whose shear is not checked.
+        assert.deepEqual(seen, { fail: true, notChecked: true, shearUnchecked: true });
+        await context.close();
+    });
+
+    test('without the allowables: no table, a line saying how to check them; the fields and their defaults', async () => {
+        const { page, context } = await openPage(session);
+        assert.equal(await pageMembers(page), null);
+        assert.match(await page.locator('#results .members-off').innerText(),
+            /not checked: give ConcreteAllowableStress \(σca\) and SteelAllowableStress \(σsa\)/);
+        const placeholders = await page.evaluate(() => ['ConcreteAllowableStress', 'SteelAllowableStress',
+            'ModularRatio', 'SeismicStressFactor'].map((name) => document.querySelector(`input[name="Stability.${name}"]`)?.placeholder));
+        assert.deepEqual(placeholders, ['', '', '15', '1.5']);
+        // One allowable without the other is refused by the analysis, at its field.
+        await edit(page, 'Stability.SteelAllowableStress', '180');
+        assert.match(await status(page), /^Refused: .*ConcreteAllowableStress/);
+        await edit(page, 'Stability.SteelAllowableStress', '');
+        // No Stability object: no member line at all.
+        await page.setChecked('#field-Stability-on', false);
+        await page.waitForFunction(() => document.querySelector('#status').textContent.includes('stability not checked'));
+        assert.equal(await page.locator('#results .members-off, #results table.members').count(), 0);
+        await context.close();
+    });
+});
+
 describe('files and links', () => {
     test('opening a saved wall, and following the link, give back the same wall', async () => {
         const { page, context } = await openPage(session);

@@ -196,6 +196,55 @@ function slabShear(report) {
         ['Slab, case', 'Section from toe (m)', 'Shear S (kN/m)', 'τ (N/mm²)', 'Allowed (N/mm²)', 'Verdict'], rows);
 }
 
+// The stem, toe and heel in bending and shear, every case: the section's
+// forces and bars, each stress against its allowable with its verdict, and how
+// far the section is from its limit (Mr, As,req). A section the analysis does
+// not check (its tension on the face without bars) shows its remark; a check
+// the analysis did not make shows the figure it has, if any, and no verdict.
+const MEMBER_CHECKS = [['concrete', 'σc'], ['steel', 'σs'], ['shearCheck', 'τ']];
+
+function memberCheckCell(check, value) {
+    if (check !== null) return checkCell(check, 3, '≤');
+    const box = document.createElement('div');
+    box.className = 'check';
+    if (value !== null) box.append(real(value, 3));
+    else box.append('—');
+    box.append(cell('div', 'not checked', 'limit'));
+    return box;
+}
+
+function memberVerdict(section) {
+    const box = document.createElement('div');
+    box.className = 'check';
+    box.append(verdictBadge(section.verdict));
+    if (section.remark) box.append(cell('div', section.remark, 'remark'));
+    return box;
+}
+
+function memberSections(report) {
+    const rows = [];
+    for (const c of report.cases) {
+        for (const m of c.stability.members) {
+            const at = m.member === 'stem' ? m.depthBelowTop : m.sectionFromToe;
+            rows.push([`${m.member}, ${caseName(c)}`, m.section, real(at, 3), real(m.moment, 2), real(m.shear, 2),
+                real(m.effectiveDepth, 1), real(m.steelArea, 1),
+                memberCheckCell(m.concrete, m.concreteStress), memberCheckCell(m.steel, m.steelStress),
+                memberCheckCell(m.shearCheck, m.shearStress),
+                real(m.resistingMoment, 2), real(m.requiredSteelArea, 1), memberVerdict(m)]);
+        }
+    }
+    const seismic = report.cases.find((c) => c.case === 'seismic');
+    const factor = seismic ? `; the seismic case's allowables × ${fixed(seismic.stability.stressFactor, 3)}` : '';
+    return table(`Members in bending and shear (allowable stresses, cracked elastic section, one metre of wall${factor})`,
+        ['Member, case', 'Section', 'At (m)', 'M (kN·m/m)', 'S (kN/m)', 'd (mm)', 'As (mm²)',
+            'σc (N/mm²)', 'σs (N/mm²)', 'τ (N/mm²)', 'Mr (kN·m/m)', 'As,req (mm²)', 'Verdict'], rows, 'members');
+}
+
+// Without the allowables the analysis leaves the members unchecked; the
+// page says how to switch the checks on, as the text report does.
+const MEMBERS_OFF = 'Members in bending and shear not checked: give ConcreteAllowableStress (σca) and '
+    + 'SteelAllowableStress (σsa), N/mm², in Stability to check the stem, the toe slab and the heel slab.';
+
 function shearFactors(report) {
     return table('Shear-stress correction factors', ['Member', 'Ce', 'Cpt', 'Fixed', 'Cdc', 'd (mm)'],
         report.members.map((m) => (m.withinSlab
@@ -223,6 +272,10 @@ export function resultParts(report) {
     if (report.critical !== null) parts.push(criticalPair(report));
     parts.push(designCases(report));
     if (report.cases.every((c) => c.stability && c.stability.slabShear !== null)) parts.push(slabShear(report));
+    if (report.cases.every((c) => c.stability)) {
+        parts.push(report.cases.every((c) => c.stability.members !== null) ? memberSections(report)
+            : cell('p', MEMBERS_OFF, 'members-off'));
+    }
     parts.push(shearFactors(report));
     if (report.warnings.length + report.notes.length > 0) {
         parts.push(cell('h3', 'Warnings and notes'), notices(report));
@@ -247,6 +300,13 @@ function failures(stability) {
         if (slab.check.verdict !== 'fail') continue;
         failed.push(slab.check.value === null ? `${slab.member} shear (${slab.check.remark})`
             : `${slab.member} shear τ ${fixed(slab.check.value, 3)}, required ≤ ${fixed(slab.check.limit, 3)}`);
+    }
+    for (const m of stability.members ?? []) {
+        for (const [key, symbol] of MEMBER_CHECKS) {
+            const check = m[key];
+            if (check?.verdict !== 'fail') continue;
+            failed.push(`${m.member} ${m.section} ${symbol} ${fixed(check.value, 3)}, required ≤ ${fixed(check.limit, 3)}`);
+        }
     }
     return failed;
 }
