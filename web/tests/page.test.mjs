@@ -428,29 +428,28 @@ function textMemberSections(report) {
     return sections;
 }
 
-// The page's members table in the same shape: a check cell's first line is
-// its figure (and verdict), its limit follows "required ≤".
+// The page's member tables, a table per case, in the same shape: a check
+// cell's first line is its figure (and verdict), its limit follows "≤".
 function pageMembers(page) {
     return page.evaluate(() => {
-        const tableNode = document.querySelector('#results table.members');
-        if (!tableNode) return null;
+        const tables = [...document.querySelectorAll('#results table.member-sections')];
+        if (tables.length === 0) return null;
         const text = (td) => td.innerText.trim();
         const check = (td) => {
             const lines = td.innerText.split('\n').map((line) => line.trim());
-            const value = lines[0].replace(/ (OK|FAILS|not checked)$/, '');
-            const limit = lines.find((line) => line.startsWith('required ≤ '));
-            return { value, limit: limit ? limit.slice('required ≤ '.length) : '-',
+            const limit = lines.find((line) => line.startsWith('≤ '));
+            return { value: lines[0].replace(/ (OK|FAILS|not checked)$/, ''), limit: limit ? limit.slice(2) : '-',
                 verdict: td.querySelector('.verdict')?.textContent ?? null,
                 failMarked: td.querySelector('.verdict-fail') !== null };
         };
-        return [...tableNode.tBodies[0].rows].map((row) => {
+        return tables.flatMap((tableNode) => [...tableNode.tBodies[0].rows].map((row) => {
             const c = row.cells;
-            return { name: c[0].textContent, section: text(c[1]), at: text(c[2]), moment: text(c[3]),
-                shear: text(c[4]), depth: text(c[5]), steel: text(c[6]),
-                checks: [check(c[7]), check(c[8]), check(c[9])], resisting: text(c[10]), required: text(c[11]),
-                verdict: c[12].querySelector('.verdict').textContent,
-                remarks: [...c[12].querySelectorAll('.remark')].map((node) => node.textContent) };
-        });
+            return { case: tableNode.dataset.case, name: c[0].textContent, at: text(c[1]), moment: text(c[2]),
+                shear: text(c[3]), depth: text(c[4]), steel: text(c[5]),
+                checks: [check(c[6]), check(c[7]), check(c[8])], resisting: text(c[9]), required: text(c[10]),
+                verdict: c[11].querySelector('.verdict').textContent,
+                remarks: [...c[11].querySelectorAll('.remark')].map((node) => node.textContent) };
+        }));
     });
 }
 
@@ -475,9 +474,8 @@ describe('members in bending and shear', () => {
             assert.equal(shown.length, rows.length, wall.name);
             rows.forEach(({ row, c, section }, k) => {
                 const got = shown[k];
-                const where = `${wall.name}: ${got.name} ${got.section}`;
-                assert.equal(got.name, `${row.member}, ${c.case}`, where);
-                assert.equal(got.section, row.section, where);
+                const where = `${wall.name}, ${got.case}: ${got.name}`;
+                assert.deepEqual([got.case, got.name], [c.case, `${row.member}, ${row.section}`], where);
                 for (const key of ['at', 'moment', 'shear', 'depth', 'steel', 'resisting', 'required', 'verdict']) {
                     assert.equal(dash(got[key]), row[key], `${where}: ${key}`);
                 }
@@ -507,7 +505,7 @@ describe('members in bending and shear', () => {
             const failing = json.cases.flatMap((c) => c.stability.members
                 .flatMap((m) => [['concrete', 'σc'], ['steel', 'σs'], ['shearCheck', 'τ']]
                     .filter(([key]) => m[key]?.verdict === 'fail')
-                    .map(([key, symbol]) => `${m.member} ${m.section} ${symbol} `)));
+                    .map(([key, symbol]) => `${m.member} (${m.section}) ${symbol} `)));
             for (const said of failing) assert.ok(text.includes(said), `${wall.name}: ${said} in ${text}`);
             assert.equal(/^Analysed: the wall FAILS: /.test(text), json.verdict === 'fail', `${wall.name}: ${text}`);
         }
@@ -520,7 +518,7 @@ describe('members in bending and shear', () => {
     test('without the allowables: no table, a line saying how to check them; the fields and their defaults', async () => {
         const { page, context } = await openPage(session);
         assert.equal(await pageMembers(page), null);
-        assert.match(await page.locator('#results .members-off').innerText(),
+        assert.match(await page.locator('#results .member-checks-off').innerText(),
             /not checked: give ConcreteAllowableStress \(σca\) and SteelAllowableStress \(σsa\)/);
         const placeholders = await page.evaluate(() => ['ConcreteAllowableStress', 'SteelAllowableStress',
             'ModularRatio', 'SeismicStressFactor'].map((name) => document.querySelector(`input[name="Stability.${name}"]`)?.placeholder));
@@ -532,7 +530,7 @@ describe('members in bending and shear', () => {
         // No Stability object: no member line at all.
         await page.setChecked('#field-Stability-on', false);
         await page.waitForFunction(() => document.querySelector('#status').textContent.includes('stability not checked'));
-        assert.equal(await page.locator('#results .members-off, #results table.members').count(), 0);
+        assert.equal(await page.locator('#results .member-checks-off, #results table.member-sections').count(), 0);
         await context.close();
     });
 });

@@ -196,20 +196,18 @@ function slabShear(report) {
         ['Slab, case', 'Section from toe (m)', 'Shear S (kN/m)', 'τ (N/mm²)', 'Allowed (N/mm²)', 'Verdict'], rows);
 }
 
-// The stem, toe and heel in bending and shear, every case: the section's
-// forces and bars, each stress against its allowable with its verdict, and how
-// far the section is from its limit (Mr, As,req). A section the analysis does
-// not check (its tension on the face without bars) shows its remark; a check
-// the analysis did not make shows the figure it has, if any, and no verdict.
 const MEMBER_CHECKS = [['concrete', 'σc'], ['steel', 'σs'], ['shearCheck', 'τ']];
 
+// A stress against its allowable: the figure, the verdict, the limit below;
+// a check not made shows the figure it has, if any, and says so.
 function memberCheckCell(check, value) {
-    if (check !== null) return checkCell(check, 3, '≤');
     const box = document.createElement('div');
     box.className = 'check';
-    if (value !== null) box.append(real(value, 3));
-    else box.append('—');
-    box.append(cell('div', 'not checked', 'limit'));
+    if (check === null) {
+        box.append(value === null ? '—' : real(value, 3), cell('div', 'not checked', 'limit'));
+        return box;
+    }
+    box.append(real(check.value, 3), ' ', verdictBadge(check.verdict), cell('div', `≤ ${fixed(check.limit, 3)}`, 'limit'));
     return box;
 }
 
@@ -221,24 +219,31 @@ function memberVerdict(section) {
     return box;
 }
 
-function memberSections(report) {
-    const rows = [];
-    for (const c of report.cases) {
-        for (const m of c.stability.members) {
-            const at = m.member === 'stem' ? m.depthBelowTop : m.sectionFromToe;
-            rows.push([`${m.member}, ${caseName(c)}`, m.section, real(at, 3), real(m.moment, 2), real(m.shear, 2),
-                real(m.effectiveDepth, 1), real(m.steelArea, 1),
-                memberCheckCell(m.concrete, m.concreteStress), memberCheckCell(m.steel, m.steelStress),
-                memberCheckCell(m.shearCheck, m.shearStress),
-                real(m.resistingMoment, 2), real(m.requiredSteelArea, 1), memberVerdict(m)]);
-        }
-    }
-    const seismic = report.cases.find((c) => c.case === 'seismic');
-    const factor = seismic ? `; the seismic case's allowables × ${fixed(seismic.stability.stressFactor, 3)}` : '';
-    return table(`Members in bending and shear (allowable stresses, cracked elastic section, one metre of wall${factor})`,
-        ['Member, case', 'Section', 'At (m)', 'M (kN·m/m)', 'S (kN/m)', 'd (mm)', 'As (mm²)',
-            'σc (N/mm²)', 'σs (N/mm²)', 'τ (N/mm²)', 'Mr (kN·m/m)', 'As,req (mm²)', 'Verdict'], rows, 'members');
+// The stem, toe and heel in bending and shear, a table for each case: each
+// section's forces and bars, each stress against its allowable (raised by the
+// seismic factor in the seismic case) with its verdict, and how far the
+// section is from its limit (Mr, As,req). A section the analysis does not
+// check (its tension on the face without bars) shows the analysis's remark.
+function memberSections(designCase) {
+    const { stability } = designCase;
+    const rows = stability.members.map((m) => [`${m.member}, ${m.section}`,
+        real(m.member === 'stem' ? m.depthBelowTop : m.sectionFromToe, 3), real(m.moment, 2), real(m.shear, 2),
+        real(m.effectiveDepth, 1), real(m.steelArea, 1),
+        memberCheckCell(m.concrete, m.concreteStress), memberCheckCell(m.steel, m.steelStress),
+        memberCheckCell(m.shearCheck, m.shearStress),
+        real(m.resistingMoment, 2), real(m.requiredSteelArea, 1), memberVerdict(m)]);
+    const factor = designCase.case === 'seismic' ? `, allowables × ${fixed(stability.stressFactor, 3)}` : '';
+    const scroller = table(`Members in bending and shear, ${caseName(designCase)} case${factor}`,
+        ['Section', 'At (m)', 'M (kN·m/m)', 'S (kN/m)', 'd (mm)', 'As (mm²)', 'σc (N/mm²)', 'σs (N/mm²)',
+            'τ (N/mm²)', 'Mr (kN·m/m)', 'As,req (mm²)', 'Verdict'], rows, 'member-sections');
+    scroller.firstChild.dataset.case = designCase.case;
+    return scroller;
 }
+
+// What the members' table heads mean, once under the tables.
+const MEMBERS_KEY = 'Allowable stresses on a cracked elastic section one metre wide, bars on its tension face only. '
+    + 'At: the stem\'s depth below the wall top, the slabs\' stem face from the toe end. '
+    + 'M > 0 puts the face with the bars in tension; Mr is the resisting moment, As,req the steel M needs.';
 
 // Without the allowables the analysis leaves the members unchecked; the
 // page says how to switch the checks on, as the text report does.
@@ -273,8 +278,11 @@ export function resultParts(report) {
     parts.push(designCases(report));
     if (report.cases.every((c) => c.stability && c.stability.slabShear !== null)) parts.push(slabShear(report));
     if (report.cases.every((c) => c.stability)) {
-        parts.push(report.cases.every((c) => c.stability.members !== null) ? memberSections(report)
-            : cell('p', MEMBERS_OFF, 'members-off'));
+        if (report.cases.every((c) => c.stability.members !== null)) {
+            parts.push(...report.cases.map(memberSections), cell('p', MEMBERS_KEY, 'member-sections-key'));
+        } else {
+            parts.push(cell('p', MEMBERS_OFF, 'member-checks-off'));
+        }
     }
     parts.push(shearFactors(report));
     if (report.warnings.length + report.notes.length > 0) {
@@ -305,7 +313,7 @@ function failures(stability) {
         for (const [key, symbol] of MEMBER_CHECKS) {
             const check = m[key];
             if (check?.verdict !== 'fail') continue;
-            failed.push(`${m.member} ${m.section} ${symbol} ${fixed(check.value, 3)}, required ≤ ${fixed(check.limit, 3)}`);
+            failed.push(`${m.member} (${m.section}) ${symbol} ${fixed(check.value, 3)}, required ≤ ${fixed(check.limit, 3)}`);
         }
     }
     return failed;
