@@ -1,10 +1,11 @@
 // The results of one analysis, from its --json report: the critical pair and
 // its thrust (the wall as described), the design cases side by side with
-// their thrust and checks, the slab shear checks of each case, the shear
-// correction factors, and the warnings. Every figure is printed as the text
-// report prints it (figures.js), with the report's whole number in its
-// tooltip; a check without a number (null in the report) says why, never
-// shows a number, and a section beyond its slab says there is none.
+// their thrust and checks, the slab shear checks of each case, the stem and
+// slabs in bending and shear in each case, the shear correction factors, and
+// the warnings. Every figure is printed as the text report prints it
+// (figures.js), with the report's whole number in its tooltip; a check
+// without a number (null in the report) says why, never shows a number, and a
+// section beyond its slab says there is none.
 
 import { degreesSingle, fixed, fixedSingle } from './figures.js';
 
