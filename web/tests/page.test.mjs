@@ -90,6 +90,9 @@ const WALLS = [
             'Stability.SingleThrustHeight': true, 'Stability.HeelShearAtStemFace': false,
             'Stability.SeismicThrustHeightRatio': '0.5' } },
     { name: 'a toe shorter than T0/2', example: 'ordinary', edits: { ToeLength: '0.2' } },
+    { name: 'members checked in bending', example: 'seismic',
+        edits: { 'Stability.ConcreteAllowableStress': '8', 'Stability.SteelAllowableStress': '180',
+            'Stability.ModularRatio': '10' } },
 ];
 
 describe('the same bytes as morvel-wall --json', () => {
