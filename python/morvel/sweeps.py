@@ -25,9 +25,11 @@ VALUE_COLUMNS: Sequence[str] = tuple(
 #: empty for a wall without a Stability object or a rejected row. The first
 #: three are the checks of the case the wall's kh names; ``verdict`` is the
 #: wall's, the worse of its design cases; then each case's own
-#: (``seismic_verdict`` "not checked" for a wall with kh = 0).
+#: (``seismic_verdict`` "not checked" for a wall with kh = 0); then each
+#: case's members in bending and shear ("not checked" without the allowables).
 VERDICT_COLUMNS: Sequence[str] = ("overturning_verdict", "sliding_verdict", "bearing_verdict",
-                                  "verdict", "ordinary_verdict", "seismic_verdict")
+                                  "verdict", "ordinary_verdict", "seismic_verdict",
+                                  "ordinary_members_verdict", "seismic_members_verdict")
 _TEXT_COLUMNS: Sequence[str] = VERDICT_COLUMNS + ("warnings", "notes", "error")
 RESULT_COLUMNS: Sequence[str] = VALUE_COLUMNS + _TEXT_COLUMNS
 

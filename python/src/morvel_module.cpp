@@ -626,7 +626,9 @@ py::tuple RunSweep(const SweepJob& job, std::size_t first, std::size_t end,
         using morvel_wall::VerdictKey;
         verdicts.append(py::make_tuple(v.row, VerdictKey(v.overturning), VerdictKey(v.sliding),
                                        VerdictKey(v.bearing), VerdictKey(v.overall),
-                                       VerdictKey(v.ordinary), VerdictKey(v.seismic)));
+                                       VerdictKey(v.ordinary), VerdictKey(v.seismic),
+                                       VerdictKey(v.ordinaryMembers),
+                                       VerdictKey(v.seismicMembers)));
     }
     return py::make_tuple(list(messages.errors), list(messages.warnings), list(messages.notes),
                           verdicts);
@@ -1037,7 +1039,7 @@ PYBIND11_MODULE(_core, m) {
         .def("run", &RunSweep, py::arg("first"), py::arg("end"), py::arg("values"),
              "Runs rows [first, end) with the GIL released; returns (errors, warnings, notes) as lists of "
              "(row, text), and the verdicts as a list of (row, overturning, sliding, bearing, overall, "
-             "ordinary, seismic).");
+             "ordinary, seismic, ordinary members, seismic members).");
     std::vector<std::string> names(morvel_wall::kSweepValueNames,
                                    morvel_wall::kSweepValueNames + morvel_wall::kSweepValueCount);
     m.attr("sweep_value_names") = py::tuple(py::cast(names));
