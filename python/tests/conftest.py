@@ -173,3 +173,23 @@ def assert_members_are_the_report(got, expected):
             assert load.name == want["name"], where
             for key in ("force", "arm", "moment"):
                 assert _same(getattr(load, key), want[key]), (where, load.name, key)
+
+
+def members_verdict(stability):
+    """A case's members as one verdict: fail when a section fails, pass when
+    one passes, else not checked (also without the member checks)."""
+    verdicts = set() if stability.members is None else set(stability.members.verdict)
+    return "fail" if "fail" in verdicts else "pass" if "pass" in verdicts else "not checked"
+
+
+def member_stress_ratios(stability):
+    """The sweep's σc/σca, σs/σsa and τ/τa of a case (None: a case the wall
+    lacks), each the largest over the sections with that check, in single
+    precision; NaN where no section has it."""
+    members = None if stability is None else stability.members
+    ratios = []
+    for prefix in ("concrete", "steel", "shear"):
+        checked = [] if members is None else (
+            members[prefix + "_stress"] / members[prefix + "_limit"]).dropna().tolist()
+        ratios.append(np.float32(max(checked)) if checked else np.float32(np.nan))
+    return ratios

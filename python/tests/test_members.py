@@ -4,12 +4,14 @@ morvel-wall --json in every design case."""
 import json
 import math
 
+import numpy as np
 import pandas as pd
 import pytest
 
 import morvel
 from morvel.stability import MEMBER_COLUMNS
-from conftest import assert_stability_is_the_report, example_dict, run_cli
+from conftest import (assert_stability_is_the_report, bits, example_dict, member_stress_ratios,
+                      members_verdict, run_cli)
 
 # The hand wall of docs/members.md: a vertical stem 0.5 m thick and 4.5 m
 # high on a footing 3.5 m wide, level backfill with a surcharge over the heel.
@@ -86,6 +88,25 @@ def test_the_walls_reach_every_path():
     assert stem.depth_below_top.notna().all() and stem.section_from_toe.isna().all()
     assert (stem.simpson_intervals % 16 == 0).all()
     assert {len(loads) for loads in stem.loads} == {1, 2}
+
+
+def test_sweep_has_each_cases_largest_stress_ratios_and_members_verdict():
+    walls = list(WALLS.values()) + [example_dict()]
+    fields = [f for f in morvel.Wall.field_names if all(f in w for w in walls)]
+    table = pd.DataFrame({f: pd.Series([w[f] for w in walls], dtype=object) for f in fields})
+    results = morvel.sweep(table)
+    for row, wall in enumerate(walls):
+        got = results.iloc[row]
+        cases = {c.case: c.stability for c in morvel.analyse(wall).cases}
+        for case in ("ordinary", "seismic"):
+            columns = [f"{case}_{k}_stress_ratio" for k in ("concrete", "steel", "shear")]
+            s = cases.get(case)
+            expected = member_stress_ratios(s)
+            assert (bits(got[columns].to_numpy(np.float32)) == bits(expected)).all(), (row, case)
+            verdict = members_verdict(s) if s else "not checked"
+            assert got[f"{case}_members_verdict"] == verdict, (row, case)
+    assert set(results.ordinary_members_verdict) == {"pass", "fail", "not checked"}
+    assert results.ordinary_shear_stress_ratio.isna().any()
 
 
 def test_the_hand_wall_is_the_worked_example():
