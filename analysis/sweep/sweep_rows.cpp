@@ -13,7 +13,9 @@ const char* const kSweepValueNames[kSweepValueCount] = {
     "heel_Ce", "heel_Cpt", "heel_Cdc", "sliding_factor", "moment_ratio", "eccentricity", "q1",
     "ordinary_PH", "ordinary_sliding_factor", "ordinary_moment_ratio", "ordinary_eccentricity",
     "ordinary_q1", "seismic_PH", "seismic_sliding_factor", "seismic_moment_ratio",
-    "seismic_eccentricity", "seismic_q1"};
+    "seismic_eccentricity", "seismic_q1", "ordinary_concrete_stress_ratio",
+    "ordinary_steel_stress_ratio", "ordinary_shear_stress_ratio", "seismic_concrete_stress_ratio",
+    "seismic_steel_stress_ratio", "seismic_shear_stress_ratio"};
 
 namespace {
 
@@ -57,6 +59,34 @@ void WriteStabilityValues(const StabilityAnalysis& s, float* v, int first) {
     if (s.bearing.hasValue) v[first + 3] = Single(s.bearing.value);
 }
 
+// The largest σc/σca, σs/σsa and τ/τa over the member sections into
+// v[first], v[first + 1], v[first + 2]: how near the case's members are to
+// their limits, one figure per stress. A section without a check (M < 0, no
+// bars, or τ above the stem base) adds nothing.
+void WriteMemberRatios(const StabilityAnalysis& s, float* v, int first) {
+    if (!s.memberChecks) return;
+    for (const MemberSection& m : s.members) {
+        const Check* checks[] = {&m.concrete, &m.steel, &m.shearCheck};
+        for (int k = 0; k < 3; ++k) {
+            if (!checks[k]->hasValue) continue;
+            const float ratio = Single(checks[k]->value / checks[k]->limit);
+            // NaN compares false: the first ratio always goes in.
+            if (!(v[first + k] >= ratio)) v[first + k] = ratio;
+        }
+    }
+}
+
+// The case's members as one verdict.
+Verdict MembersVerdict(const StabilityAnalysis& s) {
+    Verdict verdict = Verdict::NotChecked;
+    if (!s.memberChecks) return verdict;
+    for (const MemberSection& m : s.members) {
+        if (m.verdict == Verdict::Fail) return Verdict::Fail;
+        if (m.verdict == Verdict::Pass) verdict = Verdict::Pass;
+    }
+    return verdict;
+}
+
 void WriteValues(const WallRun& run, float* v) {
     const morvel_wall::WallAnalysis& a = run.analysis;
     if (a.found) {
@@ -80,6 +110,9 @@ void WriteValues(const WallRun& run, float* v) {
         const int first = c.kind == DesignCaseKind::Seismic ? kSeismicPH : kOrdinaryPH;
         v[first] = c.critical.HorizontalThrust;
         if (c.stability.checked) WriteStabilityValues(c.stability, v, first + 1);
+        WriteMemberRatios(c.stability, v,
+                          c.kind == DesignCaseKind::Seismic ? kSeismicConcreteRatio
+                                                            : kOrdinaryConcreteRatio);
     }
 }
 
@@ -120,7 +153,9 @@ void SweepRows(const SweepPlan& plan, std::size_t first, std::size_t end, float*
             messages.verdicts.push_back(
                 {row, s.overturning.verdict, s.sliding.verdict, s.bearing.verdict,
                  run.analysis.verdict, cases.front().stability.overall,
-                 cases.size() > 1 ? cases.back().stability.overall : Verdict::NotChecked});
+                 cases.size() > 1 ? cases.back().stability.overall : Verdict::NotChecked,
+                 MembersVerdict(cases.front().stability),
+                 cases.size() > 1 ? MembersVerdict(cases.back().stability) : Verdict::NotChecked});
         }
     }
 }

@@ -44,13 +44,17 @@ struct SweepPlan {
 // (±infinity beyond the float range): the sliding factor Fs, the moment
 // ratio Mr / Mo, the eccentricity e and the checked ground pressure q1. The
 // first ones are the wall as described (its chain, and the checks of the
-// case its kh names); then each design case's PH and checks.
+// case its kh names); then each design case's PH and checks; last, each
+// case's largest stress ratios over the member sections, σc/σca, σs/σsa and
+// τ/τa (NaN without the member checks, or where no section has that check).
 enum SweepValue {
     kPH, kPV, kR, kPsi, kOuterAngle, kInnerAngle,
     kStemCe, kStemCpt, kStemCdc, kToeCe, kToeCpt, kToeCdc, kHeelCe, kHeelCpt, kHeelCdc,
     kSlidingFactor, kMomentRatio, kEccentricity, kQ1,
     kOrdinaryPH, kOrdinarySlidingFactor, kOrdinaryMomentRatio, kOrdinaryEccentricity, kOrdinaryQ1,
     kSeismicPH, kSeismicSlidingFactor, kSeismicMomentRatio, kSeismicEccentricity, kSeismicQ1,
+    kOrdinaryConcreteRatio, kOrdinarySteelRatio, kOrdinaryShearRatio,
+    kSeismicConcreteRatio, kSeismicSteelRatio, kSeismicShearRatio,
     kSweepValueCount
 };
 extern const char* const kSweepValueNames[kSweepValueCount];
@@ -62,10 +66,13 @@ struct RowMessage {
 
 // The verdicts of a row whose wall has a Stability object: the three
 // checks of the case its kh names, the wall's verdict (the worse of its
-// cases), and each case's (NotChecked for a seismic case the wall lacks).
+// cases), and each case's (NotChecked for a seismic case the wall lacks);
+// then each case's members (Fail when a section fails, Pass when one passes
+// and none fails, NotChecked without the member checks).
 struct RowVerdicts {
     std::size_t row;
     Verdict overturning, sliding, bearing, overall, ordinary, seismic;
+    Verdict ordinaryMembers, seismicMembers;
 };
 
 // What rows said besides their figures; rows without anything to say are

@@ -32,7 +32,8 @@ except ImportError as _missing:
 from . import raw
 from .analysis import (Analysis, CriticalPair, DesignCase, DesignWarning, Geometry, TrialRange,
                        analyse)
-from .stability import BearingPressure, Load, Stability, StabilityCheck, VariableSurcharge
+from .stability import (BearingPressure, Load, MemberLoad, Stability, StabilityCheck,
+                        VariableSurcharge)
 from .sweeps import RESULT_COLUMNS, WorkerImportError, descriptions, grid, sweep
 from .wall import InputError, Wall, example_wall
 
@@ -41,6 +42,6 @@ __version__ = "{}.{}.{}".format(*raw._core.library_version)
 __all__ = [
     "Wall", "example_wall", "InputError", "analyse", "Analysis", "Geometry", "TrialRange",
     "CriticalPair", "DesignCase", "DesignWarning", "Stability", "StabilityCheck",
-    "BearingPressure", "Load", "VariableSurcharge", "sweep", "grid", "descriptions",
+    "BearingPressure", "Load", "MemberLoad", "VariableSurcharge", "sweep", "grid", "descriptions",
     "RESULT_COLUMNS", "WorkerImportError", "raw", "__version__",
 ]

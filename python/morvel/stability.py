@@ -18,7 +18,8 @@ import pandas as pd
 from .naming import python_name
 
 __all__ = ["Stability", "StabilityCheck", "BearingPressure", "Load", "VariableSurcharge",
-           "LOAD_COLUMNS", "THRUST_PART_COLUMNS", "SLAB_SHEAR_COLUMNS"]
+           "MemberLoad", "LOAD_COLUMNS", "THRUST_PART_COLUMNS", "SLAB_SHEAR_COLUMNS",
+           "MEMBER_COLUMNS"]
 
 #: The columns of :attr:`Stability.loads`.
 LOAD_COLUMNS = ("name", "direction", "force", "arm", "moment", "resisting")
@@ -27,6 +28,15 @@ THRUST_PART_COLUMNS = ("name", "force", "height_ratio", "height", "moment")
 #: The columns of :attr:`Stability.slab_shear` (indexed by ``member``).
 SLAB_SHEAR_COLUMNS = ("shear", "value", "limit", "verdict", "remark", "section_from_toe",
                       "on_slab", "with_surcharge")
+
+#: The columns of :attr:`Stability.members`, one row per member section.
+MEMBER_COLUMNS = ("member", "section", "depth_below_top", "section_from_toe", "moment", "shear",
+                  "with_surcharge", "simpson_intervals", "simpson_change", "thickness",
+                  "effective_depth", "steel_area", "steel_ratio", "k", "j",
+                  "concrete_stress", "concrete_limit", "concrete_verdict",
+                  "steel_stress", "steel_limit", "steel_verdict",
+                  "shear_stress", "shear_limit", "shear_verdict",
+                  "resisting_moment", "required_steel_area", "verdict", "remark", "loads")
 
 
 def _number(value: Optional[float]) -> float:
@@ -103,6 +113,37 @@ class Load(NamedTuple):
     arm: float        #: m: from the toe end (vertical), above the underside (horizontal)
     moment: float     #: kN·m/m about the toe end: positive holds the wall up, negative turns it over
     resisting: bool   #: the moment counts in Mr (moment >= 0), else in Mo
+
+
+class MemberLoad(NamedTuple):
+    """One load on a member section, in the ``loads`` cell of :attr:`Stability.members`."""
+
+    name: str
+    force: float   #: kN/m: slabs vertical, positive as it acts (the ground up, the rest down); stem horizontal, towards the toe
+    arm: float     #: m from the section; NaN where the force is 0 (no line of action)
+    moment: float  #: kN·m/m about the section, positive when it puts the face with the bars in tension
+
+
+def _member_row(m: Mapping[str, Any]) -> dict:
+    """A member section's ``--json`` object as a row of :attr:`Stability.members`."""
+    row = {"member": m["member"], "section": m["section"],
+           "depth_below_top": _number(m.get("depthBelowTop")),
+           "section_from_toe": _number(m.get("sectionFromToe")),
+           "with_surcharge": bool(m.get("withSurcharge", False)),
+           "simpson_intervals": _number(m.get("simpsonIntervals")),
+           "simpson_change": _number(m.get("simpsonChange")),
+           "verdict": m["verdict"], "remark": m["remark"],
+           "loads": tuple(MemberLoad(str(n), float(f), _number(a), float(mo))
+                          for n, f, a, mo in m["loads"])}
+    for key in ("moment", "shear", "thickness", "effectiveDepth", "steelArea", "steelRatio", "k",
+                "j", "concreteStress", "steelStress", "shearStress", "resistingMoment",
+                "requiredSteelArea"):
+        row[python_name(key)] = _number(m[key])
+    for key, prefix in (("concrete", "concrete"), ("steel", "steel"), ("shearCheck", "shear")):
+        check = m[key]
+        row[prefix + "_limit"] = math.nan if check is None else float(check["limit"])
+        row[prefix + "_verdict"] = None if check is None else str(check["verdict"])
+    return row
 
 
 @dataclass(frozen=True)
@@ -223,6 +264,17 @@ class Stability:
         ``value`` are NaN and the slab is not checked), ``with_surcharge``
         (the variable surcharge on the heel governs S); empty without
         AllowableShearStress.
+    stress_factor : float
+        The factor on σca, σsa and the stem's τa in this case
+        (SeismicStressFactor in the seismic case, 1 in the ordinary one); NaN
+        when the members are not checked.
+    members : pandas.DataFrame or None
+        The stem (at its base and at 1/4, 1/2, 3/4 of its height), the toe
+        slab and the heel slab in bending and shear, one row per section, in
+        the order of ``--json`` (columns :data:`MEMBER_COLUMNS`); None
+        without ConcreteAllowableStress and SteelAllowableStress
+        (``members`` is null). NaN where ``--json`` has null. See
+        ``docs/python.md`` for the columns and their units.
     verdict : str
         ``"fail"`` when any check fails, else ``"pass"`` (or ``"not checked"``).
     """
@@ -250,6 +302,8 @@ class Stability:
     pressure: BearingPressure
     variable_surcharge: Optional[VariableSurcharge]
     slab_shear: pd.DataFrame
+    stress_factor: float
+    members: Optional[pd.DataFrame]
     verdict: str
 
     @property
@@ -273,12 +327,17 @@ class Stability:
              for s in d["slabShear"]],
             columns=["member", *SLAB_SHEAR_COLUMNS]).set_index("member")
         slabs = slabs.astype({"on_slab": bool, "with_surcharge": bool})
+        members = None
+        if d["members"] is not None:
+            members = pd.DataFrame([_member_row(m) for m in d["members"]],
+                                   columns=list(MEMBER_COLUMNS))
         plain = ("seismicCoefficient", "footingWidth", "groundHeight", "thrustHeight", "sumV",
                  "sumH", "resistingMoment", "overturningMoment", "resultantFromToe",
                  "eccentricity", "momentRatio", "adhesionWidth", "slidingResistance",
                  "eccentricityLimit")
         return cls(
             seismic=bool(d["seismic"]), thrust_parts=parts, loads=loads, slab_shear=slabs,
+            stress_factor=_number(d["stressFactor"]), members=members,
             verdict=str(d["verdict"]),
             overturning=StabilityCheck._from(d["overturning"]),
             sliding=StabilityCheck._from(d["sliding"]),

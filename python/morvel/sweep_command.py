@@ -41,10 +41,14 @@ wall with a Stability object the sliding factor, the moment ratio Mr/Mo, the
 eccentricity e (m) and the checked ground pressure q1 (kN/m2) of the design
 case the wall's kh names, then each case's PH and those four
 (ordinary_ph, ordinary_sliding_factor, ... seismic_q1; the seismic ones nan
-for kh = 0, which has no seismic case), and the verdicts overturning_verdict, sliding_verdict,
-bearing_verdict, verdict (the wall's, the worse of its cases),
-ordinary_verdict and seismic_verdict (pass, fail or not checked; empty
-without a Stability object); warnings, notes and error. Floats are the
+for kh = 0, which has no seismic case), each case's largest member stress
+ratios (ordinary_concrete_stress_ratio, ordinary_steel_stress_ratio,
+ordinary_shear_stress_ratio, then seismic_...; nan without
+ConcreteAllowableStress and SteelAllowableStress), and the verdicts
+overturning_verdict, sliding_verdict, bearing_verdict, verdict (the wall's,
+the worse of its cases), ordinary_verdict, seismic_verdict,
+ordinary_members_verdict and seismic_members_verdict (pass, fail or not
+checked; empty without a Stability object); warnings, notes and error. Floats are the
 shortest decimals that read back as the library's single-precision values.
 
 Each cell is read as its field's kind: a cell that is not one (abc for a

@@ -25,9 +25,11 @@ VALUE_COLUMNS: Sequence[str] = tuple(
 #: empty for a wall without a Stability object or a rejected row. The first
 #: three are the checks of the case the wall's kh names; ``verdict`` is the
 #: wall's, the worse of its design cases; then each case's own
-#: (``seismic_verdict`` "not checked" for a wall with kh = 0).
+#: (``seismic_verdict`` "not checked" for a wall with kh = 0); then each
+#: case's members in bending and shear ("not checked" without the allowables).
 VERDICT_COLUMNS: Sequence[str] = ("overturning_verdict", "sliding_verdict", "bearing_verdict",
-                                  "verdict", "ordinary_verdict", "seismic_verdict")
+                                  "verdict", "ordinary_verdict", "seismic_verdict",
+                                  "ordinary_members_verdict", "seismic_members_verdict")
 _TEXT_COLUMNS: Sequence[str] = VERDICT_COLUMNS + ("warnings", "notes", "error")
 RESULT_COLUMNS: Sequence[str] = VALUE_COLUMNS + _TEXT_COLUMNS
 
@@ -252,14 +254,22 @@ def sweep(walls: Any, base: Optional[Wall] = None, *, workers: Optional[int] = N
           ``ordinary_ph`` (kN/m), ``ordinary_sliding_factor``,
           ``ordinary_moment_ratio``, ``ordinary_eccentricity`` (m),
           ``ordinary_q1`` (kN/m²), and the same five ``seismic_...``, NaN
-          for a wall with kh = 0, which has no seismic case.
+          for a wall with kh = 0, which has no seismic case;
+        - each case's largest stress ratios over the member sections
+          (:attr:`Stability.members`): ``ordinary_concrete_stress_ratio``
+          (σc/σca), ``ordinary_steel_stress_ratio`` (σs/σsa),
+          ``ordinary_shear_stress_ratio`` (τ/τa at the stem base), and the
+          same three ``seismic_...``; NaN without the member checks or
+          where no section has that check.
 
         Then the verdicts (``"pass"``, ``"fail"``, ``"not checked"``; empty
         without a Stability object): ``overturning_verdict``,
         ``sliding_verdict``, ``bearing_verdict`` of the case the wall's kh
         names; ``verdict``, the wall's (:attr:`Analysis.verdict`, the worse
         of its cases); ``ordinary_verdict`` and ``seismic_verdict`` (``"not
-        checked"`` for a wall with kh = 0);
+        checked"`` for a wall with kh = 0); ``ordinary_members_verdict`` and
+        ``seismic_members_verdict``, each case's members (``"not checked"``
+        without ConcreteAllowableStress and SteelAllowableStress);
         ``warnings``, the codes of the design warnings joined by ";"
         (see :class:`DesignWarning`); ``notes``, the report's notes one per
         line; ``error``, the message that rejected the row (None when it was

@@ -388,6 +388,54 @@ py::dict SlabDict(const morvel_wall::SlabShear& s) {
     return d;
 }
 
+// A member check (σc, σs or τ against its limit): None where it was not
+// made, as --json writes null. Its value is the section's stress.
+py::object MemberCheckDict(const morvel_wall::Check& c) {
+    if (!c.hasValue) return py::none();
+    return CheckDict(c);
+}
+
+// One member section by its --json keys; a number the section lacks is None
+// where --json writes null, and absent where --json leaves the key out.
+py::dict MemberSectionDict(const morvel_wall::MemberSection& m) {
+    using morvel_wall::Member;
+    const bool stem = m.member == Member::Stem;
+    const bool loaded = !m.loads.empty();
+    py::dict d;
+    d["member"] = morvel_wall::MemberName(m.member);
+    d["section"] = m.section;
+    d[stem ? "depthBelowTop" : "sectionFromToe"] = m.position;
+    py::list loads;
+    for (const morvel_wall::MemberLoad& l : m.loads) {
+        loads.append(py::make_tuple(l.name, l.force, OrNone(l.hasArm, l.arm), l.moment));
+    }
+    d["loads"] = loads;
+    d["moment"] = OrNone(loaded, m.moment);
+    d["shear"] = OrNone(loaded, m.shear);
+    if (!stem) d["withSurcharge"] = m.withSurcharge;
+    if (stem && loaded) {
+        d["simpsonIntervals"] = m.intervals;
+        d["simpsonChange"] = m.integrationChange;
+    }
+    d["thickness"] = m.thickness;
+    d["effectiveDepth"] = m.depth;
+    d["steelArea"] = m.steelArea;
+    d["steelRatio"] = OrNone(m.hasStresses, m.steelRatio);
+    d["k"] = OrNone(m.hasStresses, m.k);
+    d["j"] = OrNone(m.hasStresses, m.j);
+    d["concreteStress"] = OrNone(m.hasStresses, m.concreteStress);
+    d["steelStress"] = OrNone(m.hasStresses, m.steelStress);
+    d["shearStress"] = OrNone(loaded && m.depth > 0, m.shearStress);
+    d["resistingMoment"] = OrNone(m.hasStresses, m.resistingMoment);
+    d["requiredSteelArea"] = OrNone(m.hasStresses, m.requiredSteel);
+    d["concrete"] = MemberCheckDict(m.concrete);
+    d["steel"] = MemberCheckDict(m.steel);
+    d["shearCheck"] = MemberCheckDict(m.shearCheck);
+    d["verdict"] = morvel_wall::VerdictKey(m.verdict);
+    d["remark"] = m.remark;
+    return d;
+}
+
 // The stability checks by their JSON keys; None without a Stability object.
 py::object StabilityDict(const morvel_wall::StabilityAnalysis& a) {
     if (!a.checked) return py::none();
@@ -428,6 +476,17 @@ py::object StabilityDict(const morvel_wall::StabilityAnalysis& a) {
         for (const morvel_wall::SlabShear& s : a.slabs) slabs.append(SlabDict(s));
     }
     d["slabShear"] = slabs;
+    // Without σca and σsa the members are not checked: None, as --json
+    // writes null.
+    if (a.memberChecks) {
+        d["stressFactor"] = a.stressFactor;
+        py::list members;
+        for (const morvel_wall::MemberSection& m : a.members) members.append(MemberSectionDict(m));
+        d["members"] = members;
+    } else {
+        d["stressFactor"] = py::none();
+        d["members"] = py::none();
+    }
     d["verdict"] = morvel_wall::VerdictKey(a.overall);
     return d;
 }
@@ -567,7 +626,9 @@ py::tuple RunSweep(const SweepJob& job, std::size_t first, std::size_t end,
         using morvel_wall::VerdictKey;
         verdicts.append(py::make_tuple(v.row, VerdictKey(v.overturning), VerdictKey(v.sliding),
                                        VerdictKey(v.bearing), VerdictKey(v.overall),
-                                       VerdictKey(v.ordinary), VerdictKey(v.seismic)));
+                                       VerdictKey(v.ordinary), VerdictKey(v.seismic),
+                                       VerdictKey(v.ordinaryMembers),
+                                       VerdictKey(v.seismicMembers)));
     }
     return py::make_tuple(list(messages.errors), list(messages.warnings), list(messages.notes),
                           verdicts);
@@ -978,7 +1039,7 @@ PYBIND11_MODULE(_core, m) {
         .def("run", &RunSweep, py::arg("first"), py::arg("end"), py::arg("values"),
              "Runs rows [first, end) with the GIL released; returns (errors, warnings, notes) as lists of "
              "(row, text), and the verdicts as a list of (row, overturning, sliding, bearing, overall, "
-             "ordinary, seismic).");
+             "ordinary, seismic, ordinary members, seismic members).");
     std::vector<std::string> names(morvel_wall::kSweepValueNames,
                                    morvel_wall::kSweepValueNames + morvel_wall::kSweepValueCount);
     m.attr("sweep_value_names") = py::tuple(py::cast(names));

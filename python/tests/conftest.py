@@ -128,3 +128,68 @@ def assert_stability_is_the_report(got, expected):
         check = slab["check"]
         assert _same(row.value, check["value"]) and row.limit == check["limit"], member
         assert (row.verdict, row.remark) == (check["verdict"], check.get("remark", "")), member
+
+    assert_members_are_the_report(got, expected)
+
+
+# The figures of a member section: its --json key, and the column it is in.
+MEMBER_FIGURES = ("depthBelowTop", "sectionFromToe", "moment", "shear", "simpsonChange",
+                  "thickness", "effectiveDepth", "steelArea", "steelRatio", "k", "j",
+                  "concreteStress", "steelStress", "shearStress", "resistingMoment",
+                  "requiredSteelArea")
+MEMBER_CHECKS = (("concrete", "concrete"), ("steel", "steel"), ("shearCheck", "shear"))
+
+
+def assert_members_are_the_report(got, expected):
+    """Stability.members and stress_factor against the --json members (null
+    without the allowables): every number the same double, NaN for null."""
+    sections = expected["members"]
+    if sections is None:
+        assert got.members is None and got.stress_factor != got.stress_factor
+        return
+    assert got.stress_factor == expected["stressFactor"]
+    assert len(got.members) == len(sections)
+    for (_, row), m in zip(got.members.iterrows(), sections):
+        where = (m["member"], m["section"])
+        assert (row.member, row.section, row.verdict, row.remark) == (
+            m["member"], m["section"], m["verdict"], m.get("remark", "")), where
+        for key in MEMBER_FIGURES:
+            assert _same(row[_snake(key)], m.get(key)), (where, key)
+        assert _same(row.simpson_intervals, m.get("simpsonIntervals")), where
+        assert bool(row.with_surcharge) == m.get("withSurcharge", False), where
+        for key, prefix in MEMBER_CHECKS:
+            check = m[key]
+            if check is None:
+                assert row[prefix + "_limit"] != row[prefix + "_limit"], (where, key)
+                assert row[prefix + "_verdict"] is None, (where, key)
+            else:
+                # A check's value is the stress in the row's own column.
+                stress = "shear_stress" if prefix == "shear" else prefix + "_stress"
+                assert _same(row[stress], check["value"]), (where, key)
+                assert row[prefix + "_limit"] == check["limit"], (where, key)
+                assert row[prefix + "_verdict"] == check["verdict"], (where, key)
+        assert len(row.loads) == len(m["loads"]), where
+        for load, want in zip(row.loads, m["loads"]):
+            assert load.name == want["name"], where
+            for key in ("force", "arm", "moment"):
+                assert _same(getattr(load, key), want[key]), (where, load.name, key)
+
+
+def members_verdict(stability):
+    """A case's members as one verdict: fail when a section fails, pass when
+    one passes, else not checked (also without the member checks)."""
+    verdicts = set() if stability.members is None else set(stability.members.verdict)
+    return "fail" if "fail" in verdicts else "pass" if "pass" in verdicts else "not checked"
+
+
+def member_stress_ratios(stability):
+    """The sweep's σc/σca, σs/σsa and τ/τa of a case (None: a case the wall
+    lacks), each the largest over the sections with that check, in single
+    precision; NaN where no section has it."""
+    members = None if stability is None else stability.members
+    ratios = []
+    for prefix in ("concrete", "steel", "shear"):
+        checked = [] if members is None else (
+            members[prefix + "_stress"] / members[prefix + "_limit"]).dropna().tolist()
+        ratios.append(np.float32(max(checked)) if checked else np.float32(np.nan))
+    return ratios

@@ -8,7 +8,8 @@ import pytest
 
 import morvel
 from morvel.sweeps import VERDICT_COLUMNS
-from conftest import EXAMPLE_FILES, assert_stability_is_the_report, bits, example_dict, run_cli
+from conftest import (EXAMPLE_FILES, assert_stability_is_the_report, bits, example_dict,
+                      members_verdict, run_cli)
 
 STABILITY_FIGURES = ("sliding_factor", "moment_ratio", "eccentricity", "q1")
 CASE_FIGURES = tuple(f"{case}_{name}" for case in ("ordinary", "seismic")
@@ -104,7 +105,10 @@ def _expected_row(a):
     s = a.stability
     verdicts = [s.overturning.verdict, s.sliding.verdict, s.bearing.verdict, a.verdict,
                 cases["ordinary"].verdict,
-                cases["seismic"].verdict if "seismic" in cases else "not checked"]
+                cases["seismic"].verdict if "seismic" in cases else "not checked",
+                members_verdict(cases["ordinary"].stability),
+                members_verdict(cases["seismic"].stability) if "seismic" in cases
+                else "not checked"]
     return values, verdicts
 
 

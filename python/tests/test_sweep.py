@@ -9,7 +9,7 @@ import pytest
 
 import morvel
 from morvel.sweeps import VALUE_COLUMNS, VERDICT_COLUMNS
-from conftest import bits
+from conftest import bits, member_stress_ratios
 
 VARIED = os.environ["MORVEL_VARIED_WALLS"]
 
@@ -38,6 +38,9 @@ def one_at_a_time(walls, base):
         for name in ("ordinary", "seismic"):
             case = cases.get(name)
             rows[-1] += [case.ph, *checked_figures(case.stability)] if case else [np.nan] * 5
+        for name in ("ordinary", "seismic"):
+            case = cases.get(name)
+            rows[-1] += member_stress_ratios(case.stability if case else None)
         errors.append(None)
     return np.array(rows, np.float32), errors
 
