@@ -85,14 +85,18 @@ StabilityAnalysis AnalyseStability(const WallInput& input, const BackShape& shap
     a.thrustParts = loading.thrustParts;
     a.thrustHeight =
         ResultantHeight(a.thrustParts, a.given.thrustHeightRatio * a.groundHeight);
+    // The surcharge on the heel is a row of the load table when it resists,
+    // else the variable load kept apart for bearing and the slabs.
+    const SurchargeLoad q = SurchargeOverHeel(loading.record, section, section.stemTopBack.x);
+    const WallLoad surcharge = MakeLoad("surcharge on the heel", LoadDirection::Vertical,
+                                        q.force, q.centroidX - section.toeEnd.x);
+    const bool resists = a.given.surchargeResists && q.force > 0;
     a.loads = WallLoads(input, loading.record, section, loading.thrust, a.thrustParts,
-                        a.given.surchargeResists);
+                        resists ? &surcharge : nullptr);
     a.sums = SumLoads(a.loads);
-    const SurchargeLoad surcharge = SurchargeOverHeel(loading.record, section, section.stemTopBack.x);
-    if (!a.given.surchargeResists && surcharge.force > 0) {
+    if (!a.given.surchargeResists && q.force > 0) {
         a.surcharge.present = true;
-        a.surcharge.load = MakeLoad("surcharge on the heel", LoadDirection::Vertical,
-                                    surcharge.force, surcharge.centroidX - section.toeEnd.x);
+        a.surcharge.load = surcharge;
     }
     CheckStability(a);
 

@@ -44,19 +44,14 @@ SurchargeLoad SurchargeOverHeel(const WallRecord& record, const SectionOutline& 
 std::vector<WallLoad> WallLoads(const WallInput& input, const WallRecord& record,
                                 const SectionOutline& s, const PressureRecord& thrust,
                                 const std::vector<ThrustPart>& thrustParts,
-                                bool surchargeResists) {
+                                const WallLoad* resistingSurcharge) {
     const double concrete = input.stability.concreteUnitWeight;
     const double soil = static_cast<double>(record.UnitWeight);
-    const double toeX = s.toeEnd.x;
     std::vector<WallLoad> loads;
     loads.push_back(Weight("stem concrete", concrete, s.stem));
     loads.push_back(Weight("footing concrete", concrete, s.footing));
     loads.push_back(Weight("soil on the heel", soil, s.heelSoil));
-    const SurchargeLoad surcharge = SurchargeOverHeel(record, s, s.stemTopBack.x);
-    if (surchargeResists && surcharge.force > 0) {
-        loads.push_back(MakeLoad("surcharge on the heel", LoadDirection::Vertical,
-                                 surcharge.force, surcharge.centroidX - toeX));
-    }
+    if (resistingSurcharge != nullptr) loads.push_back(*resistingSurcharge);
     // The thrust acts on the virtual back face, x = 0, B from the toe end.
     loads.push_back(MakeLoad("thrust PV", LoadDirection::Vertical,
                              static_cast<double>(thrust.VerticalThrust), s.footingWidth));

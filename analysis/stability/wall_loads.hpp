@@ -34,12 +34,13 @@ SurchargeLoad SurchargeOverHeel(const WallRecord& record, const SectionOutline& 
 WallLoad MakeLoad(std::string name, LoadDirection direction, double force, double arm);
 
 // The load table of one design case, in a fixed order: stem, footing, soil
-// on the heel, surcharge on the heel (when it acts and resists), thrust PV,
-// the parts of PH, then with kh > 0 the inertia of stem, footing and soil.
-// record is the case's own (its kh and surcharge).
+// on the heel, the surcharge on the heel (when it acts and resists: pass
+// nullptr otherwise), thrust PV, the parts of PH, then with kh > 0 the
+// inertia of stem, footing and soil. record is the case's own (its kh).
 std::vector<WallLoad> WallLoads(const WallInput& input, const WallRecord& record,
                                 const SectionOutline& section, const PressureRecord& thrust,
-                                const std::vector<ThrustPart>& thrustParts, bool surchargeResists);
+                                const std::vector<ThrustPart>& thrustParts,
+                                const WallLoad* resistingSurcharge);
 
 // ΣV and ΣH of the forces; Mr the sum of the positive moments and Mo the
 // magnitude of the sum of the negative ones, so that Mr − Mo is the sum of

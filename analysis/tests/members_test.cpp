@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "description/wall_input.hpp"
+#include "hand_wall.hpp"
 #include "earth_pressure/wall_analysis.hpp"
 #include "members/member_design.hpp"
 #include "members/stem_earth_thrust.hpp"
@@ -29,34 +30,14 @@ using morvel_wall::Verdict;
 using morvel_wall::WallAnalysis;
 using morvel_wall::WallInput;
 
-// The hand wall of docs/stability.md with allowable stresses: B = 3.5 m, a
-// vertical stem 0.5 m thick and 4.5 m high on a footing 0.5 m thick, level
-// backfill, φ = 30°, c = 0, γ = 18, q = 10 kN/m² (SurchargeOn), kh = 0.
-const char kHandWall[] = R"({
-  "Slope": false, "WallHeight": 5.0, "ToeEndThickness": 0.5, "ToeHaunch": 0.0,
-  "StemHeight": 4.5, "HeelEndThickness": 0.5, "StemBaseThickness": 0.5, "HeelLength": 2.0,
-  "ToeLength": 1.0, "BackBatter": 0.0, "SlopeHeight": 0.0, "SlopeGradient": 0.0,
-  "Surcharge": 10.0, "SurchargeOn": true, "FrictionAngle": 30.0, "Cohesion": 0.0,
-  "UnitWeight": 18.0, "SeismicCoefficient": 0.0, "BarTable": [126.7, 198.6, 286.5],
-  "StemBarNo": 2, "StemBarPitch": 125.0, "StemCover": 90.0, "ToeBarNo": 1,
-  "ToeBarPitch": 250.0, "ToeCover": 100.0, "HeelBarNo": 2, "HeelBarPitch": 250.0,
-  "HeelCover": 100.0, "ToeShearSpan": 0.75, "HeelShearSpan": 1.5, "SectionWidth": 1000,
-  "Stability": {"BaseFriction": 0.5, "AllowableBearing": 200.0, "AllowableShearStress": 0.35,
-                "ConcreteAllowableStress": 8, "SteelAllowableStress": 180}
-})";
+using morvel_test::Changed;
+using morvel_test::ReadText;
 
-std::string Changed(std::string json, const std::string& from, const std::string& to) {
-    const std::size_t at = json.find(from);
-    EXPECT_NE(at, std::string::npos) << from;
-    return at == std::string::npos ? json : json.replace(at, from.size(), to);
-}
-
-std::string ReadText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+// The hand wall of docs/stability.md with allowable stresses.
+const std::string kHandWall =
+    Changed(morvel_test::kHandWall, "\"AllowableShearStress\": 0.35}",
+            "\"AllowableShearStress\": 0.35,\n                "
+            "\"ConcreteAllowableStress\": 8, \"SteelAllowableStress\": 180}");
 
 bool Analyse(const std::string& json, WallInput& input, WallAnalysis& a, std::string& error) {
     return morvel_wall::ReadWallInputText(json, "wall", input, error) &&
@@ -116,14 +97,19 @@ TEST(Members, HandWallFollowsTheFormulas) {
     // governs is the same at every depth (ω = 56°) and P_h(z) = C cos δ (γ
     // z²/2 + q z), M(z) = C cos δ (γ z³/6 + q z²/2): Simpson's rule is exact
     // on it.
-    const double pi = 3.14159265358979323846, deg = pi / 180;
+    // The functions of whole degrees come from the numeric leaf (correctly
+    // rounded, then widened); rounding to float is far inside the tolerance.
+    const auto at = [](float (*f)(float), int degrees) {
+        const double deg = 3.14159265358979323846 / 180;
+        return static_cast<double>(f(static_cast<float>(degrees * deg)));
+    };
     double C = 0;
     for (int w = 44; w <= 75; ++w) {
-        const double g = std::sin((w - 30) * deg) / (std::tan(w * deg) * std::cos((w - 50) * deg));
+        const double g = at(morvel::Sin, w - 30) / (at(morvel::Tan, w) * at(morvel::Cos, w - 50));
         C = std::max(C, g);
     }
-    EXPECT_NEAR(C, std::sin(26 * deg) / (std::tan(56 * deg) * std::cos(6 * deg)), 1e-15);
-    const double cd = std::cos(20 * deg), gamma = 18, q = 10;
+    EXPECT_NEAR(C, at(morvel::Sin, 26) / (at(morvel::Tan, 56) * at(morvel::Cos, 6)), 1e-15);
+    const double cd = at(morvel::Cos, 20), gamma = 18, q = 10;
     const double As = 8 * static_cast<double>(286.5f);  // 1000 / 125 = 8 bars
     const struct { const char* section; double z; } stem[] = {
         {"base", 4.5}, {"1/4 height", 3.375}, {"1/2 height", 2.25}, {"3/4 height", 1.125}};

@@ -12,6 +12,7 @@
 #include <algorithm>
 
 #include "description/wall_input.hpp"
+#include "hand_wall.hpp"
 #include "earth_pressure/wall_analysis.hpp"
 #include "reports/json_report.hpp"
 #include "reports/stability_report.hpp"
@@ -21,18 +22,13 @@
 namespace {
 
 using morvel_wall::BearingShape;
-
 using morvel_wall::StabilityAnalysis;
 using morvel_wall::Verdict;
 using morvel_wall::WallAnalysis;
 using morvel_wall::WallInput;
-
-std::string ReadText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using morvel_test::Changed;
+using morvel_test::kHandWall;
+using morvel_test::ReadText;
 
 WallAnalysis Analyse(const std::string& json, WallInput& input) {
     std::string error;
@@ -40,28 +36,6 @@ WallAnalysis Analyse(const std::string& json, WallInput& input) {
     WallAnalysis a;
     EXPECT_TRUE(morvel_wall::AnalyseWall(input, a, error)) << error;
     return a;
-}
-
-// B = 3.5 m: toe 1.0, stem 0.5 (vertical faces), heel 2.0; a rectangular
-// footing 0.5 m thick; level backfill 5 m above the underside, c = 0, kh = 0,
-// surcharge 10 kN/m² also on the inner wedges.
-const char kHandWall[] = R"({
-  "Slope": false, "WallHeight": 5.0, "ToeEndThickness": 0.5, "ToeHaunch": 0.0,
-  "StemHeight": 4.5, "HeelEndThickness": 0.5, "StemBaseThickness": 0.5, "HeelLength": 2.0,
-  "ToeLength": 1.0, "BackBatter": 0.0, "SlopeHeight": 0.0, "SlopeGradient": 0.0,
-  "Surcharge": 10.0, "SurchargeOn": true, "FrictionAngle": 30.0, "Cohesion": 0.0,
-  "UnitWeight": 18.0, "SeismicCoefficient": 0.0, "BarTable": [126.7, 198.6, 286.5],
-  "StemBarNo": 2, "StemBarPitch": 125.0, "StemCover": 90.0, "ToeBarNo": 1,
-  "ToeBarPitch": 250.0, "ToeCover": 100.0, "HeelBarNo": 2, "HeelBarPitch": 250.0,
-  "HeelCover": 100.0, "ToeShearSpan": 0.75, "HeelShearSpan": 1.5, "SectionWidth": 1000,
-  "Stability": {"BaseFriction": 0.5, "AllowableBearing": 200.0, "AllowableShearStress": 0.35}
-})";
-
-// The hand wall with one piece of its text replaced.
-std::string Changed(std::string json, const std::string& from, const std::string& to) {
-    const std::size_t at = json.find(from);
-    EXPECT_NE(at, std::string::npos) << from;
-    return at == std::string::npos ? json : json.replace(at, from.size(), to);
 }
 
 void ExpectClose(double got, double want) {
