@@ -1,5 +1,6 @@
 #include "sweep/sweep_rows.hpp"
 
+#include "sweep/row_document.hpp"
 #include "sweep/wall_run.hpp"
 
 #include <cfloat>
@@ -128,11 +129,19 @@ void SweepRows(const SweepPlan& plan, std::size_t first, std::size_t end, float*
                SweepMessages& messages) {
     std::string text, error;
     WallRun run;
+    RowDocument document(plan);
     for (std::size_t row = first; row < end; ++row) {
         float* v = values + row * kSweepValueCount;
         for (int k = 0; k < kSweepValueCount; ++k) v[k] = std::numeric_limits<float>::quiet_NaN();
-        AppendRowText(plan, row, text);
-        if (!RunWall(text, "", run, error)) {
+        const JsonValue* cells = document.Fill(row);
+        bool ran = false;
+        if (cells != nullptr) {
+            ran = RunWallDocument(*cells, run, error);
+        } else {
+            AppendRowText(plan, row, text);
+            ran = RunWall(text, "", run, error);
+        }
+        if (!ran) {
             messages.errors.push_back({row, error});
             continue;
         }
