@@ -15,18 +15,7 @@ bool IsTrialWedge(const WedgeRecord& wedge, int32_t degrees) {
     return weightHolds && wedge.SlipLength >= 0.0f;
 }
 
-bool DivisorIsRoundingNoise(float outerAngle, float innerAngle, float phi) {
-    // The argument exactly as the library forms it.
-    const float sum = outerAngle + innerAngle;
-    const float argument = sum - (2.0f * phi);
-    // Almost every pair is decided without its sine: for 2^-10 <= |x| <= 3,
-    // |sin x| >= sin 2^-10 > 9.7e-4 (sin 3 = 0.14 is larger), and the
-    // library's sine is correctly rounded, while the bound below is at most
-    // (8 + 3) 2^-23 = 1.3e-6 for |ωo + ωi| <= 8. Only arguments near 0 or
-    // ±π, and angles no wedge has (NaN, infinities, huge sums), need the
-    // sine itself.
-    const float size = std::fabs(argument);
-    if (size >= 0x1p-10f && size <= 3.0f && std::fabs(sum) <= 8.0f) return false;
+bool DivisorIsRoundingNoiseBySine(float sum, float argument) {
     const double divisor = static_cast<double>(morvel::Sin(argument));
     // The bound in double, where the sum of two floats is exact, and so is
     // the scaling: a float-sized sum times 2^-23 stays far above double's

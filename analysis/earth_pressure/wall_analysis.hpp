@@ -59,6 +59,9 @@ struct WallAnalysis {
     int32_t outerScanEnd = 0;
     int32_t innerScanEnd = 0;    // inner wedges scanned: [0, innerScanEnd)
     std::vector<InnerScanRow> innerScan;
+    // Per outer wedge: 1 when it is a trial wedge (trial_wedge_validity.hpp),
+    // decided once for the whole scan.
+    std::vector<uint8_t> outerTrialWedge;
     // What the scan left out as no result (trial_wedge_validity.hpp): scanned
     // wedges with a negative weight or slip length, and pairs of trial wedges
     // whose force-balance divisor is rounding noise.
