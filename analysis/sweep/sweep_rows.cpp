@@ -126,14 +126,15 @@ std::string RowDescription(const SweepPlan& plan, std::size_t row) {
 }
 
 void SweepRows(const SweepPlan& plan, std::size_t first, std::size_t end, float* values,
-               SweepMessages& messages) {
+               SweepMessages& messages, RowReading reading) {
     std::string text, error;
     WallRun run;
     RowDocument document(plan);
     for (std::size_t row = first; row < end; ++row) {
         float* v = values + row * kSweepValueCount;
         for (int k = 0; k < kSweepValueCount; ++k) v[k] = std::numeric_limits<float>::quiet_NaN();
-        const JsonValue* cells = document.Fill(row);
+        const JsonValue* cells =
+            reading == RowReading::FromCells ? document.Fill(row) : nullptr;
         bool ran = false;
         if (cells != nullptr) {
             ran = RunWallDocument(*cells, run, error);
