@@ -7,6 +7,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -39,6 +40,18 @@ void RegisterSweepBenchmarks(const std::string& variedWallsCsv) {
         morvel_test::VariedWallColumns(variedWallsCsv);
     Register("SweepRows/varied/cells", table, morvel_wall::RowReading::FromCells);
     Register("SweepRows/varied/text", table, morvel_wall::RowReading::FromText);
+    // The same walls without the bundled example's Stability object: the
+    // chain alone, without the stability and member checks.
+    std::shared_ptr<morvel_test::VariedWallTable> chainOnly =
+        morvel_test::VariedWallColumns(variedWallsCsv);
+    std::vector<morvel_wall::DescriptionMember>& base = chainOnly->plan.base;
+    base.erase(std::remove_if(base.begin(), base.end(),
+                              [](const morvel_wall::DescriptionMember& m) {
+                                  return m.name == "Stability";
+                              }),
+               base.end());
+    Register("SweepRows/varied-chain/cells", chainOnly, morvel_wall::RowReading::FromCells);
+    Register("SweepRows/varied-chain/text", chainOnly, morvel_wall::RowReading::FromText);
 }
 
 }  // namespace morvel_bench

@@ -9,8 +9,10 @@
 
 namespace morvel_bench {
 
-// Registers "SweepRows/varied/cells" and "SweepRows/varied/text": all rows
-// per iteration on one thread, counters walls/s and allocations per wall.
+// Registers "SweepRows/varied/cells" and "SweepRows/varied/text", and the
+// same as "SweepRows/varied-chain/..." without the Stability object (the
+// chain alone): all rows per iteration on one thread, counters walls/s and
+// allocations per wall.
 // Throws std::runtime_error when the file cannot be read.
 void RegisterSweepBenchmarks(const std::string& variedWallsCsv);
 

@@ -95,12 +95,14 @@ bool ReadRealField(ReadingContext& c, const InputField& field) {
 
 // A whole number within range (the value counts, not its spelling: 1000,
 // 1000.0 and 1e3 are the same width).
+// note follows the range in the message; nullptr for the field's unit.
 bool ReadWhole(ReadingContext& c, const InputField& field, const FieldRange& range,
-               const std::string& note, int32_t& out) {
+               const char* note, int32_t& out) {
     const JsonValue* value = c.Require(field);
     if (value == nullptr) return false;
     const auto expected = [&] {
-        return Quoted(field.name) + " must be a whole number " + RangeText(range) + note + ", got ";
+        return Quoted(field.name) + " must be a whole number " + RangeText(range) +
+               (note != nullptr ? std::string(note) : UnitNote(field.unit)) + ", got ";
     };
     if (value->kind != JsonValue::Kind::Number) {
         return c.Fail(expected() + DescribeJsonValue(*value));
@@ -127,7 +129,7 @@ bool ReadBarNumber(ReadingContext& c, const InputField& field) {
 // The whole fields outside the WallRecord: the section width and the count.
 bool ReadWholeField(ReadingContext& c, const InputField& field) {
     int32_t whole = 0;
-    if (!ReadWhole(c, field, field.range, UnitNote(field.unit), whole)) return false;
+    if (!ReadWhole(c, field, field.range, nullptr, whole)) return false;
     WallInput& in = c.input();
     if (std::string_view(field.name) == "SectionWidth") {
         in.sectionWidth = static_cast<int16_t>(whole);

@@ -13,6 +13,7 @@
 #include <cmath>
 #include <initializer_list>
 #include <limits>
+#include <utility>
 
 namespace morvel_wall {
 namespace {
@@ -328,7 +329,8 @@ void ScanWedgePairs(const WallInput& input, WallAnalysis& a) {
     const int32_t outerScanned = a.outerScanEnd - a.outerScanFirst;
     float runningMaximum = -std::numeric_limits<float>::infinity();
     MarkOuterTrialWedges(a);
-    std::vector<PressureRecord> pressures(static_cast<std::size_t>(std::max(outerScanned, 0)));
+    std::vector<PressureRecord>& pressures = a.scanPressures;
+    pressures.assign(static_cast<std::size_t>(std::max(outerScanned, 0)), PressureRecord{});
     for (int32_t j = 0; j < a.innerScanEnd && outerScanned > 0; ++j) {
         const auto sj = static_cast<std::size_t>(j);
         InnerWedgeInfo info{};
@@ -356,8 +358,39 @@ void FormMemberSections(const WallInput& input, WallAnalysis& a) {
 
 double Degrees(float radians) { return static_cast<double>(radians) * (180.0 / kPi); }
 
+namespace {
+
+// A fresh analysis that keeps the storage of the one before (its arrays and
+// the design cases' chains), so that wall after wall analysed into one
+// object allocates nothing anew for them.
+template <typename T>
+void KeepStorage(std::vector<T>& from, std::vector<T>& to) {
+    from.clear();
+    to = std::move(from);
+}
+
+void ResetWallAnalysis(WallAnalysis& a) {
+    WallAnalysis fresh;
+    KeepStorage(a.outerWedges, fresh.outerWedges);
+    KeepStorage(a.innerWedges, fresh.innerWedges);
+    KeepStorage(a.innerMeetsStem, fresh.innerMeetsStem);
+    KeepStorage(a.innerStemThrust, fresh.innerStemThrust);
+    KeepStorage(a.innerScan, fresh.innerScan);
+    KeepStorage(a.outerTrialWedge, fresh.outerTrialWedge);
+    KeepStorage(a.criticalPressures, fresh.criticalPressures);
+    KeepStorage(a.scanPressures, fresh.scanPressures);
+    KeepStorage(a.notes, fresh.notes);
+    KeepStorage(a.cases, fresh.cases);
+    // The chains keep their elements: each is reset when it is run again.
+    fresh.caseChains = std::move(a.caseChains);
+    fresh.caseChainInput = std::move(a.caseChainInput);
+    a = std::move(fresh);
+}
+
+}  // namespace
+
 bool PrepareWallAnalysis(const WallInput& input, WallAnalysis& a, std::string& error) {
-    a = WallAnalysis{};
+    ResetWallAnalysis(a);
     a.notes = input.notes;
     HaimenKeijo(&input.wall, FlagWord(input.slope), &a.shape);
     if (!FormTrialRanges(a, error)) return false;
