@@ -56,7 +56,8 @@ const MemberSection& Find(const StabilityAnalysis& s, Member member, const std::
         if (m.member == member && m.section == section) return m;
     }
     ADD_FAILURE() << "no section " << section;
-    return s.members.front();
+    static const MemberSection kNone;
+    return kNone;
 }
 
 // The hand figures rest on the search's single-precision thrust: they agree
@@ -226,11 +227,7 @@ TEST(Members, StemThrustIsTheLibrarysAtEveryMeetingPoint) {
 
     WallInput input;
     const std::string example = ReadText(std::string(MORVEL_WALL_EXAMPLES) + "/cantilever-wall.json");
-    const WallAnalysis a = Analyse(
-        Changed(example, "\"AllowableShearStress\": 0.35",
-                "\"AllowableShearStress\": 0.35, \"ConcreteAllowableStress\": 8, "
-                "\"SteelAllowableStress\": 180"),
-        input);
+    const WallAnalysis a = Analyse(example, input);
     for (std::size_t j = 0; j < a.innerWedges.size(); ++j) EXPECT_FALSE(a.innerMeetsStem[j]);
     const MemberSection& base = Find(a.stability, Member::Stem, "base");
     EXPECT_GT(base.moment, 0);
