@@ -393,7 +393,8 @@ describe('design cases', () => {
 // bent the other way (not checked), and no τa (the stem's shear not checked).
 const ALLOWABLES = { 'Stability.ConcreteAllowableStress': '8', 'Stability.SteelAllowableStress': '180' };
 const MEMBER_WALLS = [
-    { name: 'ordinary example, heel fails in steel', example: 'ordinary', edits: { ...ALLOWABLES } },
+    { name: 'ordinary example with lighter heel bars, heel fails in steel', example: 'ordinary',
+        edits: { ...ALLOWABLES, HeelBarNo: '3', HeelBarPitch: '250' } },
     { name: 'seismic example', example: 'seismic', edits: { ...ALLOWABLES, 'Stability.SeismicStressFactor': '1.25' } },
     { name: 'stronger heel bars, no τa', example: 'ordinary',
         edits: { ...ALLOWABLES, HeelBarPitch: '100', 'Stability.AllowableShearStress': '' } },
