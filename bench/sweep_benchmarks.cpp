@@ -1,15 +1,14 @@
 #include "sweep_benchmarks.hpp"
 
-#include "allocation_counter.hpp"
-#include "varied_wall_descriptions.hpp"
-
-#include "sweep/sweep_rows.hpp"
-
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <memory>
 #include <vector>
+
+#include "allocation_counter.hpp"
+#include "sweep/sweep_rows.hpp"
+#include "varied_wall_descriptions.hpp"
 
 namespace morvel_bench {
 namespace {
@@ -45,10 +44,9 @@ void RegisterSweepBenchmarks(const std::string& variedWallsCsv) {
     std::shared_ptr<morvel_test::VariedWallTable> chainOnly =
         morvel_test::VariedWallColumns(variedWallsCsv);
     std::vector<morvel_wall::DescriptionMember>& base = chainOnly->plan.base;
-    base.erase(std::remove_if(base.begin(), base.end(),
-                              [](const morvel_wall::DescriptionMember& m) {
-                                  return m.name == "Stability";
-                              }),
+    base.erase(std::remove_if(
+                   base.begin(), base.end(),
+                   [](const morvel_wall::DescriptionMember& m) { return m.name == "Stability"; }),
                base.end());
     Register("SweepRows/varied-chain/cells", chainOnly, morvel_wall::RowReading::FromCells);
     Register("SweepRows/varied-chain/text", chainOnly, morvel_wall::RowReading::FromText);

@@ -15,11 +15,10 @@ bool SameRecord(const WallRecord& a, const WallRecord& b) {
     return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
-// The chains a wall's cases need, each run once: the description's own is
-// there from the start; a record equal to one already run reuses it.
-// The chains of one wall's design cases, each record run once: the wall as
-// described, and the others in the described analysis's working storage
-// (caseChains), reused from the wall before.
+// The chains a wall's cases need, each record run once: the description's
+// own is there from the start; a record equal to one already run reuses it.
+// The others are run into the described analysis's working storage
+// (caseChains), which the wall before has left allocated.
 class ChainRuns {
 public:
     // Distinct records besides the described one: the ordinary case (kh =

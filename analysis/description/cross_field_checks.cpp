@@ -96,7 +96,8 @@ bool CheckSection(ReadingContext& c, Member member) {
                       MessageNumber(s.thickness) + " m); check " + kShapes[m]);
     }
     if (!(s.depth > 0.0f)) {
-        return c.Fail(Quoted(kCovers[m]) + " must be less than the thickness of the " + MemberName(member) +
+        return c.Fail(Quoted(kCovers[m]) + " must be less than the thickness of the " +
+                      MemberName(member) +
                       " at its check section (" + MessageNumber(s.thickness * 1000.0f) +
                       " mm), got " + DescribeJsonValue(*c.Find(kCovers[m])));
     }

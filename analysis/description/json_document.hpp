@@ -19,7 +19,8 @@ struct JsonValue {
     // Number: the text as written (integers as their decimal value).
     // String: the string's value.
     std::string text;
-    // Number written as an integer (no fraction, no exponent).
+    // Number written as an integer (no fraction, no exponent); a whole
+    // table cell given in binary too.
     bool integer = false;
     // A number given in binary by a cell of a table rather than written as
     // text: the value, with text left empty until a message needs it

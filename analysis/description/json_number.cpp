@@ -52,7 +52,8 @@ void SetWholeCell(JsonValue& value, int64_t x) {
 std::string NumberText(const JsonValue& number) {
     char buffer[32];
     switch (number.source) {
-        case JsonValue::Source::Text: return number.text;
+        case JsonValue::Source::Text:
+            return number.text;
         case JsonValue::Source::Double: {
             // The shortest text that reads back as the double, as
             // AppendJsonNumber writes it.
@@ -60,8 +61,8 @@ std::string NumberText(const JsonValue& number) {
             return std::string(buffer, result.ptr);
         }
         case JsonValue::Source::Whole: {
-            const auto result = std::to_chars(buffer, buffer + sizeof buffer,
-                                              static_cast<int64_t>(number.binary));
+            const auto result =
+                std::to_chars(buffer, buffer + sizeof buffer, static_cast<int64_t>(number.binary));
             return std::string(buffer, result.ptr);
         }
     }
@@ -84,9 +85,9 @@ bool NumberToFloat(const JsonValue& number, float& out) {
             out = nearest;
             return true;
         }
-        const float other = std::nextafter(
-            nearest, x > widened ? std::numeric_limits<float>::infinity()
-                                 : -std::numeric_limits<float>::infinity());
+        const float other =
+            std::nextafter(nearest, x > widened ? std::numeric_limits<float>::infinity()
+                                                : -std::numeric_limits<float>::infinity());
         // Two neighbouring floats, their sum and its half: exact in double.
         const double halfway = (widened + static_cast<double>(other)) / 2.0;
         if (x != halfway) {

@@ -1,9 +1,9 @@
 #include "sweep/row_document.hpp"
 
+#include <utility>
+
 #include "description/json_number.hpp"
 #include "description/wall_description_text.hpp"
-
-#include <utility>
 
 namespace morvel_wall {
 namespace {
@@ -72,8 +72,12 @@ const JsonValue* RowDocument::Fill(std::size_t row) {
         const SweepColumn& c = plan_.columns[k];
         JsonValue& value = document_.members[firstColumn_ + k].second;
         switch (c.kind) {
-            case SweepColumn::Kind::Real: SetDoubleCell(value, c.real[row]); break;
-            case SweepColumn::Kind::Whole: SetWholeCell(value, c.whole[row]); break;
+            case SweepColumn::Kind::Real:
+                SetDoubleCell(value, c.real[row]);
+                break;
+            case SweepColumn::Kind::Whole:
+                SetWholeCell(value, c.whole[row]);
+                break;
             case SweepColumn::Kind::Boolean:
                 value.kind = JsonValue::Kind::Boolean;
                 value.boolean = c.boolean[row] != 0;

@@ -8,11 +8,11 @@
 #ifndef MORVEL_WALL_ROW_DOCUMENT_HPP
 #define MORVEL_WALL_ROW_DOCUMENT_HPP
 
-#include "description/json_document.hpp"
-#include "sweep/sweep_rows.hpp"
-
 #include <cstddef>
 #include <string>
+
+#include "description/json_document.hpp"
+#include "sweep/sweep_rows.hpp"
 
 namespace morvel_wall {
 

@@ -4,13 +4,6 @@
 // same, over the varied walls as the Python sweep hands them over, the
 // examples taken apart into columns, and a table of rows the reader refuses
 // (or nearly refuses) for every kind of reason.
-#include "sweep/row_document.hpp"
-#include "sweep/sweep_rows.hpp"
-
-#include "description/json_document.hpp"
-#include "description/wall_description_text.hpp"
-#include "varied_wall_descriptions.hpp"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -21,6 +14,12 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "description/json_document.hpp"
+#include "description/wall_description_text.hpp"
+#include "sweep/row_document.hpp"
+#include "sweep/sweep_rows.hpp"
+#include "varied_wall_descriptions.hpp"
 
 namespace {
 
@@ -173,9 +172,7 @@ struct Cell {
 
 Cell Real(const char* name, double x) { return {name, SweepColumn::Kind::Real, x, 0, ""}; }
 Cell Whole(const char* name, int64_t x) { return {name, SweepColumn::Kind::Whole, 0, x, ""}; }
-Cell Flag(const char* name, bool x) {
-    return {name, SweepColumn::Kind::Boolean, 0, x ? 1 : 0, ""};
-}
+Cell Flag(const char* name, bool x) { return {name, SweepColumn::Kind::Boolean, 0, x ? 1 : 0, ""}; }
 Cell Text(const char* name, std::string json) {
     return {name, SweepColumn::Kind::Json, 0, 0, std::move(json)};
 }
@@ -204,7 +201,10 @@ TEST(RowReading, RefusedRowsSayWhatTheTextSays) {
         {"rounds beyond the limit", {Real("Cohesion", 10000.001)}, true, true},
         // 1 + 2^-24 lies halfway between two floats: its decimal decides.
         {"halfway between floats", {Real("WallHeight", 1.0 + 0x1p-24)}, true, true},
-        {"halfway, within the heights' tolerance", {Real("WallHeight", 6.0 + 0x1p-22)}, false, true},
+        {"halfway, within the heights' tolerance",
+         {Real("WallHeight", 6.0 + 0x1p-22)},
+         false,
+         true},
         {"heights that disagree", {Real("StemHeight", 5.0)}, true, true},
         {"a stem height that is no number", {Real("StemHeight", kNaN)}, true, true},
         {"a fractional width", {Real("SectionWidth", 1000.5)}, true, true},
@@ -219,7 +219,9 @@ TEST(RowReading, RefusedRowsSayWhatTheTextSays) {
         {"an integer for a flag", {Whole("SurchargeOn", 1)}, true, true},
         {"a boolean for a number", {Flag("WallHeight", true)}, true, true},
         {"a slope that is vertical in single precision",
-         {Flag("Slope", true), Real("SlopeHeight", 2.0), Real("SlopeGradient", 1e-30)}, true, true},
+         {Flag("Slope", true), Real("SlopeHeight", 2.0), Real("SlopeGradient", 1e-30)},
+         true,
+         true},
         {"a slope without a height", {Flag("Slope", true), Real("SlopeHeight", 0.0)}, true, true},
         {"a cover thicker than the stem", {Real("StemCover", 5000.0)}, true, true},
         {"a stem without a top", {Real("BackBatter", 9.0)}, true, true},
@@ -238,15 +240,19 @@ TEST(RowReading, RefusedRowsSayWhatTheTextSays) {
         {"stability out of range", {Text("Stability", "{\"BaseFriction\": 2}")}, true, true},
         {"stability with an unknown member", {Text("Stability", "{\"Foo\": 1}")}, true, true},
         {"stability half written",
-         {Text("Stability",
-               "{\"BaseFriction\": 0.6, \"AllowableBearing\": 300, \"ConcreteAllowableStress\": 8}")},
-         true, true},
+         {Text(
+             "Stability",
+             "{\"BaseFriction\": 0.6, \"AllowableBearing\": 300, \"ConcreteAllowableStress\": 8}")},
+         true,
+         true},
         {"stability in full",
-         {Text("Stability",
-               "{\"BaseFriction\": 0.55, \"AllowableBearing\": 250, \"AllowableShearStress\": 0.35, "
-               "\"ConcreteAllowableStress\": 8, \"SteelAllowableStress\": 180}"),
+         {Text(
+              "Stability",
+              "{\"BaseFriction\": 0.55, \"AllowableBearing\": 250, \"AllowableShearStress\": 0.35, "
+              "\"ConcreteAllowableStress\": 8, \"SteelAllowableStress\": 180}"),
           Real("SeismicCoefficient", 0.15)},
-         false, true},
+         false,
+         true},
         {"a backfill that stands by its cohesion", {Real("Cohesion", 300.0)}, true, true},
     };
     std::vector<DescriptionMember> example;
@@ -268,12 +274,18 @@ TEST(RowReading, RefusedRowsSayWhatTheTextSays) {
             column.name = cell.name;
             column.kind = cell.kind;
             switch (cell.kind) {
-                case SweepColumn::Kind::Real: column.real = &reals.emplace_back(cell.real); break;
-                case SweepColumn::Kind::Whole: column.whole = &wholes.emplace_back(cell.whole); break;
+                case SweepColumn::Kind::Real:
+                    column.real = &reals.emplace_back(cell.real);
+                    break;
+                case SweepColumn::Kind::Whole:
+                    column.whole = &wholes.emplace_back(cell.whole);
+                    break;
                 case SweepColumn::Kind::Boolean:
                     column.boolean = &flags.emplace_back(cell.whole != 0 ? 1 : 0);
                     break;
-                case SweepColumn::Kind::Json: column.json = {cell.json}; break;
+                case SweepColumn::Kind::Json:
+                    column.json = {cell.json};
+                    break;
             }
             plan.columns.push_back(column);
         }

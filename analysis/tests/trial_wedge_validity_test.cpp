@@ -142,7 +142,8 @@ TEST(TrialWedgeValidity, QuickNoiseRuleDecidesAsTheSine) {
         }
         const bool expected = DivisorIsRoundingNoiseByItsSine(outer, inner, phi);
         noise += expected ? 1 : 0;
-        if (morvel_wall::DivisorIsRoundingNoise(outer, inner, phi) != expected && ++disagreements < 5) {
+        const bool quick = morvel_wall::DivisorIsRoundingNoise(outer, inner, phi);
+        if (quick != expected && ++disagreements < 5) {
             ADD_FAILURE() << std::hexfloat << "outer " << outer << ", inner " << inner << ", phi "
                           << phi << ": the sine says " << expected;
         }

@@ -2,8 +2,8 @@
 
 Measures, on this machine:
   - native: the rows run in one call of the extension, on one thread: each
-    wall's description text built, read and checked, and the chain driven,
-    with no Python in between; this is the cost of the analysis itself;
+    wall read from its cells and checked, and the chain driven, with no
+    Python in between; this is the cost of the analysis itself;
   - sweep with 1 worker: the same rows through morvel.sweep (table to
     columns, chunks, result table), so the difference is the Python layer's
     overhead per wall;

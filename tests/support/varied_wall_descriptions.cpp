@@ -125,7 +125,9 @@ std::unique_ptr<VariedWallTable> VariedWallColumns(const std::string& path) {
             column.real = values.data();
         } else {
             column.kind = morvel_wall::SweepColumn::Kind::Json;
-            for (const std::string& cell : cells) column.json.push_back(CellJson(column.name, cell));
+            for (const std::string& cell : cells) {
+                column.json.push_back(CellJson(column.name, cell));
+            }
         }
         plan.columns.push_back(std::move(column));
     }
