@@ -94,11 +94,12 @@ def main():
     if args.walls:
         repeat = -(-args.walls // len(good))
         big = pd.concat([good] * repeat, ignore_index=True).iloc[:args.walls]
-        start = time.perf_counter()
+        start, cpu = time.perf_counter(), time.process_time()
         results = morvel.sweep(big, base)
-        elapsed = time.perf_counter() - start
+        elapsed, cpu = time.perf_counter() - start, time.process_time() - cpu
         print(f"sweep of {len(big)} walls on {cores} cores: {elapsed:.1f} s "
-              f"({elapsed / 60:.1f} min, {len(big) / elapsed:.0f} walls/s), "
+              f"({elapsed / 60:.1f} min, {len(big) / elapsed:.0f} walls/s, "
+              f"{cpu / len(big) * 1e6:.1f} µs of processor time per wall), "
               f"{int(results.error.notna().sum())} rejected")
     return 0
 
