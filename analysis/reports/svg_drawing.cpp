@@ -2,23 +2,44 @@
 
 #include "reports/design_cases_view.hpp"
 #include "reports/section_view.hpp"
+#include "reports/stem_moment_view.hpp"
 #include "reports/svg_layout.hpp"
+#include "reports/svg_text_extent.hpp"
 #include "reports/svg_writer.hpp"
 #include "reports/thrust_chart.hpp"
 
 #include <string>
 
 namespace morvel_wall {
+namespace {
+
+// The title cut to the canvas's width, whole characters, with an ellipsis.
+std::string FittedTitle(const std::string& title) {
+    const double room = kCanvasWidth - 20;
+    if (TextWidth(title, 18) <= room) return title;
+    std::string cut;  // whole characters: the loop stops only before a first byte
+    for (std::size_t i = 0; i < title.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(title[i]);
+        if ((c & 0xC0) != 0x80 && TextWidth(cut + "…", 18) + TextWidth("x", 18) > room) break;
+        cut += title[i];
+    }
+    return cut + "…";
+}
+
+}  // namespace
 
 std::string SvgDrawing(const WallInput& input, const WallAnalysis& analysis) {
     const std::string title =
         input.title.empty() ? std::string("Retaining wall: morvel-wall") : input.title;
     SvgWriter svg;
     svg.Begin(kCanvasWidth, kCanvasHeight, title);
-    svg.Text(kCanvasWidth / 2, 30, title, "middle", 18, "title");
-    DrawSectionView(svg, input, analysis);
-    DrawThrustChart(svg, input, analysis);
+    svg.Text(kCanvasWidth / 2, 30, FittedTitle(title), "middle", 18, "title");
+    // The fixed text first (the table, the chart's axes), then the section,
+    // whose labels make way for it.
     DrawDesignCases(svg, input, analysis);
+    DrawThrustChart(svg, input, analysis);
+    DrawStemMoments(svg, input, analysis);
+    DrawSectionView(svg, input, analysis);
     svg.End();
     return svg.Document();
 }

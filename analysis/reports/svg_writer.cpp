@@ -53,6 +53,40 @@ void SvgWriter::EndGroup() { out_ += "</g>\n"; }
 
 void SvgWriter::Text(double x, double y, const std::string& text, const char* anchor, int size,
                      const std::string& id, const char* extra) {
+    placer_.Record(TextExtent(x, y, text, AnchorOf(anchor), size));
+    WriteText(x, y, text, anchor, size, id, extra);
+}
+
+PlacedLabel SvgWriter::Label(double x, double y, const std::string& text, const char* anchor,
+                             int size, const SvgArea& area, LabelDirection preferred,
+                             const std::string& id, const char* extra) {
+    const PlacedLabel at = placer_.Place(x, y, TextExtent(x, y, text, AnchorOf(anchor), size),
+                                         area.Box(), preferred);
+    if (at.moved && std::hypot(at.x - x, at.y - y) > 1.5 * size) {
+        Leader(x, y - 0.3 * size, TextExtent(at.x, at.y, text, AnchorOf(anchor), size));
+    }
+    WriteText(at.x, at.y, text, anchor, size, id, extra);
+    return at;
+}
+
+PlacedLabel SvgWriter::UprightLabel(double x, double y, const std::string& text, int size,
+                                    const SvgArea& area, LabelDirection preferred,
+                                    const std::string& id) {
+    const PlacedLabel at = placer_.Place(
+        x, y, TextExtent(x, y, text, TextAnchor::Middle, size, true), area.Box(), preferred);
+    WriteUprightText(at.x, at.y, text, size, id);
+    return at;
+}
+
+// From the point the label belongs to, to the nearest point of its box.
+void SvgWriter::Leader(double x, double y, const TextBox& box) {
+    const double nx = std::min(std::max(x, box.left), box.right);
+    const double ny = std::min(std::max(y, box.top), box.bottom);
+    Line("", {x, y}, {nx, ny}, "stroke=\"#808080\" stroke-width=\"0.75\"");
+}
+
+void SvgWriter::WriteText(double x, double y, const std::string& text, const char* anchor,
+                          int size, const std::string& id, const char* extra) {
     out_ += "<text" + IdAttribute(id) + " x=\"" + Num(x) + "\" y=\"" + Num(y) +
             "\" text-anchor=\"" + anchor + "\" font-size=\"" + std::to_string(size) +
             "\" stroke=\"white\" stroke-width=\"3\" paint-order=\"stroke\"" + extra + ">" +
@@ -61,9 +95,16 @@ void SvgWriter::Text(double x, double y, const std::string& text, const char* an
 
 void SvgWriter::UprightText(double x, double y, const std::string& text, int size,
                             const std::string& id) {
+    placer_.Record(TextExtent(x, y, text, TextAnchor::Middle, size, true));
+    WriteUprightText(x, y, text, size, id);
+}
+
+void SvgWriter::WriteUprightText(double x, double y, const std::string& text, int size,
+                                 const std::string& id) {
     out_ += "<text" + IdAttribute(id) + " x=\"" + Num(x) + "\" y=\"" + Num(y) +
             "\" text-anchor=\"middle\" font-size=\"" + std::to_string(size) +
-            "\" transform=\"rotate(-90 " + Num(x) + " " + Num(y) + ")\">" + SvgEscape(text) +
+            "\" stroke=\"white\" stroke-width=\"3\" paint-order=\"stroke\" transform=\"rotate(-90 " +
+           Num(x) + " " + Num(y) + ")\">" + SvgEscape(text) +
             "</text>\n";
 }
 
