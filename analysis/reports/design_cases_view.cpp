@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "members/members_summary.hpp"
 #include "reports/float_text.hpp"
 #include "reports/svg_layout.hpp"
 
@@ -25,28 +26,6 @@ std::string CheckText(const Check& check, int decimals) {
            VerdictText(check.verdict);
 }
 
-// The members' column: "OK", the failing members ("stem, heel FAILS"), or
-// "-" without the member checks.
-std::string MembersText(const StabilityAnalysis& s, Verdict& verdict) {
-    verdict = Verdict::NotChecked;
-    if (!s.memberChecks) return "-";
-    bool fails[kMemberCount] = {false, false, false};
-    for (const MemberSection& m : s.members) {
-        if (m.verdict == Verdict::Fail) fails[static_cast<int>(m.member)] = true;
-        if (m.verdict == Verdict::Pass && verdict == Verdict::NotChecked) verdict = Verdict::Pass;
-    }
-    static constexpr const char* kShort[kMemberCount] = {"stem", "toe", "heel"};
-    std::string names;
-    for (int k = 0; k < kMemberCount; ++k) {
-        if (fails[k]) names += (names.empty() ? "" : ", ") + std::string(kShort[k]);
-    }
-    if (!names.empty()) {
-        verdict = Verdict::Fail;
-        return names + " FAILS";
-    }
-    return VerdictText(verdict);
-}
-
 }  // namespace
 
 void DrawDesignCases(SvgWriter& svg, const WallInput& input, const WallAnalysis& a) {
@@ -54,18 +33,18 @@ void DrawDesignCases(SvgWriter& svg, const WallInput& input, const WallAnalysis&
     const std::string force = input.forceUnit + "/m";
     const std::vector<Column> columns =
         checked ? std::vector<Column>{{"case", kSectionLeft},
-                                      {"kh", 170},
-                                      {"q", 230},
-                                      {"PH", 310},
-                                      {"at (m)", 380},
-                                      {"|e| (m)", 490},
-                                      {"Fs", 590},
-                                      {"q1", 700},
-                                      {"toe τ", 790},
-                                      {"heel τ", 880},
-                                      {"members", 1060},
+                                      {"kh", 200},
+                                      {"q", 260},
+                                      {"PH", 340},
+                                      {"at (m)", 400},
+                                      {"|e| (m)", 510},
+                                      {"Fs", 610},
+                                      {"q1", 720},
+                                      {"toe τ", 830},
+                                      {"heel τ", 940},
+                                      {"members σ/σa", 1080},
                                       {"verdict", 1200}}
-                : std::vector<Column>{{"case", kSectionLeft}, {"kh", 170}, {"q", 230}, {"PH", 310}};
+                : std::vector<Column>{{"case", kSectionLeft}, {"kh", 200}, {"q", 260}, {"PH", 340}};
     svg.BeginGroup("design-cases");
     double y = kCasesTop;
     svg.Text(kSectionLeft, y, "Design cases (forces in " + force + ", pressures in " +
@@ -80,26 +59,33 @@ void DrawDesignCases(SvgWriter& svg, const WallInput& input, const WallAnalysis&
         const StabilityAnalysis& s = c.stability;
         const std::string id = std::string("case-") + DesignCaseKey(c.kind);
         svg.Text(kSectionLeft, y, DesignCaseKey(c.kind), "start", 12, id);
-        svg.Text(170, y, FixedText(static_cast<double>(c.record.SeismicCoefficient), 2), "end", 12);
-        svg.Text(230, y, FixedText(static_cast<double>(c.record.Surcharge), 1), "end", 12);
-        svg.Text(310, y, FixedText(static_cast<double>(c.critical.HorizontalThrust), 1), "end", 12);
+        svg.Text(200, y, FixedText(static_cast<double>(c.record.SeismicCoefficient), 2), "end", 12);
+        svg.Text(260, y, FixedText(static_cast<double>(c.record.Surcharge), 1), "end", 12);
+        svg.Text(340, y, FixedText(static_cast<double>(c.critical.HorizontalThrust), 1), "end", 12);
         if (!checked) continue;
-        svg.Text(380, y, FixedText(s.thrustHeight, 2), "end", 12);
-        svg.Text(490, y, CheckText(s.overturning, 3), "end", 12, "", Style(s.overturning.verdict));
-        svg.Text(590, y, CheckText(s.sliding, 2), "end", 12, "", Style(s.sliding.verdict));
-        svg.Text(700, y, CheckText(s.bearing, 1), "end", 12, "", Style(s.bearing.verdict));
+        svg.Text(400, y, FixedText(s.thrustHeight, 2), "end", 12);
+        svg.Text(510, y, CheckText(s.overturning, 3), "end", 12, "", Style(s.overturning.verdict));
+        svg.Text(610, y, CheckText(s.sliding, 2), "end", 12, "", Style(s.sliding.verdict));
+        svg.Text(720, y, CheckText(s.bearing, 1), "end", 12, "", Style(s.bearing.verdict));
         if (s.slabChecks) {
-            svg.Text(790, y, CheckText(s.slabs[0].check, 3), "end", 12, "",
+            svg.Text(830, y, CheckText(s.slabs[0].check, 3), "end", 12, "",
                      Style(s.slabs[0].check.verdict));
-            svg.Text(880, y, CheckText(s.slabs[1].check, 3), "end", 12, "",
+            svg.Text(940, y, CheckText(s.slabs[1].check, 3), "end", 12, "",
                      Style(s.slabs[1].check.verdict));
         } else {
-            svg.Text(790, y, "-", "end", 12);
-            svg.Text(880, y, "-", "end", 12);
+            svg.Text(830, y, "-", "end", 12);
+            svg.Text(940, y, "-", "end", 12);
         }
-        Verdict members = Verdict::NotChecked;
-        const std::string membersText = MembersText(s, members);
-        svg.Text(1060, y, membersText, "end", 12, "", Style(members));
+        // The members' largest σ/σa or τ/τa and the verdict of them all.
+        const MembersSummary members = SummariseMembers(s);
+        if (s.memberChecks) {
+            svg.Text(1080, y,
+                     (members.hasRatio ? FixedText(members.largestRatio, 3) + " " : std::string()) +
+                         VerdictText(members.verdict),
+                     "end", 12, "", Style(members.verdict));
+        } else {
+            svg.Text(1080, y, "-", "end", 12);
+        }
         svg.Text(1200, y, VerdictText(s.overall), "end", 12, "", Style(s.overall));
     }
     if (checked) {
