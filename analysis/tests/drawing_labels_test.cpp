@@ -1,17 +1,20 @@
 // The drawing's text never collides and never leaves the canvas: every
 // <text> element of the SVG of both examples and of every varied wall is
 // measured as the label placer measures it (reports/svg_text_extent.hpp),
-// and no two boxes may overlap. Each wall is drawn as described (stability
-// and slab checks), with the member checks (the stem's moment diagram, the
-// members' column), and with limits tight enough that checks fail (red
-// labels, longer texts), so that every figure the drawing can carry is run.
+// and no two boxes may overlap. Each wall is drawn without the member checks,
+// with them (the stem's moment diagram), and with limits tight enough that
+// checks fail (red labels, longer texts), so that every figure the drawing
+// can carry is run.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "description/json_document.hpp"
+#include "description/wall_description_text.hpp"
 #include "description/wall_input.hpp"
 #include "earth_pressure/wall_analysis.hpp"
 #include "reports/svg_drawing.hpp"
@@ -71,35 +74,54 @@ std::string ReadFile(const std::string& path) {
     return text.str();
 }
 
-// The description with these members put first into its Stability object.
-std::string WithStability(const std::string& description, const std::string& members) {
-    const std::size_t key = description.find("\"Stability\"");
-    if (key == std::string::npos) return description;
-    const std::size_t brace = description.find('{', key);
-    return description.substr(0, brace + 1) + members + "," + description.substr(brace + 1);
-}
+// The description with fields of its Stability object set (a value) or
+// taken out (an empty value).
+struct StabilityField {
+    const char* name;
+    const char* value;
+};
 
-// The value of a field of the description replaced.
-std::string Replaced(std::string description, const std::string& key, const std::string& value) {
-    const std::size_t at = description.find("\"" + key + "\"");
-    if (at == std::string::npos) return description;
-    const std::size_t from = description.find(':', at) + 1;
-    const std::size_t to = description.find_first_of(",}", from);
-    return description.replace(from, to - from, " " + value);
+std::string WithStability(const std::string& description,
+                          const std::vector<StabilityField>& fields) {
+    morvel_wall::JsonValue root;
+    std::string error;
+    if (!morvel_wall::ParseJsonDocument(description, root, error)) return description;
+    for (auto& [key, stability] : root.members) {
+        if (key != "Stability") continue;
+        for (const StabilityField& f : fields) {
+            auto& members = stability.members;
+            members.erase(std::remove_if(members.begin(), members.end(),
+                                         [&](const auto& m) { return m.first == f.name; }),
+                          members.end());
+            if (!*f.value) continue;
+            morvel_wall::JsonValue number;
+            number.kind = morvel_wall::JsonValue::Kind::Number;
+            number.text = f.value;
+            members.push_back({f.name, number});
+        }
+    }
+    std::string out;
+    morvel_wall::AppendJsonValue(out, root);
+    return out;
 }
 
 struct Variant {
     const char* name;
-    const char* added;  // members put into the Stability object; empty: as described
-    bool tight;         // bearing, base friction and shear limits cut to fail
+    std::vector<StabilityField> fields;
 };
 
-// As described; the member checks with ordinary limits; and limits that
-// fail the members, the slabs in shear, sliding and bearing.
+// Without the member checks (the chart alone on the right); with them at
+// ordinary limits; and with limits that fail the members, the slabs in
+// shear, sliding and bearing (red labels, longer texts).
 const Variant kVariants[] = {
-    {"as described", "", false},
-    {"members checked", "\"ConcreteAllowableStress\": 8.0, \"SteelAllowableStress\": 180.0", false},
-    {"failing", "\"ConcreteAllowableStress\": 1.0, \"SteelAllowableStress\": 20.0", true},
+    {"no member checks", {{"ConcreteAllowableStress", ""}, {"SteelAllowableStress", ""}}},
+    {"members checked", {{"ConcreteAllowableStress", "8"}, {"SteelAllowableStress", "180"}}},
+    {"failing",
+     {{"ConcreteAllowableStress", "1"},
+      {"SteelAllowableStress", "20"},
+      {"AllowableBearing", "20"},
+      {"AllowableShearStress", "0.05"},
+      {"BaseFriction", "0.05"}}},
 };
 
 TEST(DrawingLabels, NoTextOverlapsAnotherOrLeavesTheCanvas) {
@@ -113,12 +135,7 @@ TEST(DrawingLabels, NoTextOverlapsAnotherOrLeavesTheCanvas) {
     int drawings = 0, texts = 0, faults = 0;
     for (const auto& [name, description] : walls) {
         for (const Variant& v : kVariants) {
-            std::string text = *v.added ? WithStability(description, v.added) : description;
-            if (v.tight) {
-                text = Replaced(text, "AllowableBearing", "20");
-                text = Replaced(text, "AllowableShearStress", "0.05");
-                text = Replaced(text, "BaseFriction", "0.05");
-            }
+            const std::string text = WithStability(description, v.fields);
             morvel_wall::WallInput input;
             morvel_wall::WallAnalysis analysis;
             std::string error;
