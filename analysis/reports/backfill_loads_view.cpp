@@ -19,7 +19,7 @@ constexpr double kLongestPart = 90;   // px for the largest part of PH
 
 // An arrow from tail to head with a filled head.
 void Arrow(SvgWriter& svg, SvgPoint tail, SvgPoint head, const char* colour, double width) {
-    const double dx = head.x - tail.x, dy = head.y - tail.y, n = std::hypot(dx, dy);
+    const double dx = head.x - tail.x, dy = head.y - tail.y, n = std::sqrt(dx * dx + dy * dy);
     if (!(n > 0)) return;
     const double ux = dx / n, uy = dy / n, barb = std::min(7.0, 0.6 * n);
     svg.Line("", tail, {head.x - barb * ux, head.y - barb * uy},

@@ -41,7 +41,8 @@ void DrawReinforcement(SvgWriter& svg, const SectionCanvas& canvas, const Sectio
     // then straight down into the footing.
     if (!stemText.empty()) {
         const double dx = s.stemTopBack.x - s.stemBackFoot.x, dy = s.stemTopBack.y - s.stemBackFoot.y;
-        const double length = std::hypot(dx, dy);
+        // √ rather than hypot: correctly rounded everywhere, so the bytes agree.
+        const double length = std::sqrt(dx * dx + dy * dy);
         if (length > 0) {
             const double nx = -dy / length * stemCover, ny = dx / length * stemCover;
             const SectionPoint top{s.stemTopBack.x + nx - dx / length * stemCover,

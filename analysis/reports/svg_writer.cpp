@@ -62,7 +62,8 @@ PlacedLabel SvgWriter::Label(double x, double y, const std::string& text, const 
                              const std::string& id, const char* extra) {
     const PlacedLabel at = placer_.Place(x, y, TextExtent(x, y, text, AnchorOf(anchor), size),
                                          area.Box(), preferred);
-    if (at.moved && std::hypot(at.x - x, at.y - y) > 1.5 * size) {
+    const double dx = at.x - x, dy = at.y - y;
+    if (at.moved && dx * dx + dy * dy > 2.25 * size * size) {  // moved over 1.5 sizes
         Leader(x, y - 0.3 * size, TextExtent(at.x, at.y, text, AnchorOf(anchor), size));
     }
     WriteText(at.x, at.y, text, anchor, size, id, extra);
