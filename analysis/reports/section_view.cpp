@@ -58,6 +58,8 @@ public:
             stability_.DrawPressure();
             stability_.DrawMiddleThird();
             stability_.DrawResultant();
+            // What fails is labelled before the rest, nearest its place.
+            DrawFailingChecks(svg_, canvas_, s_, a_.stability);
         }
         if (planes_.Drawable()) {
             wedges_.DrawSlipPlanes();
@@ -67,7 +69,6 @@ public:
         DrawCrest();
         if (planes_.Drawable()) wedges_.DrawAngleLabels();
         DrawSectionDimensions(svg_, canvas_, s_, in_);
-        if (stabilityChecked_) DrawFailingChecks(svg_, canvas_, s_, a_.stability);
         svg_.EndGroup();
     }
 

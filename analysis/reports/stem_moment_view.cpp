@@ -2,6 +2,7 @@
 
 #include "reports/float_text.hpp"
 #include "reports/svg_layout.hpp"
+#include "reports/svg_text_extent.hpp"
 
 #include <algorithm>
 #include <string>
@@ -112,8 +113,11 @@ void DrawStemMoments(SvgWriter& svg, const WallInput& input, const WallAnalysis&
             const std::string text = FixedText(p.moment, 1) + (p.fails ? " FAILS" : "");
             const std::string fill = std::string(" fill=\"") + colour + "\"" +
                                      (p.fails ? " font-weight=\"bold\"" : "");
-            svg.Label(at.x + 7, at.y + 4, text, "start", 12, kMomentLabelArea, kDown, "",
-                      fill.c_str());
+            // Right of the point, or above and left of it where the text
+            // would run off the panel.
+            const bool fits = at.x + 7 + TextWidth(text, 12) <= kMomentLabelArea.right - 2;
+            svg.Label(fits ? at.x + 7 : at.x - 4, fits ? at.y + 4 : at.y - 8, text,
+                      fits ? "start" : "end", 12, kMomentLabelArea, kDown, "", fill.c_str());
         }
     }
     svg.EndGroup();
