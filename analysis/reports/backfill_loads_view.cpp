@@ -43,7 +43,12 @@ void DrawSurcharge(SvgWriter& svg, const SectionCanvas& canvas, const SectionOut
                    const WallInput& input, const DesignCase& shown) {
     const double q = static_cast<double>(shown.record.Surcharge);
     if (!shown.surchargeActs || !(q > 0)) return;
-    const double x0 = canvas.Screen(s.stemTopBack).x, x1 = canvas.Screen(canvas.maxX, 0).x;
+    // With SurchargeOn the surcharge acts on the inner wedges and the heel
+    // too, from the stem's top back corner; without it on the outer wedges
+    // only, behind the virtual back face.
+    const bool overHeel = shown.record.SurchargeOn == -1;
+    const double from = overHeel ? s.stemTopBack.x : 0.0;
+    const double x0 = canvas.Screen(from, 0).x, x1 = canvas.Screen(canvas.maxX, 0).x;
     // Guarded: the count is converted only when it is a number within the panel's reach.
     const double count = std::floor((x1 - x0) / kArrowSpacing);
     if (!(count >= 1 && count <= 200)) return;
@@ -52,7 +57,7 @@ void DrawSurcharge(SvgWriter& svg, const SectionCanvas& canvas, const SectionOut
     std::vector<SvgPoint> tails;
     for (int k = 0; k <= arrows; ++k) {
         const double sx = x0 + k * kArrowSpacing;
-        const double x = s.stemTopBack.x + (sx - x0) / canvas.scale;
+        const double x = from + (sx - x0) / canvas.scale;
         const SvgPoint head = canvas.Screen(x, GroundHeightAt(s, x));
         const SvgPoint tail{head.x, head.y - kArrowLength};
         Arrow(svg, tail, head, kSurchargeColour, 1.2);

@@ -1,7 +1,8 @@
 // The loads the backfill puts on the wall, drawn where the analysis puts
-// them: the surcharge q as a row of arrows down onto the ground surface,
-// from the stem's top back corner over the whole backfill, with its value
-// (only in a case where it acts); and on the virtual back face the parts of
+// them: the surcharge q as a row of arrows down onto the ground surface with
+// its value, only in a case where it acts: from the stem's top back corner
+// when it also acts on the inner wedges and the heel (SurchargeOn), else
+// from the virtual back face on; and on the virtual back face the parts of
 // the horizontal thrust PH as the stability checks take them, each a
 // horizontal arrow at the height its moment is taken at (the soil's part at
 // ThrustHeightRatio × h, the surcharge's at h/2, the seismic increment at
