@@ -17,19 +17,15 @@ constexpr double kArrowSpacing = 28;  // px between surcharge arrows
 constexpr double kArrowLength = 16;   // px
 constexpr double kLongestPart = 90;   // px for the largest part of PH
 
-// An arrow from tail to head with a filled head.
+// An arrow from tail to head, its shaft stopping under its filled head.
 void Arrow(SvgWriter& svg, SvgPoint tail, SvgPoint head, const char* colour, double width) {
     const double dx = head.x - tail.x, dy = head.y - tail.y, n = std::sqrt(dx * dx + dy * dy);
     if (!(n > 0)) return;
-    const double ux = dx / n, uy = dy / n, barb = std::min(7.0, 0.6 * n);
-    svg.Line("", tail, {head.x - barb * ux, head.y - barb * uy},
+    const double barb = std::min(7.0, 0.6 * n);
+    svg.Line("", tail, {head.x - barb * dx / n, head.y - barb * dy / n},
              std::string("stroke=\"") + colour + "\" stroke-width=\"" + FixedText(width, 1) + "\"");
     const std::string fill = std::string("fill=\"") + colour + "\"";
-    svg.Shape("polygon", "",
-              {head,
-               {head.x - barb * ux + 0.45 * barb * uy, head.y - barb * uy - 0.45 * barb * ux},
-               {head.x - barb * ux - 0.45 * barb * uy, head.y - barb * uy + 0.45 * barb * ux}},
-              fill.c_str());
+    svg.ArrowHead("", tail, head, barb, 0.45 * barb, fill.c_str());
 }
 
 const DesignCase* ShownCase(const WallAnalysis& a) {

@@ -129,13 +129,7 @@ void CriticalWedgesView::DrawThrustArrow() {
     const SvgPoint tail = Screen(length * cosPsi, y + length * sinPsi);
     svg_.BeginGroup("thrust-arrow");
     svg_.Line("", tail, head, "stroke=\"#7030a0\" stroke-width=\"3\"");
-    const double dx = head.x - tail.x, dy = head.y - tail.y;
-    const double n = std::hypot(dx, dy);
-    const double ux = dx / n, uy = dy / n;
-    const std::vector<SvgPoint> tip = {head,
-                                       {head.x - 14 * ux + 6 * uy, head.y - 14 * uy - 6 * ux},
-                                       {head.x - 14 * ux - 6 * uy, head.y - 14 * uy + 6 * ux}};
-    svg_.Shape("polygon", "thrust-arrow-head", tip, "fill=\"#7030a0\"");
+    svg_.ArrowHead("thrust-arrow-head", tail, head, 14, 6, "fill=\"#7030a0\"");
     svg_.Label(tail.x + 8, tail.y + 4, "R", "start", 13, kSectionLabelArea, kRight, "",
                " fill=\"#7030a0\"");
     svg_.EndGroup();

@@ -99,7 +99,7 @@ void StabilityView::DrawMiddleThird() {
 void StabilityView::DrawResultant() {
     if (!a_.hasResultant) return;
     const double v = a_.sums.vertical, h = a_.sums.horizontal;
-    const double n = std::hypot(v, h);
+    const double n = std::sqrt(v * v + h * h);  // forces from floats: no overflow
     if (!(n > 0) || !AllFinite({a_.resultantFromToe, n})) return;
     const double ux = -h / n, uy = v / n;  // screen direction of the force (y down)
     const SvgPoint tail = Screen(X(a_.resultantFromToe), 0);
@@ -110,11 +110,7 @@ void StabilityView::DrawResultant() {
     svg_.BeginGroup("resultant-arrow");
     svg_.Line("", tail, head, fails ? kFailLine : kResultantLine);
     const double barb = std::min(10.0, 0.5 * length);
-    const std::vector<SvgPoint> tip = {
-        head,
-        {head.x - barb * ux + 0.4 * barb * uy, head.y - barb * uy - 0.4 * barb * ux},
-        {head.x - barb * ux - 0.4 * barb * uy, head.y - barb * uy + 0.4 * barb * ux}};
-    svg_.Shape("polygon", "", tip, fails ? kFailHead : kResultantHead);
+    svg_.ArrowHead("", tail, head, barb, 0.4 * barb, fails ? kFailHead : kResultantHead);
     // Labelled on the line under the pressure labels, where no line runs.
     const std::string limit =
         fails ? ", |e| > " + FixedText(a_.eccentricityLimit, 2) + " m: FAILS" : std::string();

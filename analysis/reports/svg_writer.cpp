@@ -127,4 +127,19 @@ void SvgWriter::Circle(const std::string& id, SvgPoint centre, const char* radiu
             "\" r=\"" + radius + "\" " + style + "/>\n";
 }
 
+// The direction by √ rather than hypot: correctly rounded on every platform,
+// so that the drawing's bytes agree.
+void SvgWriter::ArrowHead(const std::string& id, SvgPoint tail, SvgPoint head, double length,
+                          double halfWidth, const char* style) {
+    const double dx = head.x - tail.x, dy = head.y - tail.y;
+    const double n = std::sqrt(dx * dx + dy * dy);
+    if (!(n > 0)) return;
+    const double ux = dx / n, uy = dy / n;
+    Shape("polygon", id,
+          {head,
+           {head.x - length * ux + halfWidth * uy, head.y - length * uy - halfWidth * ux},
+           {head.x - length * ux - halfWidth * uy, head.y - length * uy + halfWidth * ux}},
+          style);
+}
+
 }  // namespace morvel_wall

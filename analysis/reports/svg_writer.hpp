@@ -60,6 +60,10 @@ public:
     void Shape(const char* element, const std::string& id, const std::vector<SvgPoint>& points,
                const char* style);
     void Circle(const std::string& id, SvgPoint centre, const char* radius, const char* style);
+    // A filled arrow head at `head`, pointing from `tail`: `length` along the
+    // shaft, `halfWidth` either side of it; nothing when the two points meet.
+    void ArrowHead(const std::string& id, SvgPoint tail, SvgPoint head, double length,
+                   double halfWidth, const char* style);
 
     const std::string& Document() const { return out_; }
 
