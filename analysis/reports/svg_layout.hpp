@@ -11,7 +11,6 @@ namespace morvel_wall {
 
 constexpr double kCanvasWidth = 1240;
 constexpr double kCanvasHeight = 800;
-constexpr SvgArea kCanvasArea{0, 0, kCanvasWidth, kCanvasHeight};
 // The design cases' table under the panels.
 constexpr double kCasesTop = 708;
 constexpr double kSectionLeft = 30, kSectionRight = 700, kSectionTop = 70, kSectionBottom = 684;

@@ -15,15 +15,6 @@ TextAnchor AnchorOf(const std::string& name) {
     return TextAnchor::Start;
 }
 
-const char* AnchorName(TextAnchor anchor) {
-    switch (anchor) {
-        case TextAnchor::Start: return "start";
-        case TextAnchor::Middle: return "middle";
-        case TextAnchor::End: return "end";
-    }
-    return "start";
-}
-
 std::size_t ShownLength(const std::string& text) {
     std::size_t shown = 0;
     for (const char c : text) shown += (static_cast<unsigned char>(c) & 0xC0) != 0x80;

@@ -29,7 +29,6 @@ enum class TextAnchor { Start, Middle, End };
 // "start", "middle", "end" to the anchor; anything else is "start", as SVG
 // takes it.
 TextAnchor AnchorOf(const std::string& name);
-const char* AnchorName(TextAnchor anchor);
 
 // Characters as shown: UTF-8 continuation bytes do not count.
 std::size_t ShownLength(const std::string& text);
