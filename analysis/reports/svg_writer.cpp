@@ -15,6 +15,15 @@ std::string IdAttribute(const std::string& id) {
     return id.empty() ? std::string() : " id=\"" + id + "\"";
 }
 
+// Appends each piece in turn: no temporary for the whole element.
+template <typename... Pieces>
+void Append(std::string& out, const Pieces&... pieces) {
+    ((out += pieces), ...);
+}
+
+// A whole drawing is some tens of kilobytes.
+constexpr std::size_t kDocumentReserve = 64 * 1024;
+
 }  // namespace
 
 bool AllFinite(std::initializer_list<double> values) {
@@ -37,6 +46,7 @@ std::string SvgEscape(const std::string& text) {
 }
 
 void SvgWriter::Begin(double width, double height, const std::string& title) {
+    out_.reserve(kDocumentReserve);
     out_ += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
     out_ += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + Num(width) + "\" height=\"" +
             Num(height) + "\" viewBox=\"0 0 " + Num(width) + " " + Num(height) +
@@ -88,10 +98,10 @@ void SvgWriter::Leader(double x, double y, const TextBox& box) {
 
 void SvgWriter::WriteText(double x, double y, const std::string& text, const char* anchor,
                           int size, const std::string& id, const char* extra) {
-    out_ += "<text" + IdAttribute(id) + " x=\"" + Num(x) + "\" y=\"" + Num(y) +
-            "\" text-anchor=\"" + anchor + "\" font-size=\"" + std::to_string(size) +
-            "\" stroke=\"white\" stroke-width=\"3\" paint-order=\"stroke\"" + extra + ">" +
-            SvgEscape(text) + "</text>\n";
+    Append(out_, "<text", IdAttribute(id), " x=\"", Num(x), "\" y=\"", Num(y),
+           "\" text-anchor=\"", anchor, "\" font-size=\"", std::to_string(size),
+           "\" stroke=\"white\" stroke-width=\"3\" paint-order=\"stroke\"", extra, ">",
+           SvgEscape(text), "</text>\n");
 }
 
 void SvgWriter::UprightText(double x, double y, const std::string& text, int size,
@@ -102,29 +112,28 @@ void SvgWriter::UprightText(double x, double y, const std::string& text, int siz
 
 void SvgWriter::WriteUprightText(double x, double y, const std::string& text, int size,
                                  const std::string& id) {
-    out_ += "<text" + IdAttribute(id) + " x=\"" + Num(x) + "\" y=\"" + Num(y) +
-            "\" text-anchor=\"middle\" font-size=\"" + std::to_string(size) +
-            "\" stroke=\"white\" stroke-width=\"3\" paint-order=\"stroke\" transform=\"rotate(-90 " +
-           Num(x) + " " + Num(y) + ")\">" + SvgEscape(text) +
-            "</text>\n";
+    Append(out_, "<text", IdAttribute(id), " x=\"", Num(x), "\" y=\"", Num(y),
+           "\" text-anchor=\"middle\" font-size=\"", std::to_string(size),
+           "\" stroke=\"white\" stroke-width=\"3\" paint-order=\"stroke\" transform=\"rotate(-90 ",
+           Num(x), " ", Num(y), ")\">", SvgEscape(text), "</text>\n");
 }
 
 void SvgWriter::Line(const std::string& id, SvgPoint p, SvgPoint q, const std::string& style) {
-    out_ += "<line" + IdAttribute(id) + " x1=\"" + Num(p.x) + "\" y1=\"" + Num(p.y) +
-            "\" x2=\"" + Num(q.x) + "\" y2=\"" + Num(q.y) + "\" " + style + "/>\n";
+    Append(out_, "<line", IdAttribute(id), " x1=\"", Num(p.x), "\" y1=\"", Num(p.y), "\" x2=\"",
+           Num(q.x), "\" y2=\"", Num(q.y), "\" ", style, "/>\n");
 }
 
 void SvgWriter::Shape(const char* element, const std::string& id,
                       const std::vector<SvgPoint>& points, const char* style) {
-    out_ += std::string("<") + element + " id=\"" + id + "\" points=\"";
-    for (const SvgPoint& p : points) out_ += Num(p.x) + "," + Num(p.y) + " ";
-    out_ += "\" " + std::string(style) + "/>\n";
+    Append(out_, "<", element, " id=\"", id, "\" points=\"");
+    for (const SvgPoint& p : points) Append(out_, Num(p.x), ",", Num(p.y), " ");
+    Append(out_, "\" ", style, "/>\n");
 }
 
 void SvgWriter::Circle(const std::string& id, SvgPoint centre, const char* radius,
                        const char* style) {
-    out_ += "<circle" + IdAttribute(id) + " cx=\"" + Num(centre.x) + "\" cy=\"" + Num(centre.y) +
-            "\" r=\"" + radius + "\" " + style + "/>\n";
+    Append(out_, "<circle", IdAttribute(id), " cx=\"", Num(centre.x), "\" cy=\"", Num(centre.y),
+           "\" r=\"", radius, "\" ", style, "/>\n");
 }
 
 // The direction by √ rather than hypot: correctly rounded on every platform,
