@@ -17,11 +17,15 @@ namespace {
 std::string FittedTitle(const std::string& title) {
     const double room = kCanvasWidth - 20;
     if (TextWidth(title, 18) <= room) return title;
-    std::string cut;  // whole characters: the loop stops only before a first byte
-    for (std::size_t i = 0; i < title.size(); ++i) {
-        const unsigned char c = static_cast<unsigned char>(title[i]);
-        if ((c & 0xC0) != 0x80 && TextWidth(cut + "…", 18) + TextWidth("x", 18) > room) break;
-        cut += title[i];
+    const double perCharacter = TextWidth("x", 18);
+    std::size_t keep = 0;  // characters before the ellipsis
+    while (static_cast<double>(keep + 2) * perCharacter <= room) ++keep;
+    std::string cut;  // whole characters: it stops only before a first byte
+    std::size_t shown = 0;
+    for (const char c : title) {
+        const bool first = (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+        if (first && shown++ == keep) break;
+        cut += c;
     }
     return cut + "…";
 }

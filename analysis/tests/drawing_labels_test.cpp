@@ -128,6 +128,11 @@ TEST(DrawingLabels, NoTextOverlapsAnotherOrLeavesTheCanvas) {
     std::vector<std::pair<std::string, std::string>> walls = {
         {"cantilever-wall", ReadFile(MORVEL_WALL_EXAMPLES "/cantilever-wall.json")},
         {"cantilever-wall-seismic", ReadFile(MORVEL_WALL_EXAMPLES "/cantilever-wall-seismic.json")}};
+    // A title far wider than the canvas is cut to it.
+    const std::string example = walls[0].second;
+    const std::size_t title = example.find("\"Title\": \"") + 10;
+    walls.push_back({"long title", example.substr(0, title) + std::string(300, 'W') +
+                                       example.substr(example.find('"', title))});
     const std::vector<std::string> varied = morvel_test::VariedWallDescriptions(MORVEL_VARIED_WALLS);
     for (std::size_t i = 0; i < varied.size(); ++i) {
         walls.push_back({"varied-" + std::to_string(i), varied[i]});
