@@ -3,7 +3,6 @@
 #include <utility>
 
 #include "description/json_number.hpp"
-#include "description/wall_description_text.hpp"
 
 namespace morvel_wall {
 namespace {
@@ -27,18 +26,7 @@ RowDocument::RowDocument(const SweepPlan& plan) : plan_(plan) {
     // and base values it refuses, leave every row to its text. A column's
     // value is null until a row sets it.
     std::string text;
-    bool first = true;
-    for (const DescriptionMember& m : plan.base) {
-        AppendMemberName(text, first, m.name);
-        text += m.json;
-        first = false;
-    }
-    for (const SweepColumn& c : plan.columns) {
-        AppendMemberName(text, first, c.name);
-        text += "null";
-        first = false;
-    }
-    text += first ? "{}" : "}";
+    AppendRowText(plan, 0, true, text);
     JsonNumberOverflow overflow;
     usable_ = ParseJsonDocument(text, document_, parseError_, &overflow) &&
               document_.members.size() == plan.base.size() + plan.columns.size();

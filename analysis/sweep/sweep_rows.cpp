@@ -19,9 +19,7 @@ const char* const kSweepValueNames[kSweepValueCount] = {
     "ordinary_steel_stress_ratio", "ordinary_shear_stress_ratio", "seismic_concrete_stress_ratio",
     "seismic_steel_stress_ratio", "seismic_shear_stress_ratio"};
 
-namespace {
-
-void AppendRowText(const SweepPlan& plan, std::size_t row, std::string& out) {
+void AppendRowText(const SweepPlan& plan, std::size_t row, bool placeholders, std::string& out) {
     out.clear();
     bool first = true;
     for (const DescriptionMember& m : plan.base) {
@@ -30,6 +28,12 @@ void AppendRowText(const SweepPlan& plan, std::size_t row, std::string& out) {
         first = false;
     }
     for (const SweepColumn& c : plan.columns) {
+        if (placeholders) {
+            AppendMemberName(out, first, c.name);
+            out += "null";
+            first = false;
+            continue;
+        }
         if (c.kind == SweepColumn::Kind::Json && c.json[row].empty() && c.fallback.empty()) continue;
         AppendMemberName(out, first, c.name);
         first = false;
@@ -42,6 +46,8 @@ void AppendRowText(const SweepPlan& plan, std::size_t row, std::string& out) {
     }
     out += first ? "{}" : "}";
 }
+
+namespace {
 
 // A double rounded to single precision; beyond the float range (where the
 // conversion would be undefined) the infinity of its sign.
@@ -111,7 +117,7 @@ void WriteValues(const WallRun& run, float* v) {
 
 std::string RowDescription(const SweepPlan& plan, std::size_t row) {
     std::string text;
-    AppendRowText(plan, row, text);
+    AppendRowText(plan, row, false, text);
     return text;
 }
 
@@ -129,7 +135,7 @@ void SweepRows(const SweepPlan& plan, std::size_t first, std::size_t end, float*
         if (cells != nullptr) {
             ran = RunWallDocument(*cells, run, error);
         } else {
-            AppendRowText(plan, row, text);
+            AppendRowText(plan, row, false, text);
             ran = RunWall(text, "", run, error);
         }
         if (!ran) {

@@ -87,6 +87,11 @@ struct SweepMessages {
 // The description text of one row.
 std::string RowDescription(const SweepPlan& plan, std::size_t row);
 
+// The same into out. With placeholders, every column's member holds null
+// whatever the row's cell: the layout of every row's text, which the row
+// document (row_document.hpp) is parsed from once.
+void AppendRowText(const SweepPlan& plan, std::size_t row, bool placeholders, std::string& out);
+
 // How a row reaches the reader: from its cells, numbers in binary
 // (row_document.hpp), falling back to the text for the rows that need it;
 // or always as its description text, as a single wall does. Both give the
