@@ -15,6 +15,7 @@ from concurrent.futures import ThreadPoolExecutor
 from dataclasses import dataclass
 from typing import Any, Callable, Dict, Iterable, List, Mapping, Optional, Sequence, Tuple, Union
 
+import numpy as np
 import pandas as pd
 
 from . import _core
@@ -74,7 +75,7 @@ class Sizing:
         ``"concrete-area"`` (m² per metre of wall) or ``"footing-width"`` (m).
     objective_value : float
     dimensions : pandas.DataFrame
-        One row per varied dimension: ``value``, ``unit``, the grid (``from``,
+        One row per varied dimension: ``value`` (float32, as the wall holds it), ``unit``, the grid (``from``,
         ``to``, ``step``), ``at_bound``, ``neighbour`` (one step smaller; a
         pitch one step larger), ``governing`` (the checks that fail there,
         joined by "; ") and ``neighbour_invalid``.
@@ -119,6 +120,10 @@ class Sizing:
               "neighbour_invalid": d["neighbourInvalid"]} for d in data["dimensions"]],
             columns=["dimension", "value", "unit", "from", "to", "step", "at_bound", "neighbour",
                      "governing", "neighbour_invalid"]).set_index("dimension")
+        # The JSON holds each float's shortest decimal: as float32 it is the
+        # very value the description holds.
+        dimensions["value"] = dimensions["value"].astype(np.float32)
+        dimensions["neighbour"] = dimensions["neighbour"].astype(np.float32)
         checks = pd.DataFrame(data["checks"], columns=["case", "check", "verdict", "value", "limit"])
         return cls(wall=Wall.from_json(data["description"]), description=data["description"],
                    passes=data["passes"], objective=data["objective"]["name"],
