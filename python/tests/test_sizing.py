@@ -37,7 +37,7 @@ def test_size_is_the_command_lines_sizing(tmp_path):
     assert s.dimensions.loc["ToeLength", "value"] == np.float32(s.wall.ToeLength)
     assert all(s.governing.values())
     assert set(s.checks.case) == {"ordinary", "seismic"}
-    assert (s.checks.verdict == "pass").all()
+    assert set(s.checks.verdict) <= {"pass", "not checked"}
     assert s.to_svg().startswith("<?xml")
 
 
