@@ -200,25 +200,50 @@ private:
     // least toe that is not too short is the one candidate (a longer toe
     // would only add concrete, or tip the resultant towards the heel), and it
     // is sought downwards from the previous heel's (a longer heel is assumed
-    // to need no longer toe), so that the walk costs about as many trials as
-    // the two grids have values together. Once even the shortest toe at a
-    // heel cannot beat the best found, no longer heel can.
+    // to need no longer toe), so that the walk costs a few trials a heel.
+    // Once even the shortest toe at a heel cannot beat the best found, no
+    // longer heel can.
     void SearchLengths(const Index& base) {
         const int toes = toe_ >= 0 ? static_cast<int>(Size(toe_)) : 1;
         const int heels = heel_ >= 0 ? static_cast<int>(Size(heel_)) : 1;
         int toe = -1;  // the previous heel's least toe
+        int drop = 1;  // how far it fell from the heel before
         for (int j = 0; j < heels; ++j) {
             if (found_ && !(ObjectiveAt(At(base, 0, j)) < bestObjective_)) break;
             if (toe >= 0 && !Evaluate(At(base, toe, j)).tooShort) {
-                while (toe > 0 && !Evaluate(At(base, toe - 1, j)).tooShort) --toe;
+                toe = LowerToe(base, j, toe, drop);
             } else {
                 if (Evaluate(At(base, toes - 1, j)).tooShort) continue;
                 toe = LeastToe(base, j, toe + 1, toes - 1);
+                drop = 1;
             }
             // The slabs do not change what the stem carries: a stem that
             // fails here fails at every toe and heel.
             if ((Evaluate(At(base, toe, j)).failingFamilies & Bit(CheckFamily::Stem)) != 0) return;
         }
+    }
+
+    // The least toe at heel j, given that `toe` is not too short there and
+    // that the previous heel's least toe fell by `drop` (updated): the first
+    // probe is where the same fall would put it, since the least toe falls
+    // about as fast from one heel to the next; from there the search gallops
+    // down (steps 1, 2, 4, ...) while the toe is not too short, then halves
+    // back to the least one that is not.
+    int LowerToe(const Index& base, int j, int toe, int& drop) {
+        const int guess = std::max(0, toe - std::max(1, drop));
+        int least = toe;
+        if (guess < toe && !Evaluate(At(base, guess, j)).tooShort) {
+            int good = guess, stride = 1;
+            while (good - stride >= 0 && !Evaluate(At(base, good - stride, j)).tooShort) {
+                good -= stride;
+                stride *= 2;
+            }
+            least = LeastToe(base, j, std::max(0, good - stride + 1), good);
+        } else if (guess < toe) {
+            least = LeastToe(base, j, guess + 1, toe);
+        }
+        drop = toe - least;
+        return least;
     }
 
     // The largest pitch of variable p that passes with the rest at `at`,
