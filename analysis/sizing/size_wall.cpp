@@ -219,7 +219,22 @@ private:
             }
             // The slabs do not change what the stem carries: a stem that
             // fails here fails at every toe and heel.
-            if ((Evaluate(At(base, toe, j)).failingFamilies & Bit(CheckFamily::Stem)) != 0) return;
+            const Outcome& least = Evaluate(At(base, toe, j));
+            if ((least.failingFamilies & Bit(CheckFamily::Stem)) != 0) return;
+            if (!least.passes) LongerToes(base, j, toe, toes);
+        }
+    }
+
+    // A least toe that is long enough in front may still fail another check
+    // that a longer toe can mend (the heel slab, loaded less as the ground
+    // pressure under it grows; the bearing under the heel). Once a passing
+    // wall is known, the longer toes at this heel that could still beat it
+    // are tried one by one: no monotonicity is assumed there.
+    void LongerToes(const Index& base, int j, int toe, int toes) {
+        if (!found_) return;
+        for (int i = toe + 1; i < toes; ++i) {
+            const Index at = At(base, i, j);
+            if (!(ObjectiveAt(at) < bestObjective_) || Passes(at)) return;
         }
     }
 
