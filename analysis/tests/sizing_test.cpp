@@ -83,6 +83,21 @@ std::string Example(const char* name) {
     return morvel_test::ReadText(std::string(MORVEL_WALL_EXAMPLES) + "/" + name);
 }
 
+// The design table's base wall at 10 m: stem and footing 1 m thick.
+std::string TallWall(const char* seismicCoefficient) {
+    std::string wall = Example("design-table-wall.json");
+    for (const char* thickness : {"\"ToeEndThickness\": 0.6", "\"HeelEndThickness\": 0.6",
+                                  "\"StemBaseThickness\": 0.6"}) {
+        std::string to = thickness;
+        to.replace(to.size() - 3, 3, "1.0");
+        wall = Changed(wall, thickness, to);
+    }
+    wall = Changed(Changed(wall, "\"WallHeight\": 6.0", "\"WallHeight\": 10.0"),
+                   "\"StemHeight\": 5.4", "\"StemHeight\": 9.0");
+    return Changed(wall, "\"SeismicCoefficient\": 0.0",
+                   std::string("\"SeismicCoefficient\": ") + seismicCoefficient);
+}
+
 TEST(Sizing, FindsTheGridsOptimumOverATableOfWalls) {
     const std::string hand = morvel_test::kHandWall;
     const std::vector<std::string> toeHeel = {"ToeLength=0.2:3:0.2", "HeelLength=0.2:4:0.2"};
@@ -110,6 +125,12 @@ TEST(Sizing, FindsTheGridsOptimumOverATableOfWalls) {
          Changed(Changed(hand, "\"Surcharge\": 10.0", "\"Surcharge\": 30.0"),
                  "\"BaseFriction\": 0.5", "\"BaseFriction\": 0.4"),
          toeHeel, SizingObjective::ConcreteArea},
+        // Tall walls, where the heel slab and the bearing under the heel
+        // take over from sliding and overturning.
+        {"10 m, level, surcharge", TallWall("0.0"), {"ToeLength=1:2.5", "HeelLength=1.5:3"},
+         SizingObjective::ConcreteArea},
+        {"10 m, seismic", TallWall("0.15"), {"ToeLength=0.25:3:0.25", "HeelLength=1:7:0.25"},
+         SizingObjective::ConcreteArea},
         {"toe only", hand, {"ToeLength=0.1:3:0.1"}, SizingObjective::ConcreteArea},
         {"heel only", hand, {"HeelLength=0.1:4:0.1"}, SizingObjective::ConcreteArea},
         {"members, stem and footing thickness", WithMembers(hand),
