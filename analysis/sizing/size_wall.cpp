@@ -208,6 +208,7 @@ private:
         const int heels = heel_ >= 0 ? static_cast<int>(Size(heel_)) : 1;
         int toe = -1;  // the previous heel's least toe
         int drop = 1;  // how far it fell from the heel before
+        std::vector<std::pair<int, int>> failedLeast;  // (heel, toe) of candidates that fail
         for (int j = 0; j < heels; ++j) {
             if (found_ && !(ObjectiveAt(At(base, 0, j)) < bestObjective_)) break;
             if (toe >= 0 && !Evaluate(At(base, toe, j)).tooShort) {
@@ -221,15 +222,19 @@ private:
             // fails here fails at every toe and heel.
             const Outcome& least = Evaluate(At(base, toe, j));
             if ((least.failingFamilies & Bit(CheckFamily::Stem)) != 0) return;
-            if (!least.passes) LongerToes(base, j, toe, toes);
+            if (!least.passes) failedLeast.emplace_back(j, toe);
         }
+        // After the walk, when the best wall found is close to the least:
+        // the bound then keeps these scans short.
+        for (const auto& least : failedLeast) LongerToes(base, least.first, least.second, toes);
     }
 
     // A least toe that is long enough in front may still fail another check
     // that a longer toe can mend (the heel slab, loaded less as the ground
     // pressure under it grows; the bearing under the heel). Once a passing
     // wall is known, the longer toes at this heel that could still beat it
-    // are tried one by one: no monotonicity is assumed there.
+    // are tried one by one: no monotonicity is assumed there; the bound of
+    // the best wall decides how far.
     void LongerToes(const Index& base, int j, int toe, int toes) {
         if (!found_) return;
         for (int i = toe + 1; i < toes; ++i) {
