@@ -1,7 +1,6 @@
 #include "sizing/size_wall.hpp"
 
 #include <algorithm>
-#include <cstdint>
 #include <cstring>
 #include <map>
 
@@ -82,11 +81,7 @@ public:
     }
 
     const Outcome& Evaluate(const Index& at) {
-        uint64_t key = 0;
-        for (std::size_t k = 0; k < at.size(); ++k) {
-            key = key * request_.variables[k].values.size() + static_cast<uint64_t>(at[k]);
-        }
-        const auto seen = outcomes_.find(key);
+        const auto seen = outcomes_.find(at);
         if (seen != outcomes_.end()) return seen->second;
         RunWallTrial(document_, Make(at), request_.objective, trial_);
         ++trials_;
@@ -103,11 +98,10 @@ public:
             o.failingFamilies |= Bit(c.family);
         }
         Record(at, o);
-        return outcomes_.emplace(key, std::move(o)).first->second;
+        return outcomes_.emplace(at, std::move(o)).first->second;
     }
 
     bool Passes(const Index& at) { return Evaluate(at).passes; }
-    bool found() const { return found_; }
     int trials() const { return trials_; }
 
     // The neighbour of a variable: one step smaller, a pitch one step larger
@@ -309,7 +303,7 @@ private:
     const SizingRequest& request_;
     int toe_ = -1, heel_ = -1;
     std::vector<int> thicknesses_, pitches_;
-    std::map<uint64_t, Outcome> outcomes_;
+    std::map<Index, Outcome> outcomes_;  // nodes stay put: references to them last
     WallTrial trial_;
     int trials_ = 0;
     bool found_ = false;
