@@ -23,6 +23,10 @@ const InputField& FieldOf(SizingDimension d) {
                                                                  : SizingDimensionName(d));
 }
 
+// The largest multiple of 0.05 m at or below a length; a billionth of a step
+// of slack, so that 6 m, whose quotient by 0.05 rounds below 120, stays 6.
+double OnGrid(double length) { return std::floor(length / 0.05 + 1e-9) * 0.05; }
+
 // The defaults: lengths on a 0.05 m grid, pitches on 10 mm. The slabs from
 // one step to the wall's height (a footing wider than the wall is high is
 // seldom economic, and the search stops long before on most walls); the
@@ -38,11 +42,11 @@ void SetDefaults(SizingDimension d, const WallInput& wall, SizingVariable& v) {
     } else if (d == SizingDimension::ToeLength || d == SizingDimension::HeelLength) {
         v.step = 0.05;
         v.from = 0.05;
-        v.to = std::max(0.5, std::floor(height / 0.05) * 0.05);
+        v.to = std::max(0.5, OnGrid(height));
     } else {
         v.step = 0.05;
         v.from = 0.2;
-        v.to = std::max(0.3, std::floor(height / 4 / 0.05) * 0.05);
+        v.to = std::max(0.3, OnGrid(height / 4));
     }
 }
 
