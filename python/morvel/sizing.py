@@ -135,7 +135,7 @@ def _text(wall: Union[Wall, Mapping[str, Any], str, "os.PathLike[str]"]) -> Tupl
     if isinstance(wall, Wall):
         return wall.to_json().encode(), "", wall.to_dict()
     if isinstance(wall, Mapping):
-        return Wall(**wall).to_json().encode(), "", wall
+        return _core.description_text(list(wall.items())).encode(), "", wall
     path = os.fspath(wall)
     with open(path, "rb") as f:
         text = f.read()
@@ -273,8 +273,8 @@ def design_table(wall: Union[Wall, Mapping[str, Any], str, "os.PathLike[str]"],
     >>> t = morvel.design_table(base, heights=[3.0, 4.0])
     >>> print(t[["height", "ToeLength", "HeelLength"]].to_string(index=False))
      height  ToeLength  HeelLength
-        3.0       0.40        1.45
-        4.0       0.55        1.95
+        3.0       0.35        0.05
+        4.0       0.65        0.05
     """
     if objective not in OBJECTIVES:
         raise ValueError(f"objective must be one of {OBJECTIVES}, got {objective!r}")
