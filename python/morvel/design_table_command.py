@@ -55,7 +55,7 @@ def _parser() -> argparse.ArgumentParser:
                    help="wall heights, m")
     p.add_argument("--seismic", action=_Once, default="0", metavar="KH[,KH...]",
                    help="seismic coefficients, one block of rows each (default 0)")
-    p.add_argument("--vary", action="append", metavar="SPEC",
+    p.add_argument("--vary", action="append", metavar="DIMENSION",
                    help="a dimension to vary, as morvel-wall --vary (default ToeLength "
                         "and HeelLength); repeatable")
     p.add_argument("--objective", action=_Once, default="concrete-area", choices=OBJECTIVES)

@@ -261,7 +261,7 @@ int ParseCommandLine(int argc, char** argv, Options& options) {
                    "NAME=FROM:TO:STEP (m; pitches mm); NAME is ToeLength,\n"
                    "HeelLength, StemBaseThickness, FootingThickness,\n"
                    "StemBarPitch, ToeBarPitch or HeelBarPitch; repeatable")
-        ->type_name("SPEC")
+        ->type_name("DIMENSION")
         ->expected(1)
         ->allow_extra_args(false)
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
