@@ -141,6 +141,7 @@ bool WriteStdout(const std::string& text) {
 
 // The options that take a file, and the flags, which take no value.
 const char* const kFileOptions[] = {"--svg", "--output"};
+const char* const kValueOptions[] = {"--vary", "--objective"};
 const char* const kFlags[] = {"--json", "--fail-on-check", "--print-example", "--print-schema",
                               "--version", "--help", "--size"};
 
@@ -187,6 +188,9 @@ std::string CheckOptionValues(int argc, char** argv) {
         const std::string name = arg.substr(0, equals);
         for (const char* option : kFileOptions) {
             if (name == option && equals + 1 == arg.size()) return name + " needs a file name";
+        }
+        for (const char* option : kValueOptions) {
+            if (name == option && equals + 1 == arg.size()) return name + " needs a value (see --help)";
         }
         for (const char* flag : kFlags) {
             if (name == flag) return name + " takes no value";
@@ -283,7 +287,11 @@ int ParseCommandLine(int argc, char** argv, Options& options) {
         // The one mismatch left: an option without its value at the end of
         // the line ("--svg: 1 required FILE missing").
         const std::string what = e.what();
-        return UsageError(what.substr(0, what.find(':')) + " needs a file name");
+        const std::string option = what.substr(0, what.find(':'));
+        if (option == "--vary" || option == "--objective") {
+            return UsageError(option + " needs a value (see --help)");
+        }
+        return UsageError(option + " needs a file name");
     } catch (const CLI::ParseError& e) {
         return UsageError(e.what());
     }

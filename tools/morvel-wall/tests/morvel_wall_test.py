@@ -1439,11 +1439,13 @@ class SizingTest(unittest.TestCase):
             (["--print-example", "--size"], "it takes no --size"),
             (["--size", "--vary", "ToeWidth"], 'cannot vary "ToeWidth"'),
             (["--size", "--vary", "HeelLength=3:1"], "expected from ≤ to"),
+            (["--size", "--vary"], "--vary needs a value"),
+            (["--size", "--objective="], "--objective needs a value"),
         ]
         for args, message in cases:
             with self.subTest(args=args), tempfile.TemporaryDirectory() as d:
                 out = os.path.join(d, "out.json")
-                result = run(*args, *([] if "-o" in args else ["-o", out]))
+                result = run(*([] if "-o" in args else ["-o", out]), *args)
                 self.assertEqual(result.returncode, 2, result.stderr)
                 self.assertIn(message, result.stderr)
                 self.assertFalse(os.path.exists(out))
