@@ -387,6 +387,30 @@ bool SizeWallInput(const JsonValue& document, const WallInput& input,
     return true;
 }
 
+namespace {
+
+bool ReadRequest(const WallInput& input, const std::vector<std::string>& variables,
+                 SizingObjective objective, SizingRequest& request, std::string& error) {
+    request.objective = objective;
+    for (const std::string& variable : variables) {
+        SizingVariable v;
+        if (!ParseSizingVariable(variable, input, v, error)) return false;
+        request.variables.push_back(v);
+    }
+    return SettleSizingRequest(request, error);
+}
+
+}  // namespace
+
+bool CheckSizingVariables(const std::string& text, const std::vector<std::string>& variables,
+                          std::string& error) {
+    WallInput input;
+    std::string unread;
+    if (!ReadWall(text, "", input, unread)) return true;
+    SizingRequest request;
+    return ReadRequest(input, variables, SizingObjective::ConcreteArea, request, error);
+}
+
 bool SizeWall(const std::string& text, const std::string& source,
               const std::vector<std::string>& variables, SizingObjective objective,
               SizingResult& result, std::string& error) {
@@ -395,13 +419,7 @@ bool SizeWall(const std::string& text, const std::string& source,
     JsonValue document;
     if (!ParseJsonDocument(text, document, error)) return false;  // the reader parsed it already
     SizingRequest request;
-    request.objective = objective;
-    for (const std::string& variable : variables) {
-        SizingVariable v;
-        if (!ParseSizingVariable(variable, input, v, error)) return false;
-        request.variables.push_back(v);
-    }
-    return SettleSizingRequest(request, error) &&
+    return ReadRequest(input, variables, objective, request, error) &&
            SizeWallInput(document, input, request, result, error);
 }
 

@@ -59,6 +59,13 @@ bool SizeWall(const std::string& text, const std::string& source,
               const std::vector<std::string>& variables, SizingObjective objective,
               SizingResult& result, std::string& error);
 
+// Reads the variables as SizeWall does, against the wall of `text`, without
+// sizing: false with the message when the request itself cannot be sized
+// (an unknown name, bounds out of order or out of range). A description the
+// reader refuses is no fault of the request: true, with nothing checked.
+bool CheckSizingVariables(const std::string& text, const std::vector<std::string>& variables,
+                          std::string& error);
+
 // The same on a description already read: document is its parse tree, input
 // what the reader made of it, and request is settled (SettleSizingRequest).
 bool SizeWallInput(const JsonValue& document, const WallInput& input,

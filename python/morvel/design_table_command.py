@@ -12,7 +12,7 @@ import pandas as pd
 
 from . import _core
 from .single import shortest_text
-from .sizing import OBJECTIVES, design_table
+from .sizing import _DIMENSION_COLUMNS, OBJECTIVES, design_table
 from .sweep_command import _Once, _Parser, _note_input, _reason, _write_outputs
 from .wall import InputError, Wall
 
@@ -25,7 +25,8 @@ Sizes WALL.json at every height of --heights (and every seismic coefficient
 of --seismic), as morvel-wall --size sizes one wall, and writes the design
 table as CSV: one row per section with the sized dimensions, the footing
 width B, the governing check of each varied dimension and, for a section
-that cannot pass within the bounds, the checks it fails. StemHeight is
+that cannot pass within the bounds, the checks it fails; a height at which
+the wall cannot be sized at all has the reason in its error column. StemHeight is
 derived at every height. --sheet also writes an HTML page with the drawing
 of every sized section.
 
@@ -42,10 +43,6 @@ Exit status: 0 done; 1 an output could not be written; 2 bad command line,
 unreadable or rejected input; 3 with --fail-on-check, a section of the table
 cannot pass within its bounds (the outputs are written first).
 """
-
-_DIMENSION_COLUMNS = ("ToeLength", "HeelLength", "StemBaseThickness", "ToeEndThickness",
-                      "HeelEndThickness", "StemBarPitch", "ToeBarPitch", "HeelBarPitch")
-
 
 def _parser() -> argparse.ArgumentParser:
     p = _Parser(prog="morvel-design-table", description=_DESCRIPTION, epilog=_EPILOG,
@@ -120,11 +117,12 @@ def _scales(items: Sequence[str]) -> Callable[[float], Dict[str, float]]:
 def table_csv(table: pd.DataFrame) -> str:
     """The table as CSV: each float32 dimension as its shortest decimal."""
     out = table.drop(columns=["description"]).copy()
+    # A height that could not be sized has no figures: its cells stay empty.
     for name in _DIMENSION_COLUMNS:
-        out[name] = [shortest_text(v) for v in out[name].to_numpy(np.float32)]
+        out[name] = ["" if np.isnan(v) else shortest_text(v) for v in out[name].to_numpy(np.float32)]
     # Derived figures, to the precision an engineer writes them.
-    out["B"] = [f"{v:.3f}" for v in out["B"]]
-    out["objective"] = [f"{v:.4f}" for v in out["objective"]]
+    out["B"] = ["" if np.isnan(v) else f"{v:.3f}" for v in out["B"]]
+    out["objective"] = ["" if np.isnan(v) else f"{v:.4f}" for v in out["objective"]]
     return out.to_csv(index=False, lineterminator="\n")
 
 
@@ -134,6 +132,10 @@ def drawing_sheet(table: pd.DataFrame, title: str) -> str:
 
     entries = []
     for row in table.itertuples():
+        if row.error:
+            entries.append((f"H = {row.height:g} m, kh = {row.seismic_coefficient:g}: "
+                            f"cannot be sized: {row.error}", ""))
+            continue
         verdict = "passes" if row.passes else "FAILS: " + row.failing
         caption = (f"H = {row.height:g} m, kh = {row.seismic_coefficient:g}: "
                    f"toe {shortest_text(row.ToeLength)} m, heel {shortest_text(row.HeelLength)} m, "
@@ -182,7 +184,7 @@ def main(argv: Optional[List[str]] = None) -> int:
         return _fail(EXIT_INPUT, str(e))
     except OSError as e:
         return _fail(EXIT_OUTPUT, str(e))
-    failing = int((~table.passes).sum())
+    failing = int((~table.passes.astype(bool)).sum())
     print(f"morvel-design-table: {len(table)} sections, {failing} cannot pass", file=sys.stderr)
     return EXIT_FAILS if args.fail_on_check and failing else 0
 

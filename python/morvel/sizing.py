@@ -19,7 +19,7 @@ import numpy as np
 import pandas as pd
 
 from . import _core
-from .wall import Wall, raise_input_error
+from .wall import InputError, Wall, raise_input_error
 
 __all__ = ["Sizing", "size", "design_table", "DIMENSIONS", "OBJECTIVES"]
 
@@ -202,14 +202,22 @@ def _row_walls(base: Wall, heights: Iterable[float], seismic: Sequence[float],
 _TABLE_COLUMNS = ["height", "seismic_coefficient", "passes", "objective"]
 
 
+_DIMENSION_COLUMNS = ("ToeLength", "HeelLength", "StemBaseThickness", "ToeEndThickness",
+                      "HeelEndThickness", "StemBarPitch", "ToeBarPitch", "HeelBarPitch")
+
+
 def _table_row(height: float, kh: float, wall: Wall, variables: List[str], objective: str) -> Dict[str, Any]:
-    with raise_input_error(wall.to_dict()):
+    row: Dict[str, Any] = {"height": height, "seismic_coefficient": kh}
+    try:
         result = Sizing._from_json(_core.size_text(wall.to_json().encode(), "", variables, objective))
+    except InputError as error:
+        # A height at which the wall cannot be sized (the reader refuses it,
+        # or no wall on the grid is valid): the table goes on.
+        row.update({"passes": False, "objective": math.nan, "error": str(error)})
+        return row
     w = result.wall
-    row: Dict[str, Any] = {"height": height, "seismic_coefficient": kh, "passes": result.passes,
-                           "objective": result.objective_value}
-    for name in ("ToeLength", "HeelLength", "StemBaseThickness", "ToeEndThickness",
-                 "HeelEndThickness", "StemBarPitch", "ToeBarPitch", "HeelBarPitch"):
+    row.update({"passes": result.passes, "objective": result.objective_value, "error": ""})
+    for name in _DIMENSION_COLUMNS:
         row[name] = float(getattr(w, name))
     row["B"] = row["ToeLength"] + row["StemBaseThickness"] + row["HeelLength"]
     for name, checks in result.governing.items():
@@ -221,7 +229,21 @@ def _table_row(height: float, kh: float, wall: Wall, variables: List[str], objec
 
 def _table_part(rows: List[Tuple[float, float, Wall]], variables: List[str], objective: str) -> pd.DataFrame:
     # One task of a Dask graph: the rows of one partition, in order.
-    return pd.DataFrame([_table_row(h, kh, w, variables, objective) for h, kh, w in rows])
+    return _frame([_table_row(h, kh, w, variables, objective) for h, kh, w in rows])
+
+
+def _frame(rows: List[Dict[str, Any]]) -> pd.DataFrame:
+    # Columns in one order whatever the rows hold: a row that could not be
+    # sized has no dimensions.
+    table = pd.DataFrame(rows)
+    first = ["height", "seismic_coefficient", "passes", "objective", *_DIMENSION_COLUMNS, "B"]
+    rest = [c for c in table.columns if c not in first and c not in ("failing", "error", "description")]
+    for name in first + ["failing", "description"]:
+        if name not in table.columns:
+            table[name] = math.nan if name in _DIMENSION_COLUMNS + ("B",) else ""
+    table["failing"] = table["failing"].fillna("")
+    table["description"] = table["description"].fillna("")
+    return table[first + rest + ["failing", "error", "description"]]
 
 
 def design_table(wall: Union[Wall, Mapping[str, Any], str, "os.PathLike[str]"],
@@ -263,8 +285,17 @@ def design_table(wall: Union[Wall, Mapping[str, Any], str, "os.PathLike[str]"],
         ``seismic_coefficient``, ``passes``, ``objective``, the sized
         dimensions (ToeLength, HeelLength, StemBaseThickness,
         ToeEndThickness, HeelEndThickness, the pitches), ``B``,
-        ``governing_<dimension>`` for each varied dimension, ``failing`` and
-        the sized ``description``. ``to_csv`` writes it as CSV.
+        ``governing_<dimension>`` for each varied dimension, ``failing``,
+        ``error`` (why a height could not be sized at all: its dimensions
+        are then NaN) and the sized ``description``. ``to_csv`` writes it as
+        CSV.
+
+    Raises
+    ------
+    InputError
+        When the variables cannot be read (an unknown name, bounds out of
+        order or range); a height that cannot be sized is a row with its
+        ``error`` instead.
 
     Examples
     --------
@@ -281,6 +312,9 @@ def design_table(wall: Union[Wall, Mapping[str, Any], str, "os.PathLike[str]"],
     if not isinstance(wall, Wall):
         wall = Wall(**wall) if isinstance(wall, Mapping) else Wall.from_json(wall)
     variables = _variables(vary)
+    # A request that cannot be read fails every row alike: refused at once.
+    with raise_input_error(wall.to_dict()):
+        _core.check_sizing_variables(wall.to_json().encode(), variables)
     rows = _row_walls(wall, list(heights), list(seismic_coefficients), per_height)
     if not rows:
         return pd.DataFrame(columns=_TABLE_COLUMNS)
@@ -299,4 +333,4 @@ def design_table(wall: Union[Wall, Mapping[str, Any], str, "os.PathLike[str]"],
     else:
         with ThreadPoolExecutor(max_workers=workers) as pool:
             results = list(pool.map(run, rows))
-    return pd.DataFrame(results)
+    return _frame(results)

@@ -41,6 +41,18 @@ void BindSizing(py::module_& m) {
         "Sizes a wall description (JSON text): the least section on the grid of the variables "
         "(\"Name\", \"Name=from:to\" or \"Name=from:to:step\") that passes every check, as the "
         "JSON of morvel-wall --size --json.");
+    m.def(
+        "check_sizing_variables",
+        [](const std::string& text, const std::vector<std::string>& variables) {
+            std::string error;
+            if (!morvel_wall::CheckSizingVariables(text, variables, error)) {
+                PyErr_SetString(py::module_::import("morvel._core").attr("InputError").ptr(),
+                                error.c_str());
+                throw py::error_already_set();
+            }
+        },
+        py::arg("text"), py::arg("variables"),
+        "Raises InputError when the sizing variables cannot be read against the wall.");
     m.def("drawing_sheet", &morvel_wall::DrawingSheetHtml, py::arg("title"), py::arg("entries"),
           "An HTML page of drawings: (caption, SVG) pairs, each under its caption.");
 }

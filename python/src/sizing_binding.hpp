@@ -6,7 +6,7 @@
 
 #include <pybind11/pybind11.h>
 
-// Adds size_text and drawing_sheet to the module; its refusals raise the module's InputError.
+// Adds size_text, check_sizing_variables and drawing_sheet to the module; its refusals raise the module's InputError.
 void BindSizing(pybind11::module_& module);
 
 #endif  // MORVEL_PYTHON_SIZING_BINDING_HPP

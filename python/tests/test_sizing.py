@@ -86,6 +86,17 @@ def test_design_table_on_threads_and_dask_gives_the_same_bits():
     assert one.equals(on_dask)
 
 
+def test_a_height_that_cannot_be_sized_leaves_the_table_going():
+    base = morvel.Wall.from_json(EXAMPLES / "design-table-wall.json")
+    # A 0.1 m stem base: at 6 m the batter, 0.02 × 5.4 m, leaves no stem top.
+    table = morvel.design_table(base, heights=[3.0, 6.0],
+                                per_height=lambda h: {"StemBaseThickness": 0.1})
+    assert list(table.passes) == [True, False]
+    assert table.error[0] == ""
+    assert "the stem has no thickness at its top" in table.error[1]
+    assert np.isnan(table.ToeLength[1]) and table.description[1] == ""
+
+
 def test_the_bundled_table_is_what_the_example_makes():
     done = subprocess.run([sys.executable, str(TABLE_EXAMPLE), "--check"], capture_output=True,
                           text=True)
