@@ -205,8 +205,8 @@ private:
         std::vector<std::pair<int, int>> failedLeast;  // (heel, toe) of candidates that fail
         for (int j = 0; j < heels; ++j) {
             if (found_ && !(ObjectiveAt(At(base, 0, j)) < bestObjective_)) break;
-            if (toe >= 0 && !Evaluate(At(base, toe, j)).tooShort) {
-                toe = LowerToe(base, j, toe, drop);
+            if (toe >= 0 && LowerToe(base, j, toe, drop)) {
+                // toe and drop updated
             } else {
                 if (Evaluate(At(base, toes - 1, j)).tooShort) continue;
                 toe = LeastToe(base, j, toe + 1, toes - 1);
@@ -237,13 +237,14 @@ private:
         }
     }
 
-    // The least toe at heel j, given that `toe` is not too short there and
-    // that the previous heel's least toe fell by `drop` (updated): the first
-    // probe is where the same fall would put it, since the least toe falls
-    // about as fast from one heel to the next; from there the search gallops
-    // down (steps 1, 2, 4, ...) while the toe is not too short, then halves
-    // back to the least one that is not.
-    int LowerToe(const Index& base, int j, int toe, int& drop) {
+    // The least toe at heel j from the previous heel's, `toe`, which fell by
+    // `drop` there (both updated): false when `toe` is too short here. The
+    // first probe is where the same fall would put it, since the least toe
+    // falls about as fast from one heel to the next (a probe that is not too
+    // short vouches for every longer toe, `toe` included); from there the
+    // search gallops down (steps 1, 2, 4, ...) while the toe is not too
+    // short, then halves back to the least one that is not.
+    bool LowerToe(const Index& base, int j, int& toe, int& drop) {
         const int guess = std::max(0, toe - std::max(1, drop));
         int least = toe;
         if (guess < toe && !Evaluate(At(base, guess, j)).tooShort) {
@@ -253,11 +254,13 @@ private:
                 stride *= 2;
             }
             least = LeastToe(base, j, std::max(0, good - stride + 1), good);
-        } else if (guess < toe) {
-            least = LeastToe(base, j, guess + 1, toe);
+        } else {
+            if (Evaluate(At(base, toe, j)).tooShort) return false;
+            if (guess < toe) least = LeastToe(base, j, guess + 1, toe);
         }
         drop = toe - least;
-        return least;
+        toe = least;
+        return true;
     }
 
     // The largest pitch of variable p that passes with the rest at `at`,
