@@ -150,7 +150,6 @@ private:
     // of the least objective they allow (both slabs at their shortest): once
     // that bound reaches the best found, no later combination can do better.
     void SearchGeometry() {
-        std::vector<Index> combos;
         Index at(request_.variables.size(), 0);
         std::vector<std::pair<double, Index>> ordered;
         for (;;) {
@@ -205,9 +204,8 @@ private:
         std::vector<std::pair<int, int>> failedLeast;  // (heel, toe) of candidates that fail
         for (int j = 0; j < heels; ++j) {
             if (found_ && !(ObjectiveAt(At(base, 0, j)) < bestObjective_)) break;
-            if (toe >= 0 && LowerToe(base, j, toe, drop)) {
-                // toe and drop updated
-            } else {
+            if (toe < 0 || !LowerToe(base, j, toe, drop)) {
+                // No toe yet, or the previous one is too short here: upwards.
                 if (Evaluate(At(base, toes - 1, j)).tooShort) continue;
                 toe = LeastToe(base, j, toe + 1, toes - 1);
                 drop = 1;
