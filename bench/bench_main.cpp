@@ -10,6 +10,7 @@
 #include "description/bundled_example.hpp"
 #include "page_analysis_benchmarks.hpp"
 #include "sweep_benchmarks.hpp"
+#include "sizing_benchmarks.hpp"
 #include "varied_wall_descriptions.hpp"
 #include "wall_analysis_benchmarks.hpp"
 #endif
@@ -109,6 +110,7 @@ int main(int argc, char** argv) {
         RegisterWallAnalysisBenchmarks(descriptions);
         RegisterPageAnalysisBenchmarks();
         RegisterSweepBenchmarks(MORVEL_BENCH_VARIED_WALLS);
+        RegisterSizingBenchmarks();
 #endif
         benchmark::RunSpecifiedBenchmarks();
         benchmark::Shutdown();
