@@ -102,7 +102,7 @@ void ShearStress(MemberSection& m) {
 
 // ---- the stem ----------------------------------------------------------
 
-double HorizontalThrust(const StemThrustSearch& search, double z) {
+double HorizontalThrust(StemThrustSearch& search, double z) {
     // Down to the crack's depth the soil stands by itself and bears on
     // nothing; the search's formulas there describe no wedge.
     if (!(z > D(search.crackDepth))) return 0;
@@ -142,7 +142,7 @@ struct StemIntegral {
 // depths where the search's governing angle changes, where it has a kink;
 // halving the step until the two rules agree to kStemIntegrationTolerance
 // takes care of the kinks.
-StemIntegral IntegrateStemThrust(const StemThrustSearch& search, double height,
+StemIntegral IntegrateStemThrust(StemThrustSearch& search, double height,
                                  const int (&nodes)[4]) {
     StemIntegral r;
     std::vector<double> f;
@@ -211,8 +211,8 @@ void DesignStem(const WallInput& input, const WallRecord& record, const SectionO
     // top: the base (z = zb), 1/4, 1/2 and 3/4 of the height above it.
     static constexpr int kNodes[4] = {4, 8, 12, 16};  // depths zb/4 .. zb, top down
     static constexpr const char* kNames[4] = {"3/4 height", "1/2 height", "1/4 height", "base"};
-    const StemIntegral integral =
-        IntegrateStemThrust(FormStemThrustSearch(record, input.slope), g.height, kNodes);
+    StemThrustSearch search = FormStemThrustSearch(record, input.slope);
+    const StemIntegral integral = IntegrateStemThrust(search, g.height, kNodes);
 
     for (int s4 = 3; s4 >= 0; --s4) {
         const auto at = static_cast<std::size_t>(s4);
@@ -360,7 +360,8 @@ void DesignSlab(const WallInput& input, const WallRecord& record, const SectionO
 }  // namespace
 
 double StemHorizontalThrust(const WallRecord& record, bool slope, double z) {
-    return HorizontalThrust(FormStemThrustSearch(record, slope), z);
+    StemThrustSearch search = FormStemThrustSearch(record, slope);
+    return HorizontalThrust(search, z);
 }
 
 void DesignMembers(const WallInput& input, const WallRecord& record, const SectionOutline& s,

@@ -15,8 +15,7 @@ using morvel::Cos;
 using morvel::Sin;
 using morvel::Tan;
 
-constexpr int kRows = 90;        // the library's work table holds 90 trial angles
-constexpr int kMaxPasses = 1000; // and a search makes at most 1000 passes
+constexpr int kMaxPasses = 1000;  // a search makes at most 1000 passes
 
 // Whole degrees of an end of the angle range: the float number of degrees,
 // widened exactly, plus or minus half a degree in double (so that the half
@@ -38,49 +37,74 @@ bool CrackBehindCrest(const StemThrustSearch& v, float h, float tanOmega) {
     return slopeRise >= v.slopeHeight;
 }
 
-// The elementary functions of a pass's trial angles, each formed from ω
-// with the library's grouping and evaluated for the whole pass at once (the
-// numeric leaf's block functions give the bits of one call per angle).
-struct PassFunctions {
-    float tanOmega[kRows], sinOmega[kRows], cosOmegaLessAlpha[kRows];
-    float sinOmegaLessPhiPlusTheta[kRows], cosInclination[kRows];
-};
+constexpr int kRows = StemThrustPass::kRows;
 
-void FormPassFunctions(const StemThrustSearch& v, const float* omega, int rows,
-                       PassFunctions& f) {
+// The pass that starts at `start`: its angles ω = start + i × 1° while
+// ω <= end, up to 90, and each angle's terms, formed with the library's
+// grouping; the elementary functions for the whole pass at once (the numeric
+// leaf's block functions give the bits of one call per angle).
+void FormPass(const StemThrustSearch& v, float start, StemThrustPass& p) {
+    p.full = false;
+    int rows = 0;
+    for (;; ++rows) {
+        const float angle = (static_cast<float>(rows) * v.oneDegree) + start;
+        if (!(v.end >= angle)) break;
+        if (rows == kRows) {
+            p.full = true;
+            break;
+        }
+        p.omega[rows] = angle;
+    }
+    p.rows = rows;
     float omegaLessAlpha[kRows], lessPhiPlusTheta[kRows], inclination[kRows];
     for (int i = 0; i < rows; ++i) {
-        const float omegaLessPhi = omega[i] - v.phi;
-        omegaLessAlpha[i] = omega[i] - v.alpha;
+        const float omegaLessPhi = p.omega[i] - v.phi;
+        omegaLessAlpha[i] = p.omega[i] - v.alpha;
         lessPhiPlusTheta[i] = omegaLessPhi + v.seismicAngle;
         inclination[i] = (omegaLessPhi - v.alpha) - v.wallFriction;
     }
     const auto n = static_cast<std::size_t>(rows);
-    morvel::TanOfEach(omega, f.tanOmega, n);
-    morvel::SinOfEach(omega, f.sinOmega, n);
-    morvel::CosOfEach(omegaLessAlpha, f.cosOmegaLessAlpha, n);
-    morvel::SinOfEach(lessPhiPlusTheta, f.sinOmegaLessPhiPlusTheta, n);
-    morvel::CosOfEach(inclination, f.cosInclination, n);
+    morvel::TanOfEach(p.omega, p.tanOmega, n);
+    morvel::SinOfEach(p.omega, p.sinOmega, n);
+    morvel::CosOfEach(omegaLessAlpha, p.cosOmegaLessAlpha, n);
+    morvel::SinOfEach(lessPhiPlusTheta, p.sinOmegaLessPhiPlusTheta, n);
+    morvel::CosOfEach(inclination, p.cosInclination, n);
+    const float hc = v.crackDepth;
+    if (!v.slope) {
+        for (int i = 0; i < rows; ++i) {
+            p.levelCrackTerm[i] = ((hc * hc) * v.cosAlpha) / p.tanOmega[i];
+        }
+        return;
+    }
+    float omegaLessBeta[kRows], cosOmega[kRows];
+    for (int i = 0; i < rows; ++i) omegaLessBeta[i] = p.omega[i] - v.beta;
+    morvel::SinOfEach(omegaLessBeta, p.sinOmegaLessBeta, n);
+    morvel::CosOfEach(p.omega, cosOmega, n);
+    for (int i = 0; i < rows; ++i) {
+        p.cosOverSin[i] = p.cosOmegaLessAlpha[i] / p.sinOmega[i];
+        p.slopeCrackTerm[i] = (v.cosAlpha / p.tanOmega[i]) * (hc * hc);
+        p.faceWeightFactor[i] = v.unitWeight / (p.sinOmegaLessBeta[i] * 2.0f);
+        p.faceDepthFactor[i] =
+            (p.cosOmegaLessAlpha[i] * v.cosAlphaLessBeta) / (v.cosAlpha * v.cosAlpha);
+        p.faceCrackTerm[i] = (cosOmega[i] * v.cosBeta) * (hc * hc);
+    }
 }
 
-// The thrust of trial angle i of the pass, ω. Each grouping is the
-// library's; a regrouping changes the last bit.
-float RowThrust(const StemThrustSearch& v, float h, float omega, const PassFunctions& f, int i) {
+// The thrust of trial angle i of the pass at the depth h. Each grouping is
+// the library's; a regrouping changes the last bit.
+float RowThrust(const StemThrustSearch& v, float h, const StemThrustPass& p, int i) {
     const float hc = v.crackDepth;
     const float hs = v.slopeHeight;
     const float gamma = v.unitWeight;
-    const float tanOmega = f.tanOmega[i];
-    const float sinOmega = f.sinOmega[i];
-    const float cosOmegaLessAlpha = f.cosOmegaLessAlpha[i];
-    const float sinOmegaLessPhiPlusTheta = f.sinOmegaLessPhiPlusTheta[i];
-    const float cosInclination = f.cosInclination[i];
+    const float tanOmega = p.tanOmega[i];
+    const float sinOmega = p.sinOmega[i];
 
     float run = 0, slipLength = 0, weight = 0;
     if (!v.slope) {
         run = ((h - hc) / tanOmega) + (v.tanAlpha * h);
         slipLength = (h - hc) / sinOmega;
-        weight = (((gamma / 2.0f) * ((((h * h) * cosOmegaLessAlpha) / sinOmega) -
-                                     (((hc * hc) * v.cosAlpha) / tanOmega))) /
+        weight = (((gamma / 2.0f) *
+                   ((((h * h) * p.cosOmegaLessAlpha[i]) / sinOmega) - p.levelCrackTerm[i])) /
                   v.cosAlpha) +
                  (run * v.surcharge);
     } else if (CrackBehindCrest(v, h, tanOmega)) {
@@ -89,25 +113,21 @@ float RowThrust(const StemThrustSearch& v, float h, float omega, const PassFunct
         run = ((riseToCrack / tanOmega) + (v.tanAlpha * h)) - (hs / v.tanBeta);
         slipLength = riseToCrack / sinOmega;
         weight = ((gamma / (v.cosAlpha * 2.0f)) *
-                  ((((cosOmegaLessAlpha / sinOmega) * (crestLevel * crestLevel)) -
-                    ((v.cosAlphaLessBeta / v.sinBeta) * (hs * hs))) -
-                   ((v.cosAlpha / tanOmega) * (hc * hc)))) +
+                  (((p.cosOverSin[i] * (crestLevel * crestLevel)) - v.slopeTerm) -
+                   p.slopeCrackTerm[i])) +
                  (run * v.surcharge);
     } else {
         // Under the slope face: no level ground on the wedge; 0 × q is kept
         // as the library writes it.
-        const float sinOmegaLessBeta = Sin(omega - v.beta);
         run = 0.0f;
-        slipLength =
-            (((v.cosAlphaLessBeta / v.cosAlpha) * h) - (v.cosBeta * hc)) / sinOmegaLessBeta;
-        weight = ((gamma / (sinOmegaLessBeta * 2.0f)) *
-                  ((((cosOmegaLessAlpha * v.cosAlphaLessBeta) / (v.cosAlpha * v.cosAlpha)) *
-                    (h * h)) -
-                   ((Cos(omega) * v.cosBeta) * (hc * hc)))) +
+        slipLength = (((v.cosAlphaLessBeta / v.cosAlpha) * h) - (v.cosBeta * hc)) /
+                     p.sinOmegaLessBeta[i];
+        weight = (p.faceWeightFactor[i] *
+                  ((p.faceDepthFactor[i] * (h * h)) - p.faceCrackTerm[i])) +
                  (run * v.surcharge);
     }
-    return (((weight / v.cosTheta) * sinOmegaLessPhiPlusTheta) - (v.cohesion * slipLength)) /
-           cosInclination;
+    return (((weight / v.cosTheta) * p.sinOmegaLessPhiPlusTheta[i]) - (v.cohesion * slipLength)) /
+           p.cosInclination[i];
 }
 
 }  // namespace
@@ -140,10 +160,8 @@ StemThrustSearch FormStemThrustSearch(const WallRecord& w, bool slope) {
     v.unitWeight = w.UnitWeight;
     v.cohesion = w.Cohesion;
     v.horizontalShare = Cos(v.alpha + v.wallFriction);
-    return v;
-}
+    v.slopeTerm = (v.cosAlphaLessBeta / v.sinBeta) * (v.slopeHeight * v.slopeHeight);
 
-float StemThrustAbove(const StemThrustSearch& v, float h) {
     const float quarterPi = v.pi / 4.0f;
     float start;
     float end;
@@ -157,41 +175,41 @@ float StemThrustAbove(const StemThrustSearch& v, float h) {
         start = quarterPi;
         end = v.pi / 2.0f;
     }
-    start = ToWholeDegrees(start, -0.5, v);
-    end = ToWholeDegrees(end, 0.5, v);
+    v.start = ToWholeDegrees(start, -0.5, v);
+    v.end = ToWholeDegrees(end, 0.5, v);
+    return v;
+}
 
+float StemThrustAbove(StemThrustSearch& v, float h) {
     // Each pass tries ω = start + i × 1° while ω <= end, up to 90 angles;
     // the largest thrust wins, ties keeping the flatter angle and NaN never
     // winning. A pass whose largest thrust is its first (or that tried no
     // angle) starts again ten degrees lower, while that lowers the start and
     // fewer than 1000 passes were made; a pass that would need a 91st angle
     // ends the search with the 90 it has.
-    float omega[kRows];
-    PassFunctions functions;
+    float start = v.start;
     for (int passes = 1;; ++passes) {
+        const int kept = passes - 1;
+        StemThrustPass* pass = &v.scratch;
+        if (kept < v.passesKept) {
+            pass = &v.passes[kept];
+        } else {
+            if (kept == v.passesKept && kept < StemThrustSearch::kKeptPasses) {
+                pass = &v.passes[v.passesKept++];
+            }
+            FormPass(v, start, *pass);
+        }
         float best = 0.0f;  // the cleared table's zero when no angle is tried
         float first = 0.0f;
-        bool full = false;
-        int rows = 0;
-        for (;; ++rows) {
-            const float angle = (static_cast<float>(rows) * v.oneDegree) + start;
-            if (!(end >= angle)) break;
-            if (rows == kRows) {
-                full = true;
-                break;
-            }
-            omega[rows] = angle;
-        }
-        FormPassFunctions(v, omega, rows, functions);
-        for (int i = 0; i < rows; ++i) {
-            const float thrust = RowThrust(v, h, omega[i], functions, i);
+        for (int i = 0; i < pass->rows; ++i) {
+            const float thrust = RowThrust(v, h, *pass, i);
             if (i == 0) {
                 first = best = thrust;
             } else if (thrust > best) {
                 best = thrust;
             }
         }
-        if (full || !(first >= best)) return best;
+        if (pass->full || !(first >= best)) return best;
         const float lowered = start - (v.oneDegree * 10.0f);
         if (!(lowered < start) || passes >= kMaxPasses) return best;
         start = lowered;

@@ -21,6 +21,31 @@
 
 namespace morvel_wall {
 
+// One pass of the search over whole-degree trial angles: the angles and
+// every term of a trial wedge that depends on the angle alone. A pass's
+// angles depend only on the record (the range's ends and how often it was
+// widened), never on the depth searched, so a table formed once serves every
+// depth: the member design searches 17 to 129 depths of one stem, and the
+// same sines, cosines, tangents and quotients were formed at each of them.
+// Each term is the value the search would form at that depth, with the same
+// operands in the same grouping, so sharing it changes no bit.
+struct StemThrustPass {
+    static constexpr int kRows = 90;  // the library's work table holds 90 trial angles
+    int rows = 0;                     // the angles tried
+    bool full = false;                // the range needed a 91st angle: the search ends here
+    float omega[kRows];
+    float tanOmega[kRows], sinOmega[kRows], cosOmegaLessAlpha[kRows];
+    float sinOmegaLessPhiPlusTheta[kRows], cosInclination[kRows];
+    // Level backfill: (hc² cos α) / tan ω. Sloping backfill, crack behind the
+    // crest: cos(ω − α) / sin ω and (cos α / tan ω) hc²; under the slope
+    // face: sin(ω − β), γ / (2 sin(ω − β)), the weight's factor
+    // (cos(ω − α) cos(α − β)) / cos² α and its crack term (cos ω cos β) hc².
+    float levelCrackTerm[kRows];
+    float cosOverSin[kRows], slopeCrackTerm[kRows];
+    float sinOmegaLessBeta[kRows], faceWeightFactor[kRows], faceDepthFactor[kRows];
+    float faceCrackTerm[kRows];
+};
+
 // The constants of the search for one record, formed once: the angles, the
 // crack depth and the wall friction depend on the record, not on z.
 struct StemThrustSearch {
@@ -39,6 +64,16 @@ struct StemThrustSearch {
     float unitWeight = 0, cohesion = 0;
     // cos(α + δ) in single precision: the horizontal share of the thrust.
     float horizontalShare = 0;
+    // The range's ends in whole degrees, before any widening.
+    float start = 0, end = 0;
+    // (cos(α − β) / sin β) hs², the slope's part of a wedge behind the crest.
+    float slopeTerm = 0;
+    // The first passes as the search has made them, kept for the next depth;
+    // a search that widens further forms its later passes anew each time.
+    static constexpr int kKeptPasses = 4;
+    int passesKept = 0;
+    StemThrustPass passes[kKeptPasses];
+    StemThrustPass scratch;
 };
 
 // record: the case's WallRecord (kh, surcharge, SurchargeOn as the case has
@@ -48,8 +83,9 @@ StemThrustSearch FormStemThrustSearch(const WallRecord& record, bool slope);
 
 // The thrust P (force/m, inclined at δ) on the stem part of height h above
 // the point searched, as the library's search returns it: the value of its
-// formulas even where they describe no wedge (h below the crack depth).
-float StemThrustAbove(const StemThrustSearch& search, float h);
+// formulas even where they describe no wedge (h below the crack depth). The
+// search keeps the tables of the passes it made for the next depth.
+float StemThrustAbove(StemThrustSearch& search, float h);
 
 }  // namespace morvel_wall
 

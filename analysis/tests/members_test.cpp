@@ -209,7 +209,9 @@ TEST(Members, StemThrustIsTheLibrarysAtEveryMeetingPoint) {
         WallAnalysis a;
         std::string error;
         if (!Analyse(wall.json, input, a, error)) continue;  // a varied wall the reader refuses
-        const morvel_wall::StemThrustSearch search =
+        // One search for every depth, as the member design runs it: the
+        // passes kept from one depth serve the next.
+        morvel_wall::StemThrustSearch search =
             morvel_wall::FormStemThrustSearch(input.wall, input.slope);
         int here = 0;
         for (std::size_t j = 0; j < a.innerWedges.size(); ++j) {
