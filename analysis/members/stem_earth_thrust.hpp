@@ -25,8 +25,9 @@ namespace morvel_wall {
 // every term of a trial wedge that depends on the angle alone. A pass's
 // angles depend only on the record (the range's ends and how often it was
 // widened), never on the depth searched, so a table formed once serves every
-// depth: the member design searches 17 to 129 depths of one stem, and the
-// same sines, cosines, tangents and quotients were formed at each of them.
+// depth: the member design searches at least 17 depths of one stem (up to
+// 1025 where Simpson's rule is refined), and would otherwise form the same
+// sines, cosines, tangents and quotients at each of them.
 // Each term is the value the search would form at that depth, with the same
 // operands in the same grouping, so sharing it changes no bit.
 struct StemThrustPass {
