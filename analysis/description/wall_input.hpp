@@ -20,6 +20,11 @@ namespace morvel_wall {
 
 struct WallInput {
     std::string title;             // optional "Title"
+    // Optional, for the calculation sheet's title block: blank when absent.
+    std::string project;           // "Project"
+    std::string engineer;          // "Engineer"
+    std::string checker;           // "Checker"
+    std::string date;              // "Date", free text
     std::string forceUnit = "kN";  // optional "ForceUnit": a label, always "kN"
     WallRecord wall{};             // the host bytes stay zero
     bool slope = false;            // "Slope": the backfill rises in a slope
