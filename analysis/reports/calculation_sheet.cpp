@@ -33,7 +33,7 @@ struct Cell {
     bool figure = false;
 };
 
-void AddRow(SheetBlock& block, const std::vector<Cell>& cells) {
+void AddRow(SheetBlock& block, const std::vector<Cell>& cells, bool joined = false) {
     std::string row = "<tr>";
     std::vector<std::string> texts;
     for (const Cell& c : cells) {
@@ -42,11 +42,13 @@ void AddRow(SheetBlock& block, const std::vector<Cell>& cells) {
     }
     block.rows.push_back(row + "</tr>");
     block.rowHeights.push_back(RowHeight(texts, block.columns));
+    block.rowJoined.push_back(joined);
 }
 
 void AddParagraph(SheetBlock& block, const std::string& html) {
     block.rows.push_back("<p>" + html + "</p>");
     block.rowHeights.push_back(ParagraphHeight(html));
+    block.rowJoined.push_back(false);
 }
 
 SheetBlock Heading(const std::string& text, int level, bool newPage = false) {
@@ -72,8 +74,8 @@ SheetBlock Paragraphs(const std::string& heading = std::string()) {
     return b;
 }
 
-const std::vector<SheetColumn> kCheckColumns = {{"Check", 24},  {"Formula", 40}, {"Numbers put in", 56},
-                                                {"Result", 24}, {"Limit", 24},   {"Verdict", 14}};
+const std::vector<SheetColumn> kCheckColumns = {{"Check", 22},  {"Formula", 40}, {"Numbers put in", 54},
+                                                {"Result", 28}, {"Limit", 24},   {"Verdict", 14}};
 
 class Sheet {
 public:
@@ -122,16 +124,16 @@ private:
         }
         blocks_.push_back(intro);
         if (!in_.stabilityGiven) return;
-        SheetBlock t = Table("Design cases", {{"Case", 22},
-                                              {"kh", 14},
-                                              {"q (" + Pressure() + ")", 18},
+        SheetBlock t = Table("Design cases", {{"Case", 18},
+                                              {"kh", 12},
+                                              {"q (" + Pressure() + ")", 16},
                                               {"PH (" + Force() + ")", 20},
-                                              {"|e| (m)", 20},
-                                              {"Fs", 16},
-                                              {"q1 (" + Pressure() + ")", 22},
-                                              {"Slabs τ", 16},
-                                              {"Members", 16},
-                                              {"Verdict", 18}});
+                                              {"|e| (m)", 24},
+                                              {"Fs", 18},
+                                              {"q1 (" + Pressure() + ")", 24},
+                                              {"Slabs", 16},
+                                              {"Members", 19},
+                                              {"Verdict", 15}});
         for (const DesignCase& c : a_.cases) {
             const StabilityAnalysis& s = c.stability;
             const auto check = [](const Check& k) {
@@ -298,7 +300,9 @@ private:
     void CheckRow(SheetBlock& t, const std::string& name, const std::string& formula,
                   const std::string& numbers, const std::string& result, const std::string& limit,
                   const std::string& verdict) {
-        AddRow(t, {{name}, {formula}, {numbers}, {result, true}, {limit, true}, {verdict}});
+        // A row without a name carries on the check above it.
+        AddRow(t, {{name}, {formula}, {numbers}, {result, true}, {limit, true}, {verdict}},
+               name.empty());
     }
 
     void RemarkRow(SheetBlock& t, const std::string& name, const std::string& formula,
@@ -316,8 +320,9 @@ private:
                      "d = " + F(s.resultantFromToe) + " m", "", "");
             CheckRow(t, "Eccentricity", "e = B/2 − d",
                      F(s.footingWidth) + " / 2 − " + Put(s.resultantFromToe),
-                     "e = " + F(s.eccentricity) + " m", "",
-                     s.eccentricity >= 0 ? "towards the toe" : "towards the heel");
+                     "e = " + F(s.eccentricity) + " m " +
+                         (s.eccentricity >= 0 ? "(towards the toe)" : "(towards the heel)"),
+                     "", "");
         } else {
             CheckRow(t, "Resultant", "d = (Mr − Mo) / ΣV", "none: ΣV ≤ 0, the loads lift the wall",
                      "–", "", "");
@@ -333,7 +338,7 @@ private:
         CheckRow(t, "Mr / Mo", "Mr / Mo",
                  s.hasMomentRatio ? F(m.resisting) + " / " + F(m.overturning)
                                   : std::string("none: no overturning moment"),
-                 s.hasMomentRatio ? F(s.momentRatio) : "–", "", "for information");
+                 s.hasMomentRatio ? F(s.momentRatio) : "–", "for information", "");
         const Check& sl = s.sliding;
         const std::string slidingFormula = "Fs = (μ ΣV + cB B′) / ΣH";
         if (sl.hasValue) {

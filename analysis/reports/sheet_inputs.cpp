@@ -9,7 +9,7 @@ namespace morvel_wall {
 namespace {
 
 const std::vector<SheetColumn> kInputColumns = {
-    {"Quantity", 86}, {"Symbol", 18}, {"Value", 56}, {"Unit", 22}};
+    {"Quantity", 100}, {"Symbol", 18}, {"Value", 46}, {"Unit", 18}};
 
 std::string Unit(const char* unit) {
     const std::string u = unit;
@@ -91,6 +91,7 @@ void AddRow(SheetBlock& block, const InputField& f, const std::string& value) {
     }
     block.rows.push_back(row + "</tr>");
     block.rowHeights.push_back(RowHeight(cells, kInputColumns));
+    block.rowJoined.push_back(false);
 }
 
 SheetBlock Table(const std::string& heading) {
@@ -135,6 +136,7 @@ std::vector<SheetBlock> SheetInputs(const WallInput& in, const WallAnalysis& a) 
         stability.columns.clear();
         stability.rows.push_back(text);
         stability.rowHeights.push_back(ParagraphHeight(text));
+        stability.rowJoined.push_back(false);
     }
     blocks.push_back(stability);
     return blocks;

@@ -24,7 +24,7 @@ body { font-family: "DejaVu Sans", "Liberation Sans", Arial, Helvetica, sans-ser
 @media screen { body { background: #777; } .page { margin: 6mm auto; box-shadow: 0 0 2mm #333; } }
 table.title-block { width: 182mm; border-collapse: collapse; table-layout: fixed; margin: 0 0 3mm; }
 table.title-block td { border: 0.3mm solid #000; height: 5mm; padding: 0 1.2mm; line-height: 4.4mm;
-  white-space: nowrap; overflow: hidden; }
+  white-space: nowrap; overflow: hidden; text-overflow: ellipsis; }
 table.title-block .l { font-size: 6pt; color: #444; margin-right: 1.5mm; }
 table.title-block .digest { font-family: "DejaVu Sans Mono", "Liberation Mono", monospace; font-size: 6.5pt; }
 .body { height: 250mm; }
@@ -45,23 +45,71 @@ table.t td.n { text-align: right; }
 // The room for blocks on a page, mm: the body's 250 mm less a margin for
 // the first heading's top margin and rounding.
 constexpr double kBodyBudget = 247;
-// A character of 8 pt DejaVu Sans is at most about 0.64 em (digits) wide:
-// 1.85 mm per character bounds a line of figures; bold heads take 2 mm.
-constexpr double kCharWidth = 1.85;
-constexpr double kBoldCharWidth = 2.0;
+// 8 pt DejaVu Sans: digits are 0.64 em (1.8 mm) wide, lower-case letters
+// about 0.55 em on average and spaces 0.32 em; 1.65 mm per character bounds
+// the mixed text of the sheet's cells, bold heads take 1.85 mm.
+constexpr double kCharWidth = 1.65;
+constexpr double kBoldCharWidth = 1.85;
 constexpr double kLine = 3.8;            // line height, mm
 constexpr double kCellPadding = 2.6;     // left and right padding and border, mm
-constexpr double kRowExtra = 1.3;        // top and bottom padding and border, mm
+constexpr double kRowExtra = 1.1;        // top and bottom padding and border, mm
+// A table is split only where at least this many rows stay on each side.
+constexpr std::size_t kLeastRowsApart = 3;
 constexpr double kTableExtra = 2.5;      // the table's bottom margin, mm
 
-// Lines that `chars` characters take in a column `width` mm wide; lines
-// broken at spaces lose up to a word's width each.
-int Lines(std::size_t chars, double width, double charWidth) {
+// The text of a piece of markup as shown: tags left out, an entity one
+// character (held as '?': only the count matters).
+std::string ShownText(const std::string& html) {
+    std::string text;
+    bool inTag = false, inEntity = false;
+    for (const char c : html) {
+        if (inTag) {
+            inTag = c != '>';
+        } else if (inEntity) {
+            inEntity = c != ';';
+        } else if (c == '<') {
+            inTag = true;
+        } else if (c == '&') {
+            inEntity = true;
+            text += '?';
+        } else {
+            text += c;
+        }
+    }
+    return text;
+}
+
+// Lines that the markup takes in a column `width` mm wide, broken at spaces
+// as the browser breaks them (a word longer than a line broken anywhere),
+// with every character taken as wide as charWidth.
+int Lines(const std::string& html, double width, double charWidth) {
     const double usable = width - kCellPadding;
-    std::size_t perLine = usable > charWidth ? static_cast<std::size_t>(usable / charWidth) : 1;
-    if (chars <= perLine) return 1;
-    perLine = perLine > 8 ? perLine - 6 : (perLine > 1 ? perLine / 2 : 1);
-    return static_cast<int>((chars + perLine - 1) / perLine);
+    const std::size_t perLine =
+        usable > charWidth ? static_cast<std::size_t>(usable / charWidth) : 1;
+    const std::string text = ShownText(html);
+    int lines = 1;
+    std::size_t line = 0;  // characters on the current line
+    std::size_t at = 0;
+    while (at <= text.size()) {
+        std::size_t end = text.find(' ', at);
+        if (end == std::string::npos) end = text.size();
+        std::size_t word = 0;
+        for (std::size_t k = at; k < end; ++k) {
+            word += (static_cast<unsigned char>(text[k]) & 0xC0) != 0x80;
+        }
+        at = end + 1;
+        if (word == 0) continue;
+        const std::size_t need = line == 0 ? word : line + 1 + word;
+        if (need <= perLine) {
+            line = need;
+            continue;
+        }
+        if (line > 0) ++lines;
+        // A word longer than a line fills whole lines and leaves the rest.
+        lines += static_cast<int>((word - 1) / perLine);
+        line = (word - 1) % perLine + 1;
+    }
+    return lines;
 }
 
 std::string Heading(const SheetBlock& block, bool continued) {
@@ -83,33 +131,22 @@ std::string TableOpen(const SheetBlock& block) {
 double TableHeadHeight(const SheetBlock& block) {
     int lines = 1;
     for (const SheetColumn& c : block.columns) {
-        const int l = Lines(ShownLength(c.head), c.width, kBoldCharWidth);
+        const int l = Lines(c.head, c.width, kBoldCharWidth);
         if (l > lines) lines = l;
     }
     return lines * kLine + kRowExtra;
 }
 
-// A title block field: its label and its value cut to the one line the
-// block holds (the whole value stands in the sheet's inputs).
-std::string TitleCell(const char* label, const std::string& value, double width, int span,
+// A title block field: its label and its value on the one line the block
+// holds; a value too long for it ends in an ellipsis there (the inputs
+// print it whole).
+std::string TitleCell(const char* label, const std::string& value, int span,
                       const char* valueClass = nullptr) {
-    const double labelWidth = 1.4 * static_cast<double>(std::string(label).size()) + 1.5;
-    const double room = width - kCellPadding - labelWidth;
-    const std::size_t most = room > kCharWidth ? static_cast<std::size_t>(room / kCharWidth) : 0;
-    std::string shown = XmlCharacters(value);
-    // Cut at a character boundary, by characters as shown.
-    std::size_t count = 0, cut = std::string::npos;
-    for (std::size_t k = 0; k < shown.size(); ++k) {
-        if ((static_cast<unsigned char>(shown[k]) & 0xC0) == 0x80) continue;
-        if (count + 1 == most) cut = k;
-        ++count;
-    }
-    if (count > most && cut != std::string::npos) shown = shown.substr(0, cut) + "…";
     std::string cell = "<td";
     if (span > 1) cell += " colspan=\"" + std::to_string(span) + "\"";
     cell += "><span class=\"l\">" + std::string(label) + "</span>";
     if (valueClass != nullptr) cell += "<span class=\"" + std::string(valueClass) + "\">";
-    cell += HtmlText(shown);
+    cell += HtmlText(value);
     if (valueClass != nullptr) cell += "</span>";
     return cell + "</td>";
 }
@@ -119,40 +156,18 @@ std::string TitleBlock(const SheetTitle& t, int page, int pages) {
     std::string html =
         "<table class=\"title-block\"><colgroup><col style=\"width:70mm\"><col "
         "style=\"width:70mm\"><col style=\"width:42mm\"></colgroup>\n";
-    html += "<tr>" + TitleCell("Project", t.project, 140, 2) +
+    html += "<tr>" + TitleCell("Project", t.project, 2) +
             "<td><span class=\"l\">Sheet</span><span class=\"sheet-number\">" +
             std::to_string(page) + " of " + std::to_string(pages) + "</span></td></tr>\n";
-    html += "<tr>" + TitleCell("Wall", t.wall, 140, 2) + TitleCell("Date", t.date, 42, 1) +
+    html += "<tr>" + TitleCell("Wall", t.wall, 2) + TitleCell("Date", t.date, 1) +
             "</tr>\n";
-    html += "<tr>" + TitleCell("By", t.engineer, 70, 1) + TitleCell("Checked", t.checker, 70, 1) +
-            TitleCell("Tool", t.tool, 42, 1) + "</tr>\n";
-    html += "<tr>" + TitleCell("Input SHA-256", t.digest, 182, 3, "digest") + "</tr>\n";
+    html += "<tr>" + TitleCell("By", t.engineer, 1) + TitleCell("Checked", t.checker, 1) +
+            TitleCell("Tool", t.tool, 1) + "</tr>\n";
+    html += "<tr>" + TitleCell("Input SHA-256", t.digest, 3, "digest") + "</tr>\n";
     return html + "</table>\n";
 }
 
 }  // namespace
-
-std::size_t ShownLength(const std::string& html) {
-    std::size_t count = 0;
-    bool inTag = false, inEntity = false;
-    for (const char c : html) {
-        if (inTag) {
-            inTag = c != '>';
-            continue;
-        }
-        if (inEntity) {
-            inEntity = c != ';';
-            continue;
-        }
-        if (c == '<') {
-            inTag = true;
-            continue;
-        }
-        if (c == '&') inEntity = true;
-        count += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-    }
-    return count;
-}
 
 std::string HtmlText(const std::string& text) {
     std::string out;
@@ -173,13 +188,13 @@ double HeadingHeight(int level) {
 }
 
 double ParagraphHeight(const std::string& html, double width) {
-    return Lines(ShownLength(html), width + kCellPadding, kCharWidth) * kLine + 1.6;
+    return Lines(html, width + kCellPadding, kCharWidth) * kLine + 1.6;
 }
 
 double RowHeight(const std::vector<std::string>& cells, const std::vector<SheetColumn>& columns) {
     int lines = 1;
     for (std::size_t k = 0; k < cells.size() && k < columns.size(); ++k) {
-        const int l = Lines(ShownLength(cells[k]), columns[k].width, kCharWidth);
+        const int l = Lines(cells[k], columns[k].width, kCharWidth);
         if (l > lines) lines = l;
     }
     return lines * kLine + kRowExtra;
@@ -213,22 +228,42 @@ std::string PaginatedSheet(const SheetTitle& title, const std::vector<SheetBlock
         }
         const double heading = b.heading.empty() ? 0 : HeadingHeight(b.level);
         const double overhead = heading + (b.table ? TableHeadHeight(b) + kTableExtra : 0);
+        double whole = overhead;
+        for (const double h : b.rowHeights) whole += h;
+        const auto joined = [&](std::size_t r) { return r < b.rowJoined.size() && b.rowJoined[r]; };
         std::size_t r = 0;
         bool continued = false;
         do {
-            const double first = r < b.rowHeights.size() ? b.rowHeights[r] : 0;
-            if (used > 0 && used + overhead + first > kBodyBudget) newPage();
+            // The rows that fit from r on, broken only before a row that
+            // may start a page.
+            const auto fitting = [&](double room) {
+                std::size_t end = r, fit = r;
+                double h = overhead;
+                while (end < b.rows.size() && h + b.rowHeights[end] <= room) {
+                    h += b.rowHeights[end];
+                    ++end;
+                    if (end == b.rows.size() || !joined(end)) fit = end;
+                }
+                return fit;
+            };
+            std::size_t end = fitting(kBodyBudget - used);
+            const std::size_t left = b.rows.size() - end;
+            const bool wholeFitsAPage = r == 0 && whole <= kBodyBudget;
+            const bool poorSplit = left > 0 && (end - r < kLeastRowsApart || left < kLeastRowsApart);
+            if (used > 0 && ((end == r && !b.rows.empty()) || (poorSplit && wholeFitsAPage) ||
+                             (end - r < kLeastRowsApart && left > 0))) {
+                newPage();
+                end = fitting(kBodyBudget);
+            }
+            // At least one row, so that a row taller than a page still moves on.
+            if (end == r && !b.rows.empty()) end = r + 1;
             std::string& page = pages.back();
             if (!b.heading.empty()) page += Heading(b, continued);
             if (b.table) page += TableOpen(b);
             used += overhead;
-            // At least one row, so that a row taller than a page still moves on.
-            bool placed = false;
-            while (r < b.rows.size() && (!placed || used + b.rowHeights[r] <= kBodyBudget)) {
+            for (; r < end; ++r) {
                 page += b.rows[r] + "\n";
                 used += b.rowHeights[r];
-                ++r;
-                placed = true;
             }
             if (b.table) page += "</tbody></table>\n";
             continued = true;

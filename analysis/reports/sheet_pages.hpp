@@ -37,6 +37,9 @@ struct SheetBlock {
     std::vector<SheetColumn> columns;  // a table's columns, total the body width
     std::vector<std::string> rows;     // <tr> of a table, or <p>/<div> markup
     std::vector<double> rowHeights;    // mm, an upper bound for each row
+    // Per row: true when a page break may not fall before it (the second
+    // row of one check stays with its first).
+    std::vector<bool> rowJoined;
     bool newPage = false;         // starts a page of its own
     bool keepWithNext = false;    // only a heading: never alone at a page's foot
 };
@@ -50,9 +53,6 @@ double HeadingHeight(int level);
 double ParagraphHeight(const std::string& html, double width = kSheetBodyWidth);
 // A table row with these cells (markup) in columns of these widths.
 double RowHeight(const std::vector<std::string>& cells, const std::vector<SheetColumn>& columns);
-
-// Characters as shown of a piece of markup: tags left out, an entity one.
-std::size_t ShownLength(const std::string& html);
 
 // The text as HTML character data: markup characters escaped, and what XML
 // may not hold replaced (xml_text.hpp).
