@@ -24,6 +24,7 @@ bool RunWall(const std::string& text, const std::string& source, WallRun& run, s
         error = source.empty() ? error : source + ": " + error;
         return false;
     }
+    run.description = text;
     return true;
 }
 

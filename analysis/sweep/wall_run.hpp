@@ -13,6 +13,7 @@ namespace morvel_wall {
 struct WallRun {
     morvel_wall::WallInput input;
     morvel_wall::WallAnalysis analysis;
+    std::string description;  // the bytes read: the calculation sheet prints their digest
 };
 
 // Both return false with the message morvel-wall prints after its own name:
