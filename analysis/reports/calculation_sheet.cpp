@@ -219,7 +219,7 @@ private:
         const bool seismic = c.kind == DesignCaseKind::Seismic;
         blocks_.push_back(Heading(std::string(seismic ? "Seismic" : "Ordinary") + " case (kh = " +
                                       F(c.record.SeismicCoefficient) + ")",
-                                  2, true));
+                                  2));
         SheetBlock intro = Paragraphs();
         AddParagraph(intro, (c.surchargeActs ? "The surcharge q = " + F(c.record.Surcharge) + " " +
                                                    Pressure() + " acts on the backfill."

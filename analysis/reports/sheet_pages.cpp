@@ -45,11 +45,13 @@ table.t td.n { text-align: right; }
 // The room for blocks on a page, mm: the body's 250 mm less a margin for
 // the first heading's top margin and rounding.
 constexpr double kBodyBudget = 247;
-// 8 pt DejaVu Sans: digits are 0.64 em (1.8 mm) wide, lower-case letters
-// about 0.55 em on average and spaces 0.32 em; 1.65 mm per character bounds
-// the mixed text of the sheet's cells, bold heads take 1.85 mm.
-constexpr double kCharWidth = 1.65;
-constexpr double kBoldCharWidth = 1.85;
+// The cells' text is 8 pt (2.822 mm to the em), the heads bold; widths are
+// those of DejaVu Sans, the widest of the fonts the style names, so that a
+// line measured here is never shorter than printed, with a margin for
+// kerning and rounding.
+constexpr double kEm = 2.822;
+constexpr double kWidthMargin = 1.06;
+constexpr double kBoldWidening = 1.1;
 constexpr double kLine = 3.8;            // line height, mm
 constexpr double kCellPadding = 2.6;     // left and right padding and border, mm
 constexpr double kRowExtra = 1.1;        // top and bottom padding and border, mm
@@ -79,35 +81,75 @@ std::string ShownText(const std::string& html) {
     return text;
 }
 
+// The advance of one character of DejaVu Sans Book in em: the ASCII
+// letters, digits and signs by their own widths, every other character
+// (Greek, the mathematical signs, accented letters) as wide as the widest
+// of them that the sheet writes (×, ≤, Σ: 0.84 em).
+double CharWidth(unsigned char c) {
+    if (c >= '0' && c <= '9') return 0.636;
+    if (c >= 'A' && c <= 'Z') {
+        switch (c) {
+            case 'I': case 'J': return 0.295;
+            case 'M': return 0.863;
+            case 'W': return 0.989;
+            default: return 0.77;
+        }
+    }
+    switch (c) {
+        case ' ': case '.': case ',': case ';': case ':': case '\'': case '|': return 0.337;
+        case 'i': case 'j': case 'l': return 0.278;
+        case 'f': return 0.352;
+        case 't': return 0.392;
+        case 'r': return 0.411;
+        case 's': case 'z': return 0.525;
+        case 'c': return 0.55;
+        case 'm': return 0.974;
+        case 'w': return 0.818;
+        case '(': case ')': case '[': case ']': return 0.39;
+        case '/': case '-': return 0.361;
+        case '+': case '=': case '<': case '>': return 0.838;
+        default: return c < 0x80 ? 0.635 : 0.84;
+    }
+}
+
+// The width in mm of a word (UTF-8): a character is counted at its first byte.
+double WordWidth(const std::string& text, std::size_t from, std::size_t to, double scale) {
+    double em = 0;
+    for (std::size_t k = from; k < to; ++k) {
+        const auto c = static_cast<unsigned char>(text[k]);
+        if ((c & 0xC0) != 0x80) em += CharWidth(c);
+    }
+    return em * kEm * kWidthMargin * scale;
+}
+
 // Lines that the markup takes in a column `width` mm wide, broken at spaces
-// as the browser breaks them (a word longer than a line broken anywhere),
-// with every character taken as wide as charWidth.
-int Lines(const std::string& html, double width, double charWidth) {
+// as the browser breaks them; a word longer than a line is broken anywhere
+// (overflow-wrap), taken here as one line per line width it needs.
+int Lines(const std::string& html, double width, double scale) {
     const double usable = width - kCellPadding;
-    const std::size_t perLine =
-        usable > charWidth ? static_cast<std::size_t>(usable / charWidth) : 1;
     const std::string text = ShownText(html);
+    const double space = CharWidth(' ') * kEm * kWidthMargin * scale;
     int lines = 1;
-    std::size_t line = 0;  // characters on the current line
+    double line = 0;  // mm on the current line
     std::size_t at = 0;
     while (at <= text.size()) {
         std::size_t end = text.find(' ', at);
         if (end == std::string::npos) end = text.size();
-        std::size_t word = 0;
-        for (std::size_t k = at; k < end; ++k) {
-            word += (static_cast<unsigned char>(text[k]) & 0xC0) != 0x80;
-        }
+        const double word = WordWidth(text, at, end, scale);
         at = end + 1;
         if (word == 0) continue;
-        const std::size_t need = line == 0 ? word : line + 1 + word;
-        if (need <= perLine) {
+        const double need = line == 0 ? word : line + space + word;
+        if (need <= usable) {
             line = need;
             continue;
         }
         if (line > 0) ++lines;
-        // A word longer than a line fills whole lines and leaves the rest.
-        lines += static_cast<int>((word - 1) / perLine);
-        line = (word - 1) % perLine + 1;
+        double rest = word;
+        while (rest > usable) {
+            ++lines;
+            rest -= usable;
+        }
+        line = rest;
     }
     return lines;
 }
@@ -131,7 +173,7 @@ std::string TableOpen(const SheetBlock& block) {
 double TableHeadHeight(const SheetBlock& block) {
     int lines = 1;
     for (const SheetColumn& c : block.columns) {
-        const int l = Lines(c.head, c.width, kBoldCharWidth);
+        const int l = Lines(c.head, c.width, kBoldWidening);
         if (l > lines) lines = l;
     }
     return lines * kLine + kRowExtra;
@@ -188,13 +230,13 @@ double HeadingHeight(int level) {
 }
 
 double ParagraphHeight(const std::string& html, double width) {
-    return Lines(html, width + kCellPadding, kCharWidth) * kLine + 1.6;
+    return Lines(html, width + kCellPadding, 1.0) * kLine + 1.6;
 }
 
 double RowHeight(const std::vector<std::string>& cells, const std::vector<SheetColumn>& columns) {
     int lines = 1;
     for (std::size_t k = 0; k < cells.size() && k < columns.size(); ++k) {
-        const int l = Lines(cells[k], columns[k].width, kCharWidth);
+        const int l = Lines(cells[k], columns[k].width, 1.0);
         if (l > lines) lines = l;
     }
     return lines * kLine + kRowExtra;
