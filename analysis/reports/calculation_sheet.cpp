@@ -489,13 +489,14 @@ private:
         blocks_.push_back(t);
     }
 
-    // The loads on a member section: "name force × arm", with the moment
-    // of each about the section.
+    // The loads on a member section: "name force × arm → moment", the
+    // moment about the section.
     std::string LoadsText(const MemberSection& m) const {
         std::string text;
         for (const MemberLoad& l : m.loads) {
+            // A load without a line of action is 0 and has no moment.
             text += (text.empty() ? "" : "; ") + HtmlText(l.name) + " " + F(l.force) +
-                    (l.hasArm ? " × " + F(l.arm) : std::string()) + " → " + F(l.moment);
+                    (l.hasArm ? " × " + F(l.arm) + " → " + F(l.moment) : std::string());
         }
         return text;
     }
