@@ -126,7 +126,9 @@ double WordWidth(const std::string& text, std::size_t from, std::size_t to, doub
 // as the browser breaks them; a word longer than a line is broken anywhere
 // (overflow-wrap), taken here as one line per line width it needs.
 int Lines(const std::string& html, double width, double scale) {
-    const double usable = width - kCellPadding;
+    // Every column of the sheet is wider than its padding; a millimetre at
+    // least keeps the count finite whatever the width.
+    const double usable = width - kCellPadding > 1 ? width - kCellPadding : 1;
     const std::string text = ShownText(html);
     const double space = CharWidth(' ') * kEm * kWidthMargin * scale;
     int lines = 1;

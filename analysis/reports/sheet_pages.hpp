@@ -2,11 +2,11 @@
 // page blocks itself, so that every page carries the title block and its
 // real "sheet n of m", and the same bytes print the same pages in any
 // browser. Each block of the sheet comes with an upper bound of its printed
-// height, from fixed font sizes, line heights and column widths (sheet_style
-// in sheet_pages.cpp) and a conservative width per character; a table longer
-// than the room left is split between rows and its head repeated. The bounds
-// leave white space at a page's foot rather than let a block run over it;
-// the browser test checks that every block lies within its page.
+// height, from the style's fixed font sizes, line heights and column widths
+// and the advances of DejaVu Sans (sheet_pages.cpp); a table longer than the
+// room left is split between rows and its head repeated. The bounds leave
+// white space at a page's foot rather than let a block run over it; the
+// browser test checks that every block lies within its page.
 #ifndef MORVEL_WALL_SHEET_PAGES_HPP
 #define MORVEL_WALL_SHEET_PAGES_HPP
 
