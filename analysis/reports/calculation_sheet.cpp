@@ -536,12 +536,12 @@ private:
     void Drawing() {
         SheetBlock d = Paragraphs("Drawing");
         d.level = 2;
-        d.newPage = true;
+        d.landscape = true;
         std::string svg = SvgDrawing(in_, a_);
         // Inline in HTML the drawing needs no XML declaration.
         if (svg.compare(0, 5, "<?xml") == 0) svg.erase(0, svg.find('\n') + 1);
         d.rows.push_back("<div class=\"drawing\">\n" + svg + "</div>");
-        d.rowHeights.push_back(122);
+        d.rowHeights.push_back(kLandscapeBodyHeight);
         blocks_.push_back(d);
     }
 

@@ -13,6 +13,7 @@ namespace {
 // The page: A4 with a binding margin on the left. Every length is fixed in
 // millimetres so that the heights below bound what the browser prints.
 constexpr const char* kStyle = R"(@page { size: A4 portrait; margin: 0; }
+@page landscape { size: A4 landscape; margin: 0; }
 * { box-sizing: border-box; }
 html, body { margin: 0; padding: 0; }
 body { font-family: "DejaVu Sans", "Liberation Sans", Arial, Helvetica, sans-serif;
@@ -21,13 +22,15 @@ body { font-family: "DejaVu Sans", "Liberation Sans", Arial, Helvetica, sans-ser
 .page { width: 210mm; height: 297mm; padding: 10mm 12mm 10mm 16mm; position: relative;
   background: #fff; break-after: page; page-break-after: always; }
 .page:last-child { break-after: auto; page-break-after: auto; }
+.page.landscape { page: landscape; width: 297mm; height: 210mm; }
 @media screen { body { background: #777; } .page { margin: 6mm auto; box-shadow: 0 0 2mm #333; } }
-table.title-block { width: 182mm; border-collapse: collapse; table-layout: fixed; margin: 0 0 3mm; }
+table.title-block { width: 100%; border-collapse: collapse; table-layout: fixed; margin: 0 0 3mm; }
 table.title-block td { border: 0.3mm solid #000; height: 5mm; padding: 0 1.2mm; line-height: 4.4mm;
   white-space: nowrap; overflow: hidden; text-overflow: ellipsis; }
 table.title-block .l { font-size: 6pt; color: #444; margin-right: 1.5mm; }
 table.title-block .digest { font-family: "DejaVu Sans Mono", "Liberation Mono", monospace; font-size: 6.5pt; }
 .body { height: 250mm; }
+.landscape .body { height: 163mm; }
 h1 { font-size: 13pt; line-height: 6mm; margin: 0 0 2mm; }
 h2 { font-size: 11pt; line-height: 5mm; margin: 2mm 0 1.5mm; }
 h3 { font-size: 9pt; line-height: 4.2mm; margin: 1.5mm 0 1mm; }
@@ -40,6 +43,7 @@ table.t td.n { text-align: right; }
 .fail { color: #c00000; font-weight: bold; }
 .ok { font-weight: bold; }
 .drawing svg { display: block; width: 182mm; height: 120mm; }
+.landscape .drawing svg { width: 269mm; height: 150mm; }
 )";
 
 // The room for blocks on a page, mm: the body's 250 mm less a margin for
@@ -196,10 +200,11 @@ std::string TitleCell(const char* label, const std::string& value, int span,
 }
 
 std::string TitleBlock(const SheetTitle& t, int page, int pages) {
-    // Four columns: 70 + 70 + 42 = 182 mm.
+    // Three columns, 70 + 70 + 42 mm on a portrait page, in proportion on
+    // a landscape one.
     std::string html =
-        "<table class=\"title-block\"><colgroup><col style=\"width:70mm\"><col "
-        "style=\"width:70mm\"><col style=\"width:42mm\"></colgroup>\n";
+        "<table class=\"title-block\"><colgroup><col style=\"width:38.46%\"><col "
+        "style=\"width:38.46%\"><col style=\"width:23.08%\"></colgroup>\n";
     html += "<tr>" + TitleCell("Project", t.project, 2) +
             "<td><span class=\"l\">Sheet</span><span class=\"sheet-number\">" +
             std::to_string(page) + " of " + std::to_string(pages) + "</span></td></tr>\n";
@@ -246,9 +251,11 @@ double RowHeight(const std::vector<std::string>& cells, const std::vector<SheetC
 
 std::string PaginatedSheet(const SheetTitle& title, const std::vector<SheetBlock>& blocks) {
     std::vector<std::string> pages(1);
+    std::vector<bool> landscape(1, false);
     double used = 0;
     const auto newPage = [&]() {
         pages.emplace_back();
+        landscape.push_back(false);
         used = 0;
     };
     // The least room a block needs to start on this page: its heading, its
@@ -261,6 +268,16 @@ std::string PaginatedSheet(const SheetTitle& title, const std::vector<SheetBlock
     };
     for (std::size_t i = 0; i < blocks.size(); ++i) {
         const SheetBlock& b = blocks[i];
+        if (b.landscape) {
+            if (used > 0 || landscape.back()) newPage();
+            landscape.back() = true;
+            if (!b.heading.empty()) pages.back() += Heading(b, false);
+            for (const std::string& row : b.rows) pages.back() += row + "\n";
+            // Whatever follows starts a portrait page again.
+            used = kBodyBudget;
+            continue;
+        }
+        if (landscape.back()) newPage();
         if (b.newPage && used > 0) newPage();
         if (b.keepWithNext) {
             double need = HeadingHeight(b.level);
@@ -318,7 +335,9 @@ std::string PaginatedSheet(const SheetTitle& title, const std::vector<SheetBlock
     html += "<title>Calculation sheet: " + HtmlText(title.wall.empty() ? "retaining wall" : title.wall) +
             "</title>\n<style>\n" + std::string(kStyle) + "</style>\n</head>\n<body>\n";
     for (int p = 0; p < count; ++p) {
-        html += "<div class=\"page\" id=\"sheet-" + std::to_string(p + 1) + "\">\n" +
+        const bool wide = landscape[static_cast<std::size_t>(p)];
+        html += std::string("<div class=\"page") + (wide ? " landscape" : "") + "\" id=\"sheet-" +
+                std::to_string(p + 1) + "\">\n" +
                 TitleBlock(title, p + 1, count) + "<div class=\"body\">\n" +
                 pages[static_cast<std::size_t>(p)] + "</div>\n</div>\n";
     }

@@ -42,10 +42,16 @@ struct SheetBlock {
     std::vector<bool> rowJoined;
     bool newPage = false;         // starts a page of its own
     bool keepWithNext = false;    // only a heading: never alone at a page's foot
+    // A block with an A4 landscape page of its own (the drawing), set as
+    // one row of at most kLandscapeBodyHeight.
+    bool landscape = false;
 };
 
-// The body's width in mm (the page less its margins).
+// The body's width in mm (the page less its margins), and a landscape
+// page's body.
 constexpr double kSheetBodyWidth = 182;
+constexpr double kLandscapeBodyWidth = 269;
+constexpr double kLandscapeBodyHeight = 160;
 
 // Upper bounds of the printed height in mm.
 double HeadingHeight(int level);

@@ -101,7 +101,7 @@ TEST(CalculationSheet, FiguresHaveFourSignificantDigits) {
 TEST(CalculationSheet, TitleBlockOnEveryPage) {
     const std::string text = ReadFile(MORVEL_SHEET_WALL);
     const std::string sheet = SheetOf(text);
-    const std::size_t pages = Count(sheet, "<div class=\"page\"");
+    const std::size_t pages = Count(sheet, "<div class=\"page");
     ASSERT_GT(pages, 1u);
     for (std::size_t p = 1; p <= pages; ++p) {
         EXPECT_EQ(Count(sheet, "<span class=\"sheet-number\">" + std::to_string(p) + " of " +
@@ -130,7 +130,7 @@ TEST(CalculationSheet, TitleBlockOnEveryPage) {
                   "");
     other.replace(other.find("A. Designer"), 11, "<b>A & B</b>");
     const std::string plain = SheetOf(other);
-    const std::size_t plainPages = Count(plain, "<div class=\"page\"");
+    const std::size_t plainPages = Count(plain, "<div class=\"page");
     EXPECT_EQ(Count(plain, "<span class=\"l\">Project</span></td>"), plainPages);
     EXPECT_EQ(Count(plain, "<span class=\"l\">By</span>&lt;b&gt;A &amp; B&lt;/b&gt;</td>"), plainPages);
     EXPECT_EQ(plain.find("<b>A"), std::string::npos);

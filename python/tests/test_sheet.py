@@ -32,7 +32,7 @@ def test_title_block_from_the_wall_fields():
     wall = morvel.example_wall().replace(Project="Harbour wall <B>", Engineer="A. Designer",
                                          Checker="B. Checker", Date="2026-12-19")
     sheet = morvel.analyse(wall).sheet()
-    pages = sheet.count('<div class="page"')
+    pages = sheet.count('<div class="page')
     for text in ['<span class="l">Project</span>Harbour wall &lt;B&gt;</td>',
                  '<span class="l">By</span>A. Designer</td>',
                  '<span class="l">Checked</span>B. Checker</td>',
@@ -42,4 +42,4 @@ def test_title_block_from_the_wall_fields():
     assert [f"{n} of {pages}<" in sheet for n in range(1, pages + 1)] == [True] * pages
     # A wall without them prints the fields blank.
     plain = morvel.analyse(morvel.example_wall()).sheet()
-    assert plain.count('<span class="l">By</span></td>') == plain.count('<div class="page"')
+    assert plain.count('<span class="l">By</span></td>') == plain.count('<div class="page')

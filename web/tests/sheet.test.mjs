@@ -73,8 +73,10 @@ async function checkLayout(page) {
         const numbers = [];
         for (const sheet of document.querySelectorAll('.page')) {
             const box = sheet.getBoundingClientRect();
-            if (Math.abs(box.height - 297 * mm) > 1 || Math.abs(box.width - 210 * mm) > 1) {
-                faults.push(`${sheet.id} is ${box.width}×${box.height} px, not A4`);
+            // The drawing has a landscape page.
+            const [width, height] = sheet.classList.contains('landscape') ? [297, 210] : [210, 297];
+            if (Math.abs(box.height - height * mm) > 1 || Math.abs(box.width - width * mm) > 1) {
+                faults.push(`${sheet.id} is ${box.width}×${box.height} px, not A4 ${width} × ${height} mm`);
             }
             const inside = { top: box.top + 10 * mm - 1, bottom: box.bottom - 10 * mm + 1,
                 left: box.left + 16 * mm - 1, right: box.right - 12 * mm + 1 };
@@ -91,7 +93,8 @@ async function checkLayout(page) {
             }
             numbers.push(sheet.querySelector('.sheet-number')?.textContent ?? '');
         }
-        return { faults, numbers };
+        const wide = [...document.querySelectorAll('.page')].map((sheet) => sheet.classList.contains('landscape'));
+        return { faults, numbers, wide };
     });
 }
 
@@ -107,7 +110,7 @@ for (const [name, file] of WALLS) {
         });
         await page.setContent(html, { waitUntil: 'load' });
         await page.emulateMedia({ media: 'print' });
-        const { faults, numbers } = await checkLayout(page);
+        const { faults, numbers, wide } = await checkLayout(page);
         assert.deepEqual(faults, []);
         const count = numbers.length;
         assert.ok(count > 1);
@@ -118,9 +121,13 @@ for (const [name, file] of WALLS) {
         await page.pdf({ path: pdf, preferCSSPageSize: true, printBackground: true });
         await context.close();
         if (await havePoppler()) {
-            const { stdout } = await run('pdfinfo', [pdf]);
-            assert.match(stdout, /Page size:.*\(A4\)/);
+            const { stdout } = await run('pdfinfo', ['-f', '1', '-l', `${count}`, pdf]);
             assert.equal(Number(/Pages:\s+(\d+)/.exec(stdout)[1]), count, 'one printed page per sheet');
+            // Each printed page is A4, in the orientation of its page block.
+            const sizes = [...stdout.matchAll(/Page\s+\d+ size:\s+([\d.]+) x ([\d.]+) pts/g)]
+                .map(([, w, h]) => Number(w) > Number(h));
+            assert.deepEqual(sizes, wide);
+            assert.equal([...stdout.matchAll(/Page\s+\d+ size:.*\(A4\)/g)].length, count);
             for (let p = 1; p <= count; p++) {
                 const text = (await run('pdftotext', ['-f', `${p}`, '-l', `${p}`, '-layout', pdf, '-'])).stdout;
                 assert.ok(text.includes(`${p} of ${count}`), `printed page ${p} has its number`);
@@ -144,7 +151,7 @@ test('headless Chromium prints the sheet file to a PDF of its pages', async () =
     const bytes = await readFile(pdf);
     assert.equal(bytes.subarray(0, 5).toString(), '%PDF-', name);
     if (await havePoppler()) {
-        const pages = (await readFile(html, 'utf8')).split('<div class="page"').length - 1;
+        const pages = (await readFile(html, 'utf8')).split('<div class="page').length - 1;
         const { stdout } = await run('pdfinfo', [pdf]);
         assert.equal(Number(/Pages:\s+(\d+)/.exec(stdout)[1]), pages);
         assert.match(stdout, /\(A4\)/);
