@@ -245,7 +245,7 @@ private:
         SheetBlock t = Table("Earth thrust on the virtual back face (critical wedge pair)",
                              {{"Quantity", 104}, {"Symbol", 18}, {"Value", 38}, {"Unit", 22}});
         AddRow(t, {{"Critical slip planes, outer / inner (from the heel bottom)"},
-                   {"θ1 / θ2"},
+                   {"ωo / ωi"},
                    {F(Degrees(c.outerAngle)) + " / " + F(Degrees(c.innerAngle)), true},
                    {"°"}});
         AddRow(t, {{"Horizontal thrust, towards the wall"}, {"PH"},
