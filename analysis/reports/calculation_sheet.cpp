@@ -483,7 +483,7 @@ private:
                 CheckRow(t, "", "τ = |S| / (b d)", HtmlText(sh.remark), "–", "", VerdictCell(sh.verdict));
             }
             CheckRow(t, "", "Mr = min(σca k j b d² / 2, σsa As j d); As,req = M / (σsa j d)", "",
-                     "Mr = " + F(m.resistingMoment) + "; As,req = " + F(m.requiredSteel) + " mm²", "",
+                     "Mr = " + F(m.resistingMoment) + " " + Moment() + "; As,req = " + F(m.requiredSteel) + " mm²", "",
                      VerdictCell(m.verdict));
         }
         blocks_.push_back(t);
