@@ -85,9 +85,11 @@ std::string StabilityValue(const InputField& f, const StabilityInput& s) {
 void AddRow(SheetBlock& block, const InputField& f, const std::string& value) {
     const std::vector<std::string> cells = {HtmlText(f.label), HtmlText(f.symbol), value,
                                             Unit(f.unit)};
+    // Figures stand right in their column, words (a title, a name) left.
+    const bool words = f.kind == FieldKind::Text || f.kind == FieldKind::UnitLabel;
     std::string row = "<tr>";
     for (std::size_t k = 0; k < cells.size(); ++k) {
-        row += (k == 2 ? "<td class=\"n\">" : "<td>") + cells[k] + "</td>";
+        row += (k == 2 && !words ? "<td class=\"n\">" : "<td>") + cells[k] + "</td>";
     }
     block.rows.push_back(row + "</tr>");
     block.rowHeights.push_back(RowHeight(cells, kInputColumns));

@@ -5,7 +5,7 @@
 import { test, after, before } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFile } from 'node:child_process';
-import { mkdtemp, readFile, rm, writeFile } from 'node:fs/promises';
+import { mkdtemp, readdir, readFile, rm, writeFile } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { promisify } from 'node:util';
@@ -134,6 +134,10 @@ for (const [name, file] of WALLS) {
             }
             const dir = screenshotsDir();
             await ensureDir(dir);
+            // The pages of an earlier, longer sheet would be left beside them.
+            for (const file of await readdir(dir)) {
+                if (new RegExp(`^sheet-${name}-\\d+\\.png$`).test(file)) await rm(join(dir, file));
+            }
             await run('pdftoppm', ['-r', '80', '-png', pdf, join(dir, `sheet-${name}`)]);
         }
     });
