@@ -26,16 +26,6 @@ bool ReadText(ReadingContext& c, const InputField& field, std::string& out) {
     return true;
 }
 
-// The text fields' places in the input: the wall's title and the sheet's
-// title block.
-std::string& TextTarget(WallInput& input, const std::string& name) {
-    if (name == "Project") return input.project;
-    if (name == "Engineer") return input.engineer;
-    if (name == "Checker") return input.checker;
-    if (name == "Date") return input.date;
-    return input.title;
-}
-
 // "$schema" only points an editor at the schema: checked as text, then
 // dropped.
 bool ReadSchemaLink(ReadingContext& c, const InputField& field) {
@@ -160,7 +150,7 @@ bool ReadScalarField(ReadingContext& c, const InputField& field) {
         case FieldKind::SchemaLink:
             return ReadSchemaLink(c, field);
         case FieldKind::Text:
-            return ReadText(c, field, TextTarget(c.input(), field.name));
+            return ReadText(c, field, TextFieldOf(c.input(), field.name));
         case FieldKind::UnitLabel:
             return ReadUnitLabel(c, field);
         case FieldKind::Boolean:

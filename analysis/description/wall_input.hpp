@@ -46,6 +46,11 @@ struct WallInput {
 bool ReadWallInputText(const std::string& text, const std::string& source, WallInput& input,
                        std::string& error);
 
+// The place of a text field of the description (Title, Project, Engineer,
+// Checker, Date) in the input, by its name; any other name is the title's.
+std::string& TextFieldOf(WallInput& input, const std::string& name);
+const std::string& TextFieldOf(const WallInput& input, const std::string& name);
+
 // The flag word the library expects for a yes/no input.
 inline int32_t FlagWord(bool yes) { return yes ? -1 : 0; }
 

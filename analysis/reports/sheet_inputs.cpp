@@ -28,11 +28,7 @@ std::string Value(const InputField& f, const WallInput& in, const WallAnalysis& 
         case FieldKind::SchemaLink:
             return std::string();
         case FieldKind::Text:
-            return HtmlText(name == "Title"      ? in.title
-                            : name == "Project"  ? in.project
-                            : name == "Engineer" ? in.engineer
-                            : name == "Checker"  ? in.checker
-                                                 : in.date);
+            return HtmlText(TextFieldOf(in, name));
         case FieldKind::UnitLabel:
             return HtmlText(in.forceUnit);
         case FieldKind::Boolean:
