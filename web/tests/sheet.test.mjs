@@ -15,12 +15,15 @@ import { ensureDir, screenshotsDir, site } from './page-harness.mjs';
 
 const run = promisify(execFile);
 const CHROMIUM = process.env.MORVEL_CHROMIUM || '/usr/bin/chromium';
-// The bundled examples, and a wall with its title block filled in and its
-// members checked in both cases.
+// The bundled examples, a wall with its title block filled in and its
+// members checked in both cases, and two walls of the fuzz target's seeds.
 const WALLS = [
     ['cantilever-wall', () => join(site(), 'examples/cantilever-wall.json')],
     ['cantilever-wall-seismic', () => join(site(), 'examples/cantilever-wall-seismic.json')],
     ['signed-wall', () => join(process.cwd(), '../../analysis/tests/sheet/signed-wall.json')],
+    // No Stability object, a design warning; a derived stem height and a note.
+    ['tall-level-wall', () => join(process.cwd(), '../../analysis/fuzz/seeds/tall-level-wall.json')],
+    ['stem-height-derived', () => join(process.cwd(), '../../analysis/fuzz/seeds/stem-height-derived.json')],
 ];
 
 async function morvelWallSheet(file) {
