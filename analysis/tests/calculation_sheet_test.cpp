@@ -20,6 +20,7 @@
 #include "reports/calculation_sheet.hpp"
 #include "reports/float_text.hpp"
 #include "reports/sha256_digest.hpp"
+#include "reports/sheet_pages.hpp"
 
 namespace {
 
@@ -134,6 +135,47 @@ TEST(CalculationSheet, TitleBlockOnEveryPage) {
     EXPECT_EQ(Count(plain, "<span class=\"l\">Project</span></td>"), plainPages);
     EXPECT_EQ(Count(plain, "<span class=\"l\">By</span>&lt;b&gt;A &amp; B&lt;/b&gt;</td>"), plainPages);
     EXPECT_EQ(plain.find("<b>A"), std::string::npos);
+}
+
+// A long table is split between pages with its head and heading repeated,
+// every row once and in order, never between the rows of one check; a
+// landscape block has a page of its own.
+TEST(CalculationSheet, PagesSplitTablesBetweenChecks) {
+    morvel_wall::SheetBlock table;
+    table.heading = "Checks";
+    table.table = true;
+    table.columns = {{"Check", 90}, {"Result", 92}};
+    for (int k = 0; k < 150; ++k) {
+        table.rows.push_back("<tr><td>row " + std::to_string(k) + "</td><td></td></tr>");
+        table.rowHeights.push_back(5);
+        // Rows in threes: a check and the two rows that carry it on.
+        table.rowJoined.push_back(k % 3 != 0);
+    }
+    morvel_wall::SheetBlock drawing;
+    drawing.heading = "Drawing";
+    drawing.landscape = true;
+    drawing.rows = {"<div>picture</div>"};
+    drawing.rowHeights = {100};
+    const std::string html = morvel_wall::PaginatedSheet({}, {table, drawing});
+
+    const std::size_t pages = Count(html, "<div class=\"page");
+    ASSERT_GE(pages, 4u);
+    EXPECT_EQ(Count(html, "<div class=\"page landscape\""), 1u);
+    EXPECT_EQ(Count(html, "<h3>Checks</h3>"), 1u);
+    EXPECT_EQ(Count(html, "<h3>Checks (continued)</h3>"), pages - 2);
+    EXPECT_EQ(Count(html, "<thead>"), pages - 1);
+    std::size_t at = 0;
+    for (int k = 0; k < 150; ++k) {
+        const std::size_t row = html.find("<tr><td>row " + std::to_string(k) + "</td>", at);
+        ASSERT_NE(row, std::string::npos) << k;
+        // A page break falls before a check's first row only.
+        const std::size_t page = html.rfind("<div class=\"page", row);
+        if (k % 3 != 0) {
+            EXPECT_LT(page, at) << "row " << k << " begins a page";
+        }
+        at = row;
+    }
+    EXPECT_LT(at, html.find("<div class=\"page landscape\""));
 }
 
 // The sheet of each example without its drawing, byte for byte; the sheet
