@@ -15,6 +15,7 @@
 #include "reports/calculation_sheet.hpp"
 #include "reports/svg_drawing.hpp"
 #include "reports/text_report.hpp"
+#include "sizing_binding.hpp"
 
 #include "MorvelDLL.h"
 
@@ -902,6 +903,7 @@ py::dict RecordLayouts() {
 PYBIND11_MODULE(_core, m) {
     m.doc() = "Native part of morvel: morvel-wall's wall analysis and the MorvelDLL entry points.";
     py::register_exception<WallInputError>(m, "InputError", PyExc_ValueError);
+    BindSizing(m);
 
     m.attr("library_version") = py::make_tuple(MORVEL_VERSION_MAJOR, MORVEL_VERSION_MINOR,
                                                MORVEL_VERSION_PATCH);

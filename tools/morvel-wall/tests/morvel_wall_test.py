@@ -1197,6 +1197,17 @@ class OutputFilesTest(unittest.TestCase):
             self.assertEqual(result.returncode, 0, result.stderr)
             self.assertEqual(sorted(os.listdir(d)), ["r.json", "wall.html", "wall.json", "wall.svg"])
             self.assertEqual(read(sheet), alone.stdout)
+            # With --size, the sheet is the sized wall's: that of the
+            # description written into -o, with its digest.
+            sized = os.path.join(d, "sized.json")
+            result = run("--size", "-o", sized, "--sheet", sheet)
+            self.assertEqual(result.returncode, 0, result.stderr)
+            self.assertEqual(read(sheet), run(sized, "--sheet", "-", "-o", os.devnull).stdout)
+            with open(sized, "rb") as f:
+                self.assertIn(hashlib.sha256(f.read()).hexdigest(), read(sheet))
+            self.assertEqual(run("--size", "--sheet", "-", "-o", sized).stderr,
+                             "morvel-wall: with --size the report goes to standard output: give "
+                             "--sheet a file\nRun morvel-wall --help for the options.\n")
 
 
 REPORT_MARK = object()  # in OutputFilesTest's tables: "the report of the bundled example"
@@ -1433,6 +1444,65 @@ class DrawingTest(unittest.TestCase):
         self.assertAlmostEqual(crack_px / plane_px,
                                output["backShape"]["CrackDepth"] / c["outerWedge"]["SlipLength"],
                                delta=0.01)
+
+
+class SizingTest(unittest.TestCase):
+    """--size: the report on standard output, the sized description and its
+    drawing in files, the options checked as every other."""
+
+    def test_the_sized_description_is_a_wall_that_passes(self):
+        with tempfile.TemporaryDirectory() as d:
+            sized, svg = os.path.join(d, "sized.json"), os.path.join(d, "sized.svg")
+            result = run("--size", "--vary", "ToeLength=0.3:3", "--vary", "HeelLength",
+                         "-o", sized, "--svg", svg, "--fail-on-check")
+            self.assertEqual(result.returncode, 0, result.stderr)
+            self.assertTrue(result.stdout.startswith("Sizing of bundled example"))
+            self.assertIn("Result: passes every check in every case", result.stdout)
+            wall = json.loads(read(sized))
+            self.assertEqual(list(wall), list(example()))  # the members in their order
+            self.assertIn(f"ToeLength          {wall['ToeLength']} m", result.stdout)
+            checked = run("--fail-on-check", sized)
+            self.assertEqual(checked.returncode, 0, checked.stderr)
+            ET.fromstring(read(svg))
+            as_json = json.loads(run("--size", "--json", "--vary", "ToeLength=0.3:3",
+                                     "--vary", "HeelLength").stdout)
+            self.assertEqual(as_json["description"], read(sized))
+
+    def test_a_wall_that_cannot_pass_exits_3_after_writing(self):
+        wall = example()
+        wall["Stability"]["AllowableBearing"] = 20.0
+        with tempfile.TemporaryDirectory() as d:
+            sized = os.path.join(d, "sized.json")
+            result = run("--size", "--fail-on-check", "-o", sized, "-", stdin=json.dumps(wall))
+            self.assertEqual(result.returncode, 3, result.stderr)
+            self.assertIn("Result: FAILS", result.stdout)
+            self.assertIn("bearing", result.stdout)
+            self.assertTrue(os.path.exists(sized))
+
+    def test_refused_lines_write_nothing(self):
+        cases = [
+            (["--vary", "ToeLength"], "--vary is for --size"),
+            (["--objective", "footing-width"], "--objective is for --size"),
+            (["--size", "--objective", "volume"], "expected concrete-area or footing-width"),
+            (["--size", "--objective", "footing-width", "--objective", "concrete-area"],
+             "--objective is given more than once"),
+            (["--size", "--size"], "--size is given more than once"),
+            (["--size=1"], "--size takes no value"),
+            (["--size", "-o", "-"], "give -o a file"),
+            (["--size", "--svg", "-"], "give --svg a file"),
+            (["--print-example", "--size"], "it takes no --size"),
+            (["--size", "--vary", "ToeWidth"], 'cannot vary "ToeWidth"'),
+            (["--size", "--vary", "HeelLength=3:1"], "expected from ≤ to"),
+            (["--size", "--vary"], "--vary needs a value"),
+            (["--size", "--objective="], "--objective needs a value"),
+        ]
+        for args, message in cases:
+            with self.subTest(args=args), tempfile.TemporaryDirectory() as d:
+                out = os.path.join(d, "out.json")
+                result = run(*([] if "-o" in args else ["-o", out]), *args)
+                self.assertEqual(result.returncode, 2, result.stderr)
+                self.assertIn(message, result.stderr)
+                self.assertFalse(os.path.exists(out))
 
 
 if __name__ == "__main__":
