@@ -14,6 +14,7 @@
 
 #include "MorvelDLL.h"
 #include "description/input_fields.hpp"
+#include "description/json_document.hpp"
 #include "description/stability_input.hpp"
 
 namespace morvel_wall {
@@ -50,6 +51,11 @@ bool ReadWallInputText(const std::string& text, const std::string& source, WallI
 // Checker, Date) in the input, by its name; any other name is the title's.
 std::string& TextFieldOf(WallInput& input, const std::string& name);
 const std::string& TextFieldOf(const WallInput& input, const std::string& name);
+
+// The same for a document already parsed (a sweep's row, built from its
+// columns): the same checks in the same order, and the same message without
+// the source in front.
+bool ReadWallInputDocument(const JsonValue& document, WallInput& input, std::string& error);
 
 // The flag word the library expects for a yes/no input.
 inline int32_t FlagWord(bool yes) { return yes ? -1 : 0; }
