@@ -177,8 +177,10 @@ bool AnalyseDesignCases(const WallInput& input, WallAnalysis& a, std::string& er
         c.stability = AnalyseStability(input, chain->shape, loading, factors, sections);
         a.verdict = Worse(a.verdict, c.stability.overall);
     }
-    // The top level keeps the checks of the case the description's kh names.
-    a.stability = a.cases.back().stability;
+    // The top level keeps the checks of the case the description's kh names,
+    // copied into the storage the wall before left.
+    a.stabilityStorage = a.cases.back().stability;
+    std::swap(a.stability, a.stabilityStorage);
     return true;
 }
 

@@ -384,6 +384,7 @@ void ResetWallAnalysis(WallAnalysis& a) {
     // The chains keep their elements: each is reset when it is run again.
     fresh.caseChains = std::move(a.caseChains);
     fresh.caseChainInput = std::move(a.caseChainInput);
+    fresh.stabilityStorage = std::move(a.stability);
     a = std::move(fresh);
 }
 

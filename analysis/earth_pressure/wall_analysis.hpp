@@ -94,6 +94,11 @@ struct WallAnalysis {
     // names (the seismic case when kh > 0), when the input asks for them
     // (stability.checked): a copy of that case's.
     StabilityAnalysis stability;
+    // Storage only, never read: the checks of the wall analysed before, whose
+    // strings and tables the next wall's copy is assigned into (every member
+    // assigned, so nothing of that wall remains) instead of allocating them
+    // anew.
+    StabilityAnalysis stabilityStorage;
     // The wall's verdict: the worse of the cases' (not checked without a
     // Stability object).
     Verdict verdict = Verdict::NotChecked;

@@ -217,6 +217,7 @@ void DesignStem(const WallInput& input, const WallRecord& record, const SectionO
     for (int s4 = 3; s4 >= 0; --s4) {
         const auto at = static_cast<std::size_t>(s4);
         MemberSection m;
+        m.loads.reserve(2);  // the earth thrust, and the inertia with kh > 0
         m.member = Member::Stem;
         m.section = kNames[s4];
         const bool base = s4 == 3;
@@ -280,6 +281,7 @@ void LoadSlab(const WallInput& input, const WallRecord& record, const SectionOut
     const double concrete = input.stability.concreteUnitWeight;
     const double toeX = s.toeEnd.x;
     m.loads.clear();
+    m.loads.reserve(5);  // the heel's slab, soil, surcharge, PV and ground pressure
     if (m.member == Member::ToeSlab) {
         const double face = s.stemFrontFoot.x;
         const double at = face - toeX;
@@ -371,6 +373,7 @@ void DesignMembers(const WallInput& input, const WallRecord& record, const Secti
     a.memberChecks = g.concreteStressGiven && g.steelStressGiven;
     a.members.clear();
     if (!a.memberChecks) return;
+    a.members.reserve(6);  // four stem sections, the toe and the heel
     a.stressFactor = a.seismic ? g.seismicStressFactor : 1;
     DesignStem(input, record, s, factors[static_cast<int>(Member::Stem)],
                sections[static_cast<int>(Member::Stem)], a);

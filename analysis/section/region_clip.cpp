@@ -1,6 +1,7 @@
 #include "section/region_clip.hpp"
 
 #include <cstddef>
+#include <utility>
 #include <vector>
 
 namespace morvel_wall {
@@ -12,6 +13,8 @@ SectionRegion ClipRegion(const SectionRegion& region, double cut, Side keep, dou
     std::vector<SectionPoint> kept;
     const std::vector<SectionPoint>& outline = region.outline;
     const std::size_t n = outline.size();
+    // Each vertex kept gives at most one crossing after it: one allocation.
+    kept.reserve(2 * n);
     for (std::size_t i = 0; i < n; ++i) {
         const SectionPoint p = outline[i], q = outline[(i + 1) % n];
         if (inside(p)) kept.push_back(p);
@@ -24,7 +27,7 @@ SectionRegion ClipRegion(const SectionRegion& region, double cut, Side keep, dou
         }
     }
     if (kept.size() < 3) return RegionOf({}, toeX);
-    return RegionOf(kept, toeX);
+    return RegionOf(std::move(kept), toeX);
 }
 
 }  // namespace morvel_wall

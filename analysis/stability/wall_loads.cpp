@@ -11,8 +11,8 @@ WallLoad Weight(const char* name, double unitWeight, const SectionRegion& region
     return MakeLoad(name, LoadDirection::Vertical, unitWeight * region.area, region.toeArm);
 }
 
-WallLoad Inertia(const char* name, double kh, const WallLoad& weight, const SectionRegion& region) {
-    return MakeLoad(name, LoadDirection::Horizontal, kh * weight.force, region.centroid.y);
+WallLoad Inertia(const char* name, double kh, double weight, const SectionRegion& region) {
+    return MakeLoad(name, LoadDirection::Horizontal, kh * weight, region.centroid.y);
 }
 
 }  // namespace
@@ -48,6 +48,9 @@ std::vector<WallLoad> WallLoads(const WallInput& input, const WallRecord& record
     const double concrete = input.stability.concreteUnitWeight;
     const double soil = static_cast<double>(record.UnitWeight);
     std::vector<WallLoad> loads;
+    // The weights, the surcharge, PV, the parts of PH and the inertias: one
+    // allocation for the table.
+    loads.reserve(7 + thrustParts.size());
     loads.push_back(Weight("stem concrete", concrete, s.stem));
     loads.push_back(Weight("footing concrete", concrete, s.footing));
     loads.push_back(Weight("soil on the heel", soil, s.heelSoil));
@@ -61,7 +64,7 @@ std::vector<WallLoad> WallLoads(const WallInput& input, const WallRecord& record
     }
     const double kh = static_cast<double>(record.SeismicCoefficient);
     if (kh > 0) {
-        const WallLoad stem = loads[0], footing = loads[1], heelSoil = loads[2];
+        const double stem = loads[0].force, footing = loads[1].force, heelSoil = loads[2].force;
         loads.push_back(Inertia("stem inertia", kh, stem, s.stem));
         loads.push_back(Inertia("footing inertia", kh, footing, s.footing));
         loads.push_back(Inertia("soil inertia", kh, heelSoil, s.heelSoil));
