@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "members/members_summary.hpp"
 #include "reports/float_text.hpp"
 #include "reports/svg_layout.hpp"
 
@@ -32,17 +33,18 @@ void DrawDesignCases(SvgWriter& svg, const WallInput& input, const WallAnalysis&
     const std::string force = input.forceUnit + "/m";
     const std::vector<Column> columns =
         checked ? std::vector<Column>{{"case", kSectionLeft},
-                                      {"kh", 230},
-                                      {"q", 300},
-                                      {"PH", 400},
-                                      {"at (m)", 470},
-                                      {"|e| (m)", 600},
-                                      {"Fs", 720},
-                                      {"q1", 850},
-                                      {"toe τ", 960},
-                                      {"heel τ", 1070},
+                                      {"kh", 200},
+                                      {"q", 260},
+                                      {"PH", 340},
+                                      {"at (m)", 400},
+                                      {"|e| (m)", 510},
+                                      {"Fs", 610},
+                                      {"q1", 720},
+                                      {"toe τ", 830},
+                                      {"heel τ", 940},
+                                      {"members σ/σa", 1080},
                                       {"verdict", 1200}}
-                : std::vector<Column>{{"case", kSectionLeft}, {"kh", 230}, {"q", 300}, {"PH", 400}};
+                : std::vector<Column>{{"case", kSectionLeft}, {"kh", 200}, {"q", 260}, {"PH", 340}};
     svg.BeginGroup("design-cases");
     double y = kCasesTop;
     svg.Text(kSectionLeft, y, "Design cases (forces in " + force + ", pressures in " +
@@ -57,22 +59,32 @@ void DrawDesignCases(SvgWriter& svg, const WallInput& input, const WallAnalysis&
         const StabilityAnalysis& s = c.stability;
         const std::string id = std::string("case-") + DesignCaseKey(c.kind);
         svg.Text(kSectionLeft, y, DesignCaseKey(c.kind), "start", 12, id);
-        svg.Text(230, y, FixedText(static_cast<double>(c.record.SeismicCoefficient), 2), "end", 12);
-        svg.Text(300, y, FixedText(static_cast<double>(c.record.Surcharge), 1), "end", 12);
-        svg.Text(400, y, FixedText(static_cast<double>(c.critical.HorizontalThrust), 1), "end", 12);
+        svg.Text(200, y, FixedText(static_cast<double>(c.record.SeismicCoefficient), 2), "end", 12);
+        svg.Text(260, y, FixedText(static_cast<double>(c.record.Surcharge), 1), "end", 12);
+        svg.Text(340, y, FixedText(static_cast<double>(c.critical.HorizontalThrust), 1), "end", 12);
         if (!checked) continue;
-        svg.Text(470, y, FixedText(s.thrustHeight, 2), "end", 12);
-        svg.Text(600, y, CheckText(s.overturning, 3), "end", 12, "", Style(s.overturning.verdict));
-        svg.Text(720, y, CheckText(s.sliding, 2), "end", 12, "", Style(s.sliding.verdict));
-        svg.Text(850, y, CheckText(s.bearing, 1), "end", 12, "", Style(s.bearing.verdict));
+        svg.Text(400, y, FixedText(s.thrustHeight, 2), "end", 12);
+        svg.Text(510, y, CheckText(s.overturning, 3), "end", 12, "", Style(s.overturning.verdict));
+        svg.Text(610, y, CheckText(s.sliding, 2), "end", 12, "", Style(s.sliding.verdict));
+        svg.Text(720, y, CheckText(s.bearing, 1), "end", 12, "", Style(s.bearing.verdict));
         if (s.slabChecks) {
-            svg.Text(960, y, CheckText(s.slabs[0].check, 3), "end", 12, "",
+            svg.Text(830, y, CheckText(s.slabs[0].check, 3), "end", 12, "",
                      Style(s.slabs[0].check.verdict));
-            svg.Text(1070, y, CheckText(s.slabs[1].check, 3), "end", 12, "",
+            svg.Text(940, y, CheckText(s.slabs[1].check, 3), "end", 12, "",
                      Style(s.slabs[1].check.verdict));
         } else {
-            svg.Text(960, y, "-", "end", 12);
-            svg.Text(1070, y, "-", "end", 12);
+            svg.Text(830, y, "-", "end", 12);
+            svg.Text(940, y, "-", "end", 12);
+        }
+        // The members' largest σ/σa or τ/τa and the verdict of them all.
+        const MembersSummary members = SummariseMembers(s);
+        if (s.memberChecks) {
+            svg.Text(1080, y,
+                     (members.hasRatio ? FixedText(members.largestRatio, 3) + " " : std::string()) +
+                         VerdictText(members.verdict),
+                     "end", 12, "", Style(members.verdict));
+        } else {
+            svg.Text(1080, y, "-", "end", 12);
         }
         svg.Text(1200, y, VerdictText(s.overall), "end", 12, "", Style(s.overall));
     }

@@ -1,5 +1,6 @@
 #include "reports/json_report.hpp"
 
+#include "members/members_summary.hpp"
 #include "reports/float_text.hpp"
 
 #include <cmath>
@@ -244,11 +245,19 @@ void WriteSlab(JsonWriter& json, const SlabShear& slab) {
     json.EndObject();
 }
 
-// A member check with a value, or null: a check not made has no limit to
-// show either.
+// A member check with a value; a check that could be made but was not (the
+// stem base without AllowableShearStress) with its verdict and the reason,
+// value and limit null; null where the section has no such check.
 void WriteMemberCheck(JsonWriter& json, const char* key, const Check& check) {
     if (check.hasValue) {
         WriteCheck(json, key, check);
+    } else if (!check.remark.empty()) {
+        json.BeginObject(key);
+        json.Null("value");
+        json.Null("limit");
+        json.String("verdict", VerdictKey(check.verdict));
+        json.String("remark", check.remark);
+        json.EndObject();
     } else {
         json.Null(key);
     }
@@ -417,6 +426,9 @@ void WriteStability(JsonWriter& json, const StabilityAnalysis& a) {
         json.BeginArray("members");
         for (const MemberSection& m : a.members) WriteMemberSection(json, m);
         json.EndArray();
+        const MembersSummary summary = SummariseMembers(a);
+        json.String("membersVerdict", VerdictKey(summary.verdict));
+        RealOrNull(json, "largestStressRatio", summary.hasRatio, summary.largestRatio);
     } else {
         json.Null("members");
     }

@@ -261,11 +261,12 @@ class StabilitySheet {
              F(g.modularRatio, 2) + ".");
         Line("  Stem: the horizontal earth thrust P_h = P cos(α + δ) on the back face above the");
         Line("  section, P by the trial-wedge search at that depth (crack, slope, surcharge and");
-        Line("  kh of the case); M = ∫ P_h dz by Simpson's rule" +
-             (a_.seismicCoefficient > 0 ? std::string(", plus the stem's inertia kh × W above") :
-                                          std::string()) +
-             ".");
-        if (a_.seismicCoefficient > 0) Line("  the section at its centroid.");
+        if (a_.seismicCoefficient > 0) {
+            Line("  kh of the case); M = ∫ P_h dz by Simpson's rule, plus the stem's inertia");
+            Line("  kh × W above the section at its centroid.");
+        } else {
+            Line("  kh of the case); M = ∫ P_h dz by Simpson's rule.");
+        }
         const std::string moment = unit_ + "·m/m";
         Line("  " + Pad("member", 10) + Pad("section", 17) + Right("at (m)", 8) +
              Right("M (" + moment + ")", 13) + Right("S (" + unit_ + "/m)", 11) +

@@ -1,4 +1,5 @@
 #include "reports/text_report.hpp"
+#include "members/members_summary.hpp"
 #include "numeric/elementary_functions.hpp"
 
 #include "reports/float_text.hpp"
@@ -265,6 +266,13 @@ private:
                                            f(c.stability.slabs[s].check.value, 3));
                         });
                 }
+            }
+            if (in_.stability.concreteStressGiven && in_.stability.steelStressGiven) {
+                row("members: largest σ/σa, τ/τa", [&](const DesignCase& c) {
+                    const MembersSummary m = SummariseMembers(c.stability);
+                    return (m.hasRatio ? f(m.largestRatio, 3) + " " : std::string()) +
+                           VerdictText(m.verdict);
+                });
             }
             row("verdict", [&](const DesignCase& c) { return std::string(VerdictText(c.stability.overall)); });
         }

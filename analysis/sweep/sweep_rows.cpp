@@ -1,5 +1,6 @@
 #include "sweep/sweep_rows.hpp"
 
+#include "members/members_summary.hpp"
 #include "sweep/wall_run.hpp"
 
 #include <cfloat>
@@ -76,17 +77,6 @@ void WriteMemberRatios(const StabilityAnalysis& s, float* v, int first) {
     }
 }
 
-// The case's members as one verdict.
-Verdict MembersVerdict(const StabilityAnalysis& s) {
-    Verdict verdict = Verdict::NotChecked;
-    if (!s.memberChecks) return verdict;
-    for (const MemberSection& m : s.members) {
-        if (m.verdict == Verdict::Fail) return Verdict::Fail;
-        if (m.verdict == Verdict::Pass) verdict = Verdict::Pass;
-    }
-    return verdict;
-}
-
 void WriteValues(const WallRun& run, float* v) {
     const morvel_wall::WallAnalysis& a = run.analysis;
     if (a.found) {
@@ -154,8 +144,8 @@ void SweepRows(const SweepPlan& plan, std::size_t first, std::size_t end, float*
                 {row, s.overturning.verdict, s.sliding.verdict, s.bearing.verdict,
                  run.analysis.verdict, cases.front().stability.overall,
                  cases.size() > 1 ? cases.back().stability.overall : Verdict::NotChecked,
-                 MembersVerdict(cases.front().stability),
-                 cases.size() > 1 ? MembersVerdict(cases.back().stability) : Verdict::NotChecked});
+                 SummariseMembers(cases.front().stability).verdict,
+                 cases.size() > 1 ? SummariseMembers(cases.back().stability).verdict : Verdict::NotChecked});
         }
     }
 }

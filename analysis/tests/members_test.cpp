@@ -15,6 +15,7 @@
 #include "hand_wall.hpp"
 #include "earth_pressure/wall_analysis.hpp"
 #include "members/member_design.hpp"
+#include "members/members_summary.hpp"
 #include "members/stem_earth_thrust.hpp"
 #include "numeric/elementary_functions.hpp"
 #include "reports/json_report.hpp"
@@ -56,7 +57,8 @@ const MemberSection& Find(const StabilityAnalysis& s, Member member, const std::
         if (m.member == member && m.section == section) return m;
     }
     ADD_FAILURE() << "no section " << section;
-    return s.members.front();
+    static const MemberSection kNone;
+    return kNone;
 }
 
 // The hand figures rest on the search's single-precision thrust: they agree
@@ -226,11 +228,7 @@ TEST(Members, StemThrustIsTheLibrarysAtEveryMeetingPoint) {
 
     WallInput input;
     const std::string example = ReadText(std::string(MORVEL_WALL_EXAMPLES) + "/cantilever-wall.json");
-    const WallAnalysis a = Analyse(
-        Changed(example, "\"AllowableShearStress\": 0.35",
-                "\"AllowableShearStress\": 0.35, \"ConcreteAllowableStress\": 8, "
-                "\"SteelAllowableStress\": 180"),
-        input);
+    const WallAnalysis a = Analyse(example, input);
     for (std::size_t j = 0; j < a.innerWedges.size(); ++j) EXPECT_FALSE(a.innerMeetsStem[j]);
     const MemberSection& base = Find(a.stability, Member::Stem, "base");
     EXPECT_GT(base.moment, 0);
@@ -301,6 +299,25 @@ TEST(Members, EveryBranchSaysWhatItDid) {
         EXPECT_EQ(base.shearCheck.verdict, Verdict::NotChecked);
         EXPECT_TRUE(base.hasStresses);
         EXPECT_EQ(base.verdict, Verdict::Pass);
+        // --json carries the reason; a quarter point has no shear check at all.
+        const std::string json = morvel_wall::JsonReport(input, a);
+        EXPECT_NE(json.find("\"shearCheck\": {\n          \"value\": null,\n          \"limit\": "
+                            "null,\n          \"verdict\": \"not checked\",\n          \"remark\": "
+                            "\"no AllowableShearStress: shear not checked\"\n        }"),
+                  std::string::npos)
+            << json;
+        EXPECT_NE(json.find("\"shearCheck\": null"), std::string::npos);
+    }
+    {
+        SCOPED_TRACE("the members in one line: the verdict of all and the nearest to its limit");
+        const WallAnalysis a = Analyse(kHandWall, input);
+        const morvel_wall::MembersSummary summary = morvel_wall::SummariseMembers(a.stability);
+        EXPECT_EQ(summary.verdict, Verdict::Fail);  // the heel, σs 191.7 > 180
+        ASSERT_TRUE(summary.hasRatio);
+        const MemberSection& heel = Find(a.stability, Member::HeelSlab, "stem back face");
+        EXPECT_EQ(summary.largestRatio, heel.steel.value / heel.steel.limit);
+        EXPECT_EQ(morvel_wall::SummariseMembers(Analyse(none, input).stability).verdict,
+                  Verdict::NotChecked);
     }
     {
         SCOPED_TRACE("without the allowable stresses no member is checked");

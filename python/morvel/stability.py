@@ -35,7 +35,7 @@ MEMBER_COLUMNS = ("member", "section", "depth_below_top", "section_from_toe", "m
                   "effective_depth", "steel_area", "steel_ratio", "k", "j",
                   "concrete_stress", "concrete_limit", "concrete_verdict",
                   "steel_stress", "steel_limit", "steel_verdict",
-                  "shear_stress", "shear_limit", "shear_verdict",
+                  "shear_stress", "shear_limit", "shear_verdict", "shear_remark",
                   "resisting_moment", "required_steel_area", "verdict", "remark", "loads")
 
 
@@ -141,8 +141,11 @@ def _member_row(m: Mapping[str, Any]) -> dict:
         row[python_name(key)] = _number(m[key])
     for key, prefix in (("concrete", "concrete"), ("steel", "steel"), ("shearCheck", "shear")):
         check = m[key]
-        row[prefix + "_limit"] = math.nan if check is None else float(check["limit"])
+        row[prefix + "_limit"] = math.nan if check is None else _number(check["limit"])
         row[prefix + "_verdict"] = None if check is None else str(check["verdict"])
+    # Why the stem base's shear was not checked (no AllowableShearStress).
+    shear = m["shearCheck"]
+    row["shear_remark"] = "" if shear is None else str(shear.get("remark", ""))
     return row
 
 

@@ -388,11 +388,18 @@ py::dict SlabDict(const morvel_wall::SlabShear& s) {
     return d;
 }
 
-// A member check (σc, σs or τ against its limit): None where it was not
-// made, as --json writes null. Its value is the section's stress.
+// A member check (σc, σs or τ against its limit) as --json writes it: None
+// where the section has no such check; value and limit None for a check
+// not made, with its reason. Its value is the section's stress.
 py::object MemberCheckDict(const morvel_wall::Check& c) {
-    if (!c.hasValue) return py::none();
-    return CheckDict(c);
+    if (c.hasValue) return CheckDict(c);
+    if (c.remark.empty()) return py::none();
+    py::dict d;
+    d["value"] = py::none();
+    d["limit"] = py::none();
+    d["verdict"] = morvel_wall::VerdictKey(c.verdict);
+    d["remark"] = c.remark;
+    return d;
 }
 
 // One member section by its --json keys; a number the section lacks is None

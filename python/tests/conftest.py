@@ -166,8 +166,10 @@ def assert_members_are_the_report(got, expected):
                 # A check's value is the stress in the row's own column.
                 stress = "shear_stress" if prefix == "shear" else prefix + "_stress"
                 assert _same(row[stress], check["value"]), (where, key)
-                assert row[prefix + "_limit"] == check["limit"], (where, key)
+                assert _same(row[prefix + "_limit"], check["limit"]), (where, key)
                 assert row[prefix + "_verdict"] == check["verdict"], (where, key)
+        shear = m["shearCheck"]
+        assert row.shear_remark == ("" if shear is None else shear.get("remark", "")), where
         assert len(row.loads) == len(m["loads"]), where
         for load, want in zip(row.loads, m["loads"]):
             assert load.name == want["name"], where

@@ -249,9 +249,11 @@ function pageCases(page) {
     });
 }
 
-// The words of the status line for a failing row of the text report.
+// The words of the status line for a failing row of the text report; a
+// failing member names its section ("heel slab (stem back face) σs ...").
 const FAILING_CHECK = [[/^overturning/, 'overturning'], [/^sliding/, 'sliding'], [/^bearing/, 'bearing'],
-    [/^toe slab/, 'toe slab shear'], [/^heel slab/, 'heel slab shear']];
+    [/^toe slab/, 'toe slab shear'], [/^heel slab/, 'heel slab shear'],
+    [/^members/, /(?:stem|toe slab|heel slab) \([^)]+\) (?:σc|σs|τ) /]];
 
 describe('design cases', () => {
     test('each case in a column, printed as the text report prints it, and the wall\'s verdict', async () => {
@@ -304,7 +306,10 @@ describe('design cases', () => {
                         assert.equal(said, null, `${wall.name}: ${text}`);
                         return;
                     }
-                    for (const check of failing) assert.ok(said?.[1].includes(check), `${wall.name}, ${name}: ${text}`);
+                    for (const check of failing) {
+                        const named = typeof check === 'string' ? said?.[1].includes(check) : check.test(said?.[1] ?? '');
+                        assert.ok(named, `${wall.name}, ${name}: ${text}`);
+                    }
                 });
             }
 
@@ -349,6 +354,7 @@ describe('design cases', () => {
         const stabilityOf = async () => JSON.parse((await downloadText(page, 'save-wall')).text).Stability;
         assert.deepEqual(await stabilityOf(), {
             BaseFriction: 0.6, AllowableBearing: 300, AllowableShearStress: 0.35,
+            ConcreteAllowableStress: 8, SteelAllowableStress: 180,
             SurchargeInSeismicCase: true, SeismicThrustHeightRatio: 0.5, HeelShearAtStemFace: false,
         });
         assert.equal(await marked('HeelShearAtStemFace'), '');
@@ -387,7 +393,8 @@ describe('design cases', () => {
 // bent the other way (not checked), and no τa (the stem's shear not checked).
 const ALLOWABLES = { 'Stability.ConcreteAllowableStress': '8', 'Stability.SteelAllowableStress': '180' };
 const MEMBER_WALLS = [
-    { name: 'ordinary example, heel fails in steel', example: 'ordinary', edits: { ...ALLOWABLES } },
+    { name: 'ordinary example with lighter heel bars, heel fails in steel', example: 'ordinary',
+        edits: { ...ALLOWABLES, HeelBarNo: '3', HeelBarPitch: '250' } },
     { name: 'seismic example', example: 'seismic', edits: { ...ALLOWABLES, 'Stability.SeismicStressFactor': '1.25' } },
     { name: 'stronger heel bars, no τa', example: 'ordinary',
         edits: { ...ALLOWABLES, HeelBarPitch: '100', 'Stability.AllowableShearStress': '' } },
@@ -487,17 +494,16 @@ describe('members in bending and shear', () => {
                     assert.deepEqual([dash(check.value), check.limit], [value, limit], `${where}: check ${n}`);
                     const made = [section.concrete, section.steel, section.shearCheck][n];
                     const words = { pass: 'OK', fail: 'FAILS', 'not checked': 'not checked' };
-                    assert.equal(check.verdict, made === null ? null : words[made.verdict], `${where}: check ${n}`);
+                    // A check not made (the stem's shear without τa) shows no verdict of its own.
+                    assert.equal(check.verdict, made === null || made.value === null ? null : words[made.verdict], `${where}: check ${n}`);
                     assert.equal(check.failMarked, made?.verdict === 'fail', `${where}: check ${n}`);
                     if (made?.verdict === 'fail') seen.fail = true;
                 });
-                // The stem's shear without τa: --json has no check to carry
-                // the report's remark, and the page says "not checked".
-                const remarks = section.shearCheck === null && section.member === 'stem' && section.section === 'base'
-                    ? row.remarks.filter((text) => !/shear not checked$/.test(text)) : row.remarks;
-                assert.deepEqual(got.remarks.map((text) => `${row.member}, ${row.section}: ${text}`), remarks, where);
+                // Every remark of the text report, the stem's shear without τa
+                // among them, is the page's too.
+                assert.deepEqual(got.remarks.map((text) => `${row.member}, ${row.section}: ${text}`), row.remarks, where);
                 if (row.verdict === 'not checked') seen.notChecked = true;
-                if (section.member === 'stem' && section.section === 'base' && section.shearCheck === null) {
+                if (section.member === 'stem' && section.section === 'base' && section.shearCheck?.value === null) {
                     seen.shearUnchecked = true;
                 }
             });
@@ -520,6 +526,10 @@ describe('members in bending and shear', () => {
 
     test('without the allowables: no table, a line saying how to check them; the fields and their defaults', async () => {
         const { page, context } = await openPage(session);
+        // The bundled example has both allowables: take them away.
+        assert.notEqual(await pageMembers(page), null);
+        await edit(page, 'Stability.ConcreteAllowableStress', '');
+        await edit(page, 'Stability.SteelAllowableStress', '');
         assert.equal(await pageMembers(page), null);
         assert.match(await page.locator('#results .member-checks-off').innerText(),
             /not checked: give ConcreteAllowableStress \(σca\) and SteelAllowableStress \(σsa\)/);

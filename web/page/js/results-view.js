@@ -105,6 +105,16 @@ function slabCell(slab) {
     return checkCell(slab.check, 3, '≤');
 }
 
+// The members of a case in one cell: the nearest a section comes to its
+// limit, and the verdict of them all (the table below has each section).
+function membersCell(stability) {
+    const box = document.createElement('div');
+    box.className = 'check';
+    if (stability.largestStressRatio !== null) box.append(real(stability.largestStressRatio, 3), ' ');
+    box.append(verdictBadge(stability.membersVerdict));
+    return box;
+}
+
 // The thrust's parts, each at its height above the footing underside.
 function thrustParts(stability) {
     const list = document.createElement('ul');
@@ -153,6 +163,9 @@ function designCases(report) {
                 rows.push([name, ...each((c) => slabCell(c.stability.slabShear[k]))]);
             }
         }
+        if (cases.every((c) => c.stability.members !== null)) {
+            rows.push(['Members: largest σ/σa, τ/τa', ...each((c) => membersCell(c.stability))]);
+        }
         rows.push(['Verdict', ...each((c) => verdictBadge(c.stability.verdict))]);
     }
     const caption = document.createElement('span');
@@ -190,7 +203,7 @@ const MEMBER_CHECKS = [['concrete', 'σc'], ['steel', 'σs'], ['shearCheck', 'τ
 function memberCheckCell(check, value) {
     const box = document.createElement('div');
     box.className = 'check';
-    if (check === null) {
+    if (check === null || check.value === null) {
         box.append(value === null ? '—' : real(value, 3), cell('div', 'not checked', 'limit'));
         return box;
     }
@@ -202,6 +215,9 @@ function memberVerdict(section) {
     const box = document.createElement('div');
     box.className = 'check';
     box.append(verdictBadge(section.verdict));
+    // The stem base's shear not checked (no τa) says why, as the report does.
+    const shear = section.shearCheck;
+    if (shear !== null && shear.value === null && shear.remark) box.append(cell('div', shear.remark, 'remark'));
     if (section.remark) box.append(cell('div', section.remark, 'remark'));
     return box;
 }
