@@ -426,7 +426,17 @@ class WallDesigner {
     }
 }
 
+// The page, its module and the examples are kept for offline use by a
+// service worker (offline-worker.js), where the browser allows one.
+function keepForOffline() {
+    if (!('serviceWorker' in navigator)) return;
+    navigator.serviceWorker.register('offline-worker.js').catch((error) => {
+        console.warn(`the page will not work offline: ${error.message}`);
+    });
+}
+
 async function main() {
+    keepForOffline();
     try {
         const morvel = await loadMorvelModule('morvel-page.wasm');
         const designer = new WallDesigner(morvel);

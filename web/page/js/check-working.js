@@ -175,11 +175,12 @@ function valueCell(row, s) {
     return td;
 }
 
-// The members' verdict in a case: the worst section named when one fails.
+// The members' verdict in a case, with the nearest a section comes to its
+// limit and the failing sections named.
 function membersCell(s) {
     const td = document.createElement('td');
-    const verdict = s.members.some((m) => m.verdict === 'fail') ? 'fail' : 'pass';
-    td.append(verdictBadge(verdict));
+    if (s.largestStressRatio !== null) td.append(cell('span', `largest σ/σa, τ/τa ${f(s.largestStressRatio, 3)}`, 'figure'), ' ');
+    td.append(verdictBadge(s.membersVerdict));
     const failing = s.members.filter((m) => m.verdict === 'fail').map((m) => `${m.member} (${m.section})`);
     if (failing.length) td.append(cell('span', ` ${failing.join(', ')}`, 'limit'));
     return td;
