@@ -96,7 +96,8 @@ function slidingWorking(s, given) {
     const c = s.sliding;
     return [
         line(`Fs = (μ ΣV + cB B′) / ΣH = (${f(given.BaseFriction, 3)} × ${f(s.sumV, 2)} + ${f(given.BaseAdhesion, 2)}`
-            + ` × ${f(s.adhesionWidth, 3)}) / ${f(s.sumH, 2)} = ${f(s.slidingResistance, 2)} / ${f(s.sumH, 2)}`),
+            + ` × ${f(s.adhesionWidth, 3)}) / ${f(s.sumH, 2)} = ${f(s.slidingResistance, 2)} / ${f(s.sumH, 2)}`
+            + ` = ${f(c.value, 3)}`),
         verdictLine(`Fs = ${f(c.value, 3)} ≥ ${f(c.limit, 3)}`, c),
         line('μ: BaseFriction, cB: BaseAdhesion (kN/m²), B′: the width of the footing that bears (m); '
             + 'ΣV and ΣH from the loads of the eccentricity check.', 'note'),
