@@ -396,6 +396,10 @@ describe('keyboard and screen readers', () => {
 
     test('focus is visible on every control, and Enter and Space open a file', async () => {
         const { page, context } = await openPage(session);
+        // Listened to from the start: the browser hands file choosers to the
+        // test only once it has been told to.
+        const choosers = [];
+        page.on('filechooser', (chooser) => choosers.push(chooser));
         const seen = new Set();
         const invisible = [];
         await page.focus('#example-ordinary');
@@ -414,10 +418,11 @@ describe('keyboard and screen readers', () => {
         for (const id of ['example-seismic', 'open-button', 'save-wall', 'print-sheet', 'field-WallHeight']) {
             assert.ok(seen.has(id), `${id} is reached with Tab`);
         }
-        for (const key of ['Enter', ' ']) {
+        for (const [k, key] of ['Enter', ' '].entries()) {
             await page.focus('#open-button');
-            const [chooser] = await Promise.all([page.waitForEvent('filechooser'), page.keyboard.press(key)]);
-            assert.ok(chooser, key);
+            const chooser = page.waitForEvent('filechooser', { timeout: 5000 }).catch(() => null);
+            await page.keyboard.press(key);
+            assert.ok(await chooser || choosers.length > k, `"${key}" on Open… opens no file chooser`);
         }
         // A check's working opens from the keyboard too.
         await page.focus('[data-check=sliding] .working-toggle');
@@ -448,9 +453,8 @@ describe('offline', () => {
     test('once loaded, the page opens, analyses and opens the examples with no network', async () => {
         const { page, context } = await openPage(session, { serviceWorkers: 'allow' });
         await page.evaluate(async () => {
+            // Ready once installed: the site is kept by then.
             await navigator.serviceWorker.ready;
-            const cache = await caches.open('morvel-wall-designer');
-            while ((await cache.keys()).length < 17) await new Promise((done) => setTimeout(done, 50));
         });
         await context.setOffline(true);
         await page.reload();

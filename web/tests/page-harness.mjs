@@ -91,9 +91,12 @@ export async function settle(page) {
 
 // Types a value into a field (by its path, "WallHeight" or
 // "Stability.BaseFriction") as a user does: select all, type.
+// The page then analyses it (in its worker, or once a frame), and this
+// waits for that.
 export async function typeInto(page, path, text) {
     const input = page.locator(`input[name="${path}"]`);
     await input.fill(text);
+    await settle(page);
 }
 
 // The text of a download started by clicking the button.

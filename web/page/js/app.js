@@ -79,6 +79,13 @@ class WallDesigner {
         this.openedText = null;   // the wall as last opened, to tell an edited one
         this.openWorking = new Set();  // the check rows whose working is open
         this.drawingZoom = 0;
+        this.pendingDetails = null;   // a report whose details wait to be drawn
+        this.detailsTimer = null;
+        this.detailsInView = true;    // until the page has been laid out
+        this.worker = null;
+        this.inWorker = null;         // the request the worker is answering
+        this.workerBehind = false;    // the form has changed since it was sent
+        this.requests = 0;
         this.form = new WallForm($('wall-form'), morvel.fields(), () => this.requestRecompute(),
             () => this.commit());
         this.history = new EditHistory((description) => descriptionLink(description, window.location),
@@ -94,6 +101,13 @@ class WallDesigner {
     // until the user opens an example or a file.
     async start() {
         this.#wireToolbar();
+        this.useWorker(true);
+        // Whether any of the results in detail is on screen (the details
+        // come into view as the results column or the page is scrolled).
+        new IntersectionObserver((entries) => {
+            this.detailsInView = entries.some((entry) => entry.isIntersecting);
+            if (this.detailsInView) this.drawPendingDetails();
+        }).observe($('results-area'));
         const linked = descriptionTextFromLink(window.location, this.morvel.inputLimit);
         if (linked === null) await this.openExample('ordinary');
         else this.#openLink(linked, 'open an example or a file');
@@ -177,40 +191,100 @@ class WallDesigner {
         this.open(new Uint8Array(await file.arrayBuffer()), file.name);
     }
 
-    // Edits are analysed once a frame: keystrokes that come faster than
-    // frames are painted cost one analysis, of the latest wall.
+    // An edit is analysed in the worker at once, while the page waits for
+    // its next frame, and drawn when the answer comes; edits made meanwhile
+    // cost one analysis, of the latest wall. Without a worker, edits are
+    // analysed once a frame on the page's thread.
     requestRecompute() {
         this.linkIsCurrent = false;
         this.#commitLater();
+        if (this.worker) {
+            this.#analyseInWorker();
+            return;
+        }
         if (this.frame === null) {
             this.frame = requestAnimationFrame(() => {
                 this.frame = null;
-                this.recompute();
+                this.recompute(null, { later: true });
             });
         }
     }
 
-    // Analyses an edit still waiting for its frame now (before a save, an
-    // undo, a test's look at the results).
+    #analyseInWorker() {
+        if (this.inWorker !== null) {
+            this.workerBehind = true;
+            return;
+        }
+        this.inWorker = { id: ++this.requests, started: performance.now() };
+        this.worker.postMessage({ id: this.inWorker.id, text: this.form.description().text() });
+    }
+
+    #workerAnswered({ id, result, failure }) {
+        if (this.inWorker?.id !== id) return;  // overtaken: the wall was analysed here
+        const { started } = this.inWorker;
+        this.inWorker = null;
+        if (this.workerBehind) {
+            this.workerBehind = false;
+            this.#analyseInWorker();
+            return;
+        }
+        this.#present(result, failure === undefined ? null : new Error(failure), true, started);
+    }
+
+    // The worker, where the browser gives one; the page's own thread
+    // otherwise (and for the tests that break the page's module on purpose).
+    useWorker(on) {
+        this.worker?.terminate();
+        this.worker = null;
+        this.inWorker = null;
+        if (!on || typeof Worker === 'undefined') return;
+        try {
+            this.worker = new Worker(new URL('./analysis-worker.js', import.meta.url), { type: 'module' });
+        } catch {
+            return;
+        }
+        this.worker.addEventListener('message', (event) => this.#workerAnswered(event.data));
+        this.worker.addEventListener('error', () => {
+            const waiting = this.inWorker !== null;
+            this.useWorker(false);
+            if (waiting) this.requestRecompute();
+        });
+    }
+
+    // Analyses an edit still waiting for its frame or for the worker now
+    // (before a save, an undo, a test's look at the results).
     flush() {
-        if (this.frame === null) return;
-        cancelAnimationFrame(this.frame);
-        this.frame = null;
-        this.recompute();
+        if (this.frame !== null || this.inWorker !== null || this.workerBehind) this.recompute();
+        this.drawPendingDetails();
     }
 
     // The analysis of the wall the form shows (or of the text just opened
     // into it, as it is), and everything drawn from it. Whatever fails on
     // the way leaves the results on the page marked stale, never as current.
-    recompute(text = null) {
+    recompute(text = null, { later = false } = {}) {
         const started = performance.now();
         if (this.frame !== null) {
             cancelAnimationFrame(this.frame);
             this.frame = null;
         }
+        this.inWorker = null;
+        this.workerBehind = false;
+        let result = null;
+        let failure = null;
         try {
-            const result = this.morvel.analyse(text ?? this.form.description().text());
-            if (result.ok) this.#showResults(result);
+            result = this.morvel.analyse(text ?? this.form.description().text());
+        } catch (error) {
+            failure = error;
+        }
+        this.#present(result, failure, later, started);
+    }
+
+    // Shows a result of the analysis (its report or its refusal), or says
+    // that it failed.
+    #present(result, failure, later, started) {
+        try {
+            if (failure !== null) throw failure;
+            if (result.ok) this.#showResults(result, later);
             else this.#showRefusal(result.error);
         } catch (error) {
             this.form.showMessage(null, '');
@@ -256,25 +330,67 @@ class WallDesigner {
 
     // Everything is drawn off the page first, so that a failure leaves the
     // page as it was; only then does it replace what the page shows.
-    #showResults(result) {
+    //
+    // While typing (later: true), the results in detail, when out of view,
+    // are drawn once the frame with the status, the checks and the drawing
+    // is painted: they are most of the page's elements, and nobody sees
+    // them change.
+    #showResults(result, later = false) {
         const report = JSON.parse(result.json);
-        const parts = resultParts(report);
+        const deferred = later && !this.detailsInView;
+        const details = deferred ? null : this.#details(report);
         const drawing = document.createElement('div');
         drawing.innerHTML = result.svg;
-        const plot = $('thrust-plot').cloneNode(false);
-        drawThrustPlot(plot, report);
         const summary = resultSummary(report);
         const overview = checkOverview(report, this.openWorking);
 
         this.reportJson = result.json;
         this.report = report;
         $('check-overview').replaceChildren(overview);
-        $('results').replaceChildren(...parts);
         $('section-drawing').replaceChildren(...drawing.childNodes);
-        $('thrust-plot').replaceWith(plot);
+        if (deferred) this.#detailsLater(report);
+        else this.#placeDetails(details);
         this.form.showMessage(null, '');
         this.#setStale(null);
         this.#status(summary, report.verdict === 'fail' ? 'fails' : 'ok');
+    }
+
+    #details(report) {
+        const parts = resultParts(report);
+        const plot = $('thrust-plot').cloneNode(false);
+        drawThrustPlot(plot, report);
+        return { parts, plot };
+    }
+
+    #placeDetails({ parts, plot }) {
+        this.pendingDetails = null;
+        $('results').replaceChildren(...parts);
+        $('thrust-plot').replaceWith(plot);
+    }
+
+    #detailsLater(report) {
+        this.pendingDetails = report;
+        if (this.detailsTimer !== null) return;
+        const draw = () => {
+            this.detailsTimer = null;
+            this.drawPendingDetails();
+        };
+        this.detailsTimer = window.requestIdleCallback ? requestIdleCallback(draw, { timeout: 250 })
+            : setTimeout(draw, 0);
+    }
+
+    // The results in detail still to be drawn, now; a failure leaves every
+    // result marked stale, as one while drawing the rest does.
+    drawPendingDetails() {
+        const report = this.pendingDetails;
+        if (report === null || report !== this.report) return;
+        try {
+            this.#placeDetails(this.#details(report));
+        } catch (error) {
+            this.pendingDetails = null;
+            this.#setStale('failed');
+            this.#status(`the results of this wall could not be shown: ${error.message}`, 'refused');
+        }
     }
 
     // The analysis refused the wall: its message at the field it names (or in

@@ -213,6 +213,7 @@ export function checkOverview(report, open, hints = new Map()) {
     for (const row of rows) {
         const tr = body.insertRow();
         tr.dataset.check = row.key;
+        tr.classList.toggle('failing', cases.some((c) => row.check(c.stability).verdict === 'fail'));
         const th = document.createElement('th');
         th.scope = 'row';
         const toggle = cell('button', row.words, 'working-toggle');
