@@ -1,17 +1,21 @@
-// The analysis of walls being typed, off the page's thread: an edit is sent
-// here as soon as it is made, and analysed while the page waits for its next
-// frame; the page draws the answer. Requests are {id, text}; answers are
-// {id, result} (the module's {ok, json, svg} or {ok: false, error}) or
-// {id, failure} when the analysis itself failed (a trap, memory running out).
+// The analysis off the page's thread. The page keeps two of these workers:
+// one analyses the walls being typed, each edit as soon as it is made (while
+// the page waits for its next frame), and one works out what it takes for a
+// failing wall to pass (a search over hundreds of walls), so that the search
+// never holds up typing. Requests are {id, kind, text}, kind 'analyse' or
+// 'what it takes'; answers are {id, result} (the module's answer) or
+// {id, failure} when the module itself failed (a trap, memory running out).
 
 import { loadMorvelModule } from './morvel-module.js';
 
 const morvel = loadMorvelModule(new URL('../morvel-page.wasm', import.meta.url));
 
 self.addEventListener('message', async (event) => {
-    const { id, text } = event.data;
+    const { id, kind, text } = event.data;
     try {
-        self.postMessage({ id, result: (await morvel).analyse(text) });
+        const module = await morvel;
+        const result = kind === 'what it takes' ? module.whatItTakes(text) : module.analyse(text);
+        self.postMessage({ id, result });
     } catch (error) {
         self.postMessage({ id, failure: error.message });
     }

@@ -9,6 +9,7 @@ import { resultParts, resultSummary } from './results-view.js';
 import { drawThrustPlot } from './thrust-plot.js';
 import { checkOverview, toggleWorking } from './check-working.js';
 import { EditHistory } from './wall-history.js';
+import { WhatItTakes } from './what-it-takes.js';
 
 const EXAMPLES = {
     ordinary: 'examples/cantilever-wall.json',
@@ -86,6 +87,8 @@ class WallDesigner {
         this.inWorker = null;         // the request the worker is answering
         this.workerBehind = false;    // the form has changed since it was sent
         this.requests = 0;
+        this.resultsCurrent = false;  // the results shown are of the wall in the form
+        this.whatItTakes = null;      // the search for what a failing wall needs
         this.form = new WallForm($('wall-form'), morvel.fields(), () => this.requestRecompute(),
             () => this.commit());
         this.history = new EditHistory((description) => descriptionLink(description, window.location),
@@ -102,6 +105,12 @@ class WallDesigner {
     async start() {
         this.#wireToolbar();
         this.useWorker(true);
+        if (typeof this.morvel.whatItTakes === 'function' && typeof Worker !== 'undefined') {
+            this.whatItTakes = new WhatItTakes((report, hints) => {
+                if (report !== this.report || !this.resultsCurrent) return;
+                $('check-overview').replaceChildren(checkOverview(report, this.openWorking, hints));
+            });
+        }
         // Whether any of the results in detail is on screen (the details
         // come into view as the results column or the page is scrolled).
         new IntersectionObserver((entries) => {
@@ -216,7 +225,7 @@ class WallDesigner {
             return;
         }
         this.inWorker = { id: ++this.requests, started: performance.now() };
-        this.worker.postMessage({ id: this.inWorker.id, text: this.form.description().text() });
+        this.worker.postMessage({ id: this.inWorker.id, kind: 'analyse', text: this.form.description().text() });
     }
 
     #workerAnswered({ id, result, failure }) {
@@ -308,6 +317,7 @@ class WallDesigner {
         this.flush();
         this.history.commit(this.form.description(), { replace });
         this.linkIsCurrent = true;
+        this.whatItTakes?.ask(this.form.description().text(), this.resultsCurrent ? this.report : null);
     }
 
     undo() {
@@ -408,6 +418,7 @@ class WallDesigner {
     // STALE_NOTES.
     #setStale(why) {
         const stale = why !== null;
+        this.resultsCurrent = !stale && this.report !== null;
         for (const area of [$('overview-area'), $('results-area')]) {
             area.hidden = this.report === null;  // nothing shown yet
             area.classList.toggle('stale', stale);

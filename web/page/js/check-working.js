@@ -248,7 +248,12 @@ export function checkOverview(report, open, hints = new Map()) {
         tr.dataset.check = 'members';
         const th = cell('th', 'Members in bending and shear');
         th.scope = 'row';
-        tr.append(th, ...cases.map((c) => membersCell(c.stability)));
+        tr.append(th, ...cases.map((c) => {
+            const td = membersCell(c.stability);
+            const hint = hints.get(`${c.case}/members`);
+            if (hint) td.append(cell('span', hint, 'hint'));
+            return td;
+        }));
     }
     const tr = body.insertRow();
     tr.className = 'verdict-row';
