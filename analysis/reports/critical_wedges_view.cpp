@@ -90,7 +90,8 @@ void CriticalWedgesView::DrawSlipPlanes() {
     svg_.Line("tension-crack-outer", Screen(outerEnd), Screen(outerEnd.x, outerGround),
               crackStyle);
     const SvgPoint crackLabel = Screen(outerEnd.x, outerGround - hc / 2);
-    svg_.Text(crackLabel.x - 6, crackLabel.y + 4, "hc", "end", 12, "", " fill=\"#c00000\"");
+    svg_.Label(crackLabel.x - 6, crackLabel.y + 4, "hc", "end", 12, kSectionLabelArea, kLeft, "",
+               " fill=\"#c00000\"");
     if (!InnerMeetsStem()) {
         svg_.Line("tension-crack-inner", Screen(innerEnd),
                   Screen(innerEnd.x, GroundHeightAt(s_, innerEnd.x)), crackStyle);
@@ -99,8 +100,8 @@ void CriticalWedgesView::DrawSlipPlanes() {
 
 void CriticalWedgesView::DrawAngleLabels() {
     const SvgPoint origin = Screen(s_.heelEnd);
-    svg_.Text(origin.x + 34, origin.y - 6, "ωo = " + DegreesText(Outer().Angle, 0), "start", 13,
-              "outer-angle-label", " fill=\"#c55a11\"");
+    svg_.Label(origin.x + 34, origin.y - 6, "ωo = " + DegreesText(Outer().Angle, 0), "start", 13,
+               kSectionLabelArea, kRight, "outer-angle-label", " fill=\"#c55a11\"");
     // The inner angle is labelled beside its plane just above the heel slab,
     // whose top rises from the heel end to the footing thickness at the stem,
     // so that the label never sits on the concrete.
@@ -109,8 +110,8 @@ void CriticalWedgesView::DrawAngleLabels() {
     const double tangent = D(morvel::Tan(Inner().Angle));
     const double labelX = tangent > 0.05 ? -labelHeight / tangent : s_.stemBackFoot.x / 2;
     const SvgPoint label = Screen(std::max(labelX, s_.stemBackFoot.x), labelHeight);
-    svg_.Text(label.x - 8, label.y, "ωi = " + DegreesText(Inner().Angle, 0), "end", 13,
-              "inner-angle-label", " fill=\"#2e75b6\"");
+    svg_.Label(label.x - 8, label.y, "ωi = " + DegreesText(Inner().Angle, 0), "end", 13,
+               kSectionLabelArea, kUp, "inner-angle-label", " fill=\"#2e75b6\"");
 }
 
 // The thrust on the wall side of the virtual back face, inclined psi below
@@ -128,14 +129,9 @@ void CriticalWedgesView::DrawThrustArrow() {
     const SvgPoint tail = Screen(length * cosPsi, y + length * sinPsi);
     svg_.BeginGroup("thrust-arrow");
     svg_.Line("", tail, head, "stroke=\"#7030a0\" stroke-width=\"3\"");
-    const double dx = head.x - tail.x, dy = head.y - tail.y;
-    const double n = std::hypot(dx, dy);
-    const double ux = dx / n, uy = dy / n;
-    const std::vector<SvgPoint> tip = {head,
-                                       {head.x - 14 * ux + 6 * uy, head.y - 14 * uy - 6 * ux},
-                                       {head.x - 14 * ux - 6 * uy, head.y - 14 * uy + 6 * ux}};
-    svg_.Shape("polygon", "thrust-arrow-head", tip, "fill=\"#7030a0\"");
-    svg_.Text(tail.x + 8, tail.y + 4, "R", "start", 13, "", " fill=\"#7030a0\"");
+    svg_.ArrowHead("thrust-arrow-head", tail, head, 14, 6, "fill=\"#7030a0\"");
+    svg_.Label(tail.x + 8, tail.y + 4, "R", "start", 13, kSectionLabelArea, kRight, "",
+               " fill=\"#7030a0\"");
     svg_.EndGroup();
 }
 

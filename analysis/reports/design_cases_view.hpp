@@ -1,6 +1,7 @@
-// The design cases side by side under the drawing's two panels: per case
+// The design cases side by side under the drawing's panels: per case
 // its kh and surcharge, the thrust PH and its height, each check's value
-// and verdict, the case's verdict, and the wall's verdict, the worse. A
+// and verdict, the members' largest stress ratio and their verdict, the
+// case's verdict, and the wall's verdict, the worse. A
 // failing figure is red. The section above shows the case the description's
 // kh names.
 #ifndef MORVEL_WALL_DESIGN_CASES_VIEW_HPP

@@ -1,6 +1,10 @@
 #include "reports/section_view.hpp"
 
+#include "reports/backfill_loads_view.hpp"
 #include "reports/critical_wedges_view.hpp"
+#include "reports/failing_checks_view.hpp"
+#include "reports/reinforcement_view.hpp"
+#include "reports/section_dimensions_view.hpp"
 #include "reports/float_text.hpp"
 #include "reports/section_canvas.hpp"
 #include "reports/stability_view.hpp"
@@ -14,13 +18,22 @@
 namespace morvel_wall {
 namespace {
 
+// Pixels kept free around the section for the dimensions: left of the toe
+// for the wall height and the footing thickness, and under the underside
+// (and under the ground pressure diagram) for the labels of the stability
+// checks, two dimension rows and the scale bar.
+constexpr double kLeftMargin = 74;
+constexpr double kCheckLabelRows = 34;
+constexpr double kDimensionRows = 120;
+
 class SectionView {
 public:
     SectionView(SvgWriter& svg, const WallInput& input, const WallAnalysis& analysis)
         : svg_(svg),
+          in_(input),
+          a_(analysis),
           s_(OutlineSection(input, analysis.shape)),
           planes_(LocateCriticalPlanes(analysis, s_)),
-          below_(StabilityView::RoomBelow(analysis.stability, s_.stemTopBack.y)),
           stabilityChecked_(analysis.stability.checked),
           wedges_(svg, canvas_, s_, input, analysis, planes_),
           stability_(svg, canvas_, s_, analysis.stability, input.forceUnit) {}
@@ -33,24 +46,29 @@ public:
             return;
         }
         svg_.BeginGroup("section");
+        // The legend's text stays where it is: the labels below make way.
+        if (planes_.Drawable()) wedges_.DrawLegend();
         DrawSoil();
         if (planes_.Drawable()) wedges_.DrawWedgeAreas();
         DrawGroundSurface();
         DrawConcrete();
+        DrawReinforcement(svg_, canvas_, s_, in_);
         DrawVirtualBackFace();
-        DrawCrest();
         if (stabilityChecked_) {
             stability_.DrawPressure();
             stability_.DrawMiddleThird();
             stability_.DrawResultant();
+            // What fails is labelled before the rest, nearest its place.
+            DrawFailingChecks(svg_, canvas_, s_, a_.stability);
         }
         if (planes_.Drawable()) {
             wedges_.DrawSlipPlanes();
-            wedges_.DrawAngleLabels();
             wedges_.DrawThrustArrow();
-            wedges_.DrawLegend();
         }
-        DrawDimensions();
+        DrawBackfillLoads(svg_, canvas_, s_, in_, a_);
+        DrawCrest();
+        if (planes_.Drawable()) wedges_.DrawAngleLabels();
+        DrawSectionDimensions(svg_, canvas_, s_, in_);
         svg_.EndGroup();
     }
 
@@ -58,23 +76,27 @@ private:
     SvgPoint Screen(double x, double y) const { return canvas_.Screen(x, y); }
     SvgPoint Screen(SectionPoint p) const { return canvas_.Screen(p); }
 
-    // The world window: the toe with room for the height dimension, the
-    // backfill past the crest and the outer slip plane, the ground with room
-    // for the labels above and the scale bar below (and the ground pressure
-    // diagram above the bar), at one scale both ways that fits the panel
-    // under the legend. False when a dimension is not a number.
+    // The world window: the toe, the backfill past the crest and the outer
+    // slip plane, the ground pressure diagram under the underside and room
+    // above the ground for the labels, at one scale both ways that fits the
+    // panel under the legend with the margins for the dimensions. False when
+    // a dimension is not a number.
     bool Fit() {
         const double H = s_.stemTopBack.y;
-        canvas_.minX = s_.toeEnd.x - 0.4;
+        const double below =
+            kDimensionRows + (stabilityChecked_ ? kCheckLabelRows : 0.0);
+        canvas_.minX = s_.toeEnd.x - 0.1;
         canvas_.maxX = std::max(
             {s_.crest.x + 1.5, 0.7 * H, planes_.haveOuter ? planes_.outerEnd.x + 1.0 : 0.0});
-        canvas_.minY = -0.9 - Below();
+        canvas_.minY = -StabilityView::DiagramDepth(a_.stability, H);
         canvas_.maxY = std::max({s_.crest.y, s_.backFaceTop.y, H}) + 0.9;
         const double spanX = canvas_.maxX - canvas_.minX, spanY = canvas_.maxY - canvas_.minY;
-        canvas_.scale = std::min((kSectionRight - kSectionLeft) / spanX,
-                                 (kSectionBottom - kSectionTop - kLegendHeight) / spanY);
-        canvas_.originX = kSectionLeft;
-        canvas_.originY = kSectionBottom;
+        canvas_.scale =
+            std::min((kSectionRight - kSectionLeft - kLeftMargin) / spanX,
+                     (kSectionBottom - kSectionTop - kLegendHeight - below) / spanY);
+        canvas_.originX = kSectionLeft + kLeftMargin;
+        canvas_.originY = kSectionBottom - below;
+        canvas_.rowsTop = canvas_.originY + (stabilityChecked_ ? kCheckLabelRows : 0.0);
         return AllFinite({s_.toeEnd.x, s_.toeEndTop.y, s_.heelEndTop.y, s_.stemFrontFoot.x,
                           s_.stemBackFoot.x, s_.stemBackFoot.y, s_.stemTopBack.x, H,
                           s_.crest.x, s_.crest.y, s_.backFaceTop.y, canvas_.scale}) &&
@@ -93,8 +115,9 @@ private:
     // back face.
     void DrawSoil() {
         svg_.Shape("polygon", "foundation",
-                   {Screen(canvas_.minX, 0), Screen(canvas_.maxX, 0), Screen(canvas_.maxX, -0.3),
-                    Screen(canvas_.minX, -0.3)},
+                   {Screen(canvas_.minX, 0), Screen(canvas_.maxX, 0),
+                    {Screen(canvas_.maxX, 0).x, Screen(0, 0).y + 12},
+                    {Screen(canvas_.minX, 0).x, Screen(0, 0).y + 12}},
                    "fill=\"#d8c8a8\" stroke=\"none\"");
         std::vector<SvgPoint> soil = GroundLine();
         soil.push_back(Screen(canvas_.maxX, 0));
@@ -125,40 +148,21 @@ private:
         const SvgPoint top = Screen(0, std::max(s_.backFaceTop.y, s_.stemTopBack.y) + 0.5);
         svg_.Line("virtual-back-face", Screen(s_.heelEnd), top,
                   "stroke=\"#404040\" stroke-width=\"1.5\" stroke-dasharray=\"8,5\"");
-        svg_.Text(top.x, top.y - 6, "virtual back face", "middle", 12);
+        svg_.Label(top.x, top.y - 6, "virtual back face", "middle", 12, kSectionLabelArea, kUp);
     }
 
     void DrawCrest() {
         if (!s_.slope) return;
         const SvgPoint crest = Screen(s_.crest);
         svg_.Circle("crest", crest, "3.5", "fill=\"#7f6000\"");
-        svg_.Text(crest.x, crest.y - 9, "crest", "middle", 12);
+        svg_.Label(crest.x, crest.y - 9, "crest", "middle", 12, kSectionLabelArea, kUp);
     }
-
-    // The wall height beside the toe, and a one-metre scale bar under it.
-    void DrawDimensions() {
-        const double H = s_.stemTopBack.y;
-        const double x = s_.toeEnd.x - 0.2;
-        svg_.Line("", Screen(x, 0), Screen(x, H), "stroke=\"#404040\" stroke-width=\"1\"");
-        svg_.Line("", Screen(x - 0.1, 0), Screen(x + 0.1, 0), "stroke=\"#404040\"");
-        svg_.Line("", Screen(x - 0.1, H), Screen(x + 0.1, H), "stroke=\"#404040\"");
-        const SvgPoint mid = Screen(x, H / 2);
-        svg_.UprightText(mid.x - 6, mid.y, "H = " + FixedText(H, 2) + " m", 12);
-        const double barY = -0.55 - Below();
-        const SvgPoint a = Screen(s_.toeEnd.x, barY), b = Screen(s_.toeEnd.x + 1.0, barY);
-        svg_.BeginGroup("scale-bar");
-        svg_.Line("", a, b, "stroke=\"black\" stroke-width=\"3\"");
-        svg_.Text(b.x + 6, b.y + 4, "1 m", "start", 12);
-        svg_.EndGroup();
-    }
-
-    // Room under the underside for the pressure diagram and its labels.
-    double Below() const { return below_; }
 
     SvgWriter& svg_;
+    const WallInput& in_;
+    const WallAnalysis& a_;
     const SectionOutline s_;
     const CriticalPlanes planes_;
-    const double below_;
     const bool stabilityChecked_;
     SectionCanvas canvas_;
     CriticalWedgesView wedges_;

@@ -1,6 +1,7 @@
 #include "reports/stability_view.hpp"
 
 #include "reports/float_text.hpp"
+#include "reports/svg_layout.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -17,6 +18,9 @@ constexpr const char* kResultantLine = "stroke=\"#1f3864\" stroke-width=\"2.5\""
 constexpr const char* kResultantHead = "fill=\"#1f3864\"";
 constexpr const char* kResultantText = " fill=\"#1f3864\"";
 constexpr const char* kMiddleThirdLine = "stroke=\"#1f3864\" stroke-width=\"2\"";
+constexpr const char* kFailLine = "stroke=\"#c00000\" stroke-width=\"2.5\"";
+constexpr const char* kFailHead = "fill=\"#c00000\"";
+constexpr const char* kFailText = " fill=\"#c00000\" font-weight=\"bold\"";
 
 }  // namespace
 
@@ -46,13 +50,26 @@ void StabilityView::DrawPressure() {
     // end's to the right of the diagram, on one line below it.
     const std::string unit = " " + forceUnit_ + "/m²";
     const bool toeIsQ1 = qFrom >= qTo;
-    const std::string q1 = "q1 = " + FixedText(p.q1, 1) + unit;
     const std::string q2 = "q2 = " + FixedText(p.q2, 1) + unit;
+    const bool fails = a_.bearing.verdict == Verdict::Fail;
+    // The check may take a larger q1 than the one drawn (with a variable
+    // surcharge on the heel): the label gives the one checked.
+    const bool drawnIsChecked = !a_.bearing.hasValue || a_.bearing.value == p.q1;
+    const std::string verdict =
+        !fails ? std::string()
+        : drawnIsChecked
+            ? " > qa = " + FixedText(a_.bearingLimit, 1) + ": FAILS"
+            : "; checked " + FixedText(a_.bearing.value, 1) + " > qa = " +
+                  FixedText(a_.bearingLimit, 1) + ": FAILS";
+    const std::string q1 = "q1 = " + FixedText(p.q1, 1) + unit + verdict;
+    const char* q1Style = fails ? kFailText : kPressureText;
     const double y = LabelLine(0);
-    svg_.Text(fromBottom.x, y, toeIsQ1 ? q1 : q2, "start", 12, toeIsQ1 ? "q1-label" : "q2-label",
-              kPressureText);
-    svg_.Text(toBottom.x + 8, y, toeIsQ1 ? q2 : q1, "start", 12, toeIsQ1 ? "q2-label" : "q1-label",
-              kPressureText);
+    // Each end's label starts at its end, and yields sideways (q2 of a short
+    // footing would otherwise sit on q1).
+    svg_.Label(fromBottom.x, y, toeIsQ1 ? q1 : q2, "start", 12, kSectionLabelArea, kRight,
+               toeIsQ1 ? "q1-label" : "q2-label", toeIsQ1 ? q1Style : kPressureText);
+    svg_.Label(toBottom.x + 8, y, toeIsQ1 ? q2 : q1, "start", 12, kSectionLabelArea, kRight,
+               toeIsQ1 ? "q2-label" : "q1-label", toeIsQ1 ? kPressureText : q1Style);
     svg_.EndGroup();
 }
 
@@ -82,26 +99,26 @@ void StabilityView::DrawMiddleThird() {
 void StabilityView::DrawResultant() {
     if (!a_.hasResultant) return;
     const double v = a_.sums.vertical, h = a_.sums.horizontal;
-    const double n = std::hypot(v, h);
+    const double n = std::sqrt(v * v + h * h);  // forces from floats: no overflow
     if (!(n > 0) || !AllFinite({a_.resultantFromToe, n})) return;
     const double ux = -h / n, uy = v / n;  // screen direction of the force (y down)
     const SvgPoint tail = Screen(X(a_.resultantFromToe), 0);
     const double depth = DiagramDepth(a_, s_.stemTopBack.y) * canvas_.scale;
     const double length = depth > 0 ? std::min(70.0, 0.9 * depth / uy) : 30.0;
     const SvgPoint head = {tail.x + length * ux, tail.y + length * uy};
+    const bool fails = a_.overturning.verdict == Verdict::Fail;
     svg_.BeginGroup("resultant-arrow");
-    svg_.Line("", tail, head, kResultantLine);
+    svg_.Line("", tail, head, fails ? kFailLine : kResultantLine);
     const double barb = std::min(10.0, 0.5 * length);
-    const std::vector<SvgPoint> tip = {
-        head,
-        {head.x - barb * ux + 0.4 * barb * uy, head.y - barb * uy - 0.4 * barb * ux},
-        {head.x - barb * ux - 0.4 * barb * uy, head.y - barb * uy + 0.4 * barb * ux}};
-    svg_.Shape("polygon", "", tip, kResultantHead);
+    svg_.ArrowHead("", tail, head, barb, 0.4 * barb, fails ? kFailHead : kResultantHead);
     // Labelled on the line under the pressure labels, where no line runs.
-    svg_.Text(tail.x, LabelLine(1),
-              "resultant: d = " + FixedText(a_.resultantFromToe, 2) + " m, e = " +
-                  FixedText(a_.eccentricity, 2) + " m",
-              "middle", 12, "resultant-label", kResultantText);
+    const std::string limit =
+        fails ? ", |e| > " + FixedText(a_.eccentricityLimit, 2) + " m: FAILS" : std::string();
+    svg_.Label(tail.x, LabelLine(1),
+               "resultant: d = " + FixedText(a_.resultantFromToe, 2) + " m, e = " +
+                   FixedText(a_.eccentricity, 2) + " m" + limit,
+               "middle", 12, kSectionLabelArea, kRight, "resultant-label",
+               fails ? kFailText : kResultantText);
     svg_.EndGroup();
 }
 

@@ -1,6 +1,8 @@
 // The stability checks drawn on the section: the resultant of all loads on
 // the wall crossing the footing underside, the middle third of the footing,
-// and the ground pressure under the footing with q1 and q2.
+// and the ground pressure under the footing with q1 and q2. A resultant
+// outside its limit and a pressure over the allowable are drawn red and say
+// so.
 #ifndef MORVEL_WALL_STABILITY_VIEW_HPP
 #define MORVEL_WALL_STABILITY_VIEW_HPP
 
@@ -18,10 +20,6 @@ public:
     // The pressure diagram hangs below the underside, its largest ordinate a
     // fixed share of the wall height so that the section keeps its size.
     static double DiagramDepth(const StabilityAnalysis& a, double wallHeight);
-    // Room below the underside, m: the diagram and two lines of labels.
-    static double RoomBelow(const StabilityAnalysis& a, double wallHeight) {
-        return a.checked ? DiagramDepth(a, wallHeight) + 0.9 : 0.0;
-    }
 
     StabilityView(SvgWriter& svg, const SectionCanvas& canvas, const SectionOutline& section,
                   const StabilityAnalysis& analysis, const std::string& forceUnit)

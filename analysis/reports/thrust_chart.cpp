@@ -1,7 +1,9 @@
 #include "reports/thrust_chart.hpp"
 
 #include "reports/float_text.hpp"
+#include "reports/stem_moment_view.hpp"
 #include "reports/svg_layout.hpp"
+#include "reports/svg_text_extent.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -13,13 +15,6 @@ namespace morvel_wall {
 namespace {
 
 double D(float value) { return static_cast<double>(value); }
-
-// Characters as shown: UTF-8 continuation bytes do not count.
-std::size_t ShownLength(const std::string& text) {
-    std::size_t shown = 0;
-    for (const char c : text) shown += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-    return shown;
-}
 
 // Intervals between ticks from lo to hi, which are whole multiples of step
 // apart; at most 100, whatever rounding did to the ends.
@@ -60,12 +55,13 @@ double NiceStep(double span, int target) {
 struct ChartFrame {
     double x0 = 0, x1 = 0, y0 = 0, y1 = 0;
     double xStep = 1, yStep = 1;
+    double bottom = kChartBottom;  // screen y of the x axis
 
     double ScreenX(double x) const {
         return kChartLeft + (x - x0) / (x1 - x0) * (kChartRight - kChartLeft);
     }
     double ScreenY(double y) const {
-        return kChartBottom - (y - y0) / (y1 - y0) * (kChartBottom - kChartTop);
+        return bottom - (y - y0) / (y1 - y0) * (bottom - kChartTop);
     }
     SvgPoint Screen(SvgPoint p) const { return {ScreenX(p.x), ScreenY(p.y)}; }
 };
@@ -73,14 +69,19 @@ struct ChartFrame {
 class ThrustChart {
 public:
     ThrustChart(SvgWriter& svg, const WallInput& input, const WallAnalysis& analysis)
-        : svg_(svg), a_(analysis), forcePerM_(input.forceUnit + "/m") {}
+        : svg_(svg),
+          a_(analysis),
+          forcePerM_(input.forceUnit + "/m"),
+          bottom_(HasStemMoments(analysis) ? kChartBottomOverMoments : kChartBottom) {
+        frame_.bottom = bottom_;
+    }
 
     void Draw() {
         svg_.BeginGroup("chart");
         CollectPoints();
         DrawTitle();
         if (data_.size() < 2) {
-            svg_.Text((kChartLeft + kChartRight) / 2, (kChartTop + kChartBottom) / 2,
+            svg_.Text((kChartLeft + kChartRight) / 2, (kChartTop + bottom_) / 2,
                       "no thrust curve to draw", "middle", 13);
             svg_.EndGroup();
             return;
@@ -154,9 +155,9 @@ private:
         const int xTicks = TickCount(f.x0, f.x1, f.xStep), yTicks = TickCount(f.y0, f.y1, f.yStep);
         for (int k = 0; k <= xTicks; ++k) {
             const double x = f.x0 + k * f.xStep;
-            svg_.Line("", {f.ScreenX(x), kChartTop}, {f.ScreenX(x), kChartBottom},
+            svg_.Line("", {f.ScreenX(x), kChartTop}, {f.ScreenX(x), bottom_},
                       "stroke=\"#e0e0e0\"");
-            svg_.Text(f.ScreenX(x), kChartBottom + 18, FixedText(x, 0), "middle", 12);
+            svg_.Text(f.ScreenX(x), bottom_ + 20, FixedText(x, 0), "middle", 12);
         }
         for (int k = 0; k <= yTicks; ++k) {
             const double y = f.y0 + k * f.yStep;
@@ -164,15 +165,15 @@ private:
                       "stroke=\"#e0e0e0\"");
             svg_.Text(kChartLeft - 6, f.ScreenY(y) + 4, TickText(y, f.yStep), "end", 12);
         }
-        svg_.Line("", {kChartLeft, kChartBottom}, {kChartRight, kChartBottom}, "stroke=\"black\"");
-        svg_.Line("", {kChartLeft, kChartTop}, {kChartLeft, kChartBottom}, "stroke=\"black\"");
+        svg_.Line("", {kChartLeft, bottom_}, {kChartRight, bottom_}, "stroke=\"black\"");
+        svg_.Line("", {kChartLeft, kChartTop}, {kChartLeft, bottom_}, "stroke=\"black\"");
         svg_.EndGroup();
     }
 
     void DrawAxisLabels() {
-        svg_.Text((kChartLeft + kChartRight) / 2, kChartBottom + 44,
+        svg_.Text((kChartLeft + kChartRight) / 2, bottom_ + 44,
                   "outer slip-plane angle ωo (°)", "middle", 13, "chart-x-label");
-        svg_.UprightText(kChartLeft - 58, (kChartTop + kChartBottom) / 2,
+        svg_.UprightText(kChartLeft - 58, (kChartTop + bottom_) / 2,
                          "horizontal thrust PH (" + forcePerM_ + ")", 13, "chart-y-label");
     }
 
@@ -185,31 +186,27 @@ private:
     }
 
     // The critical outer wedge: a ring on the curve, a drop line to the axis
-    // and its label. The label stays between the axes: its width is
-    // estimated at 7 px a character (12 px text), and it starts or ends where
-    // it fits.
+    // and its label above it, towards the wider side, between the axes.
     void MarkMaximum() {
         const PressureRecord& best = a_.critical;
         const double bx = Degrees(best.Angle), by = D(best.HorizontalThrust);
         if (!AllFinite({bx, by})) return;
         const SvgPoint m = frame_.Screen({bx, by});
-        svg_.Line("", m, {m.x, kChartBottom}, "stroke=\"#7030a0\" stroke-dasharray=\"4,3\"");
+        svg_.Line("", m, {m.x, bottom_}, "stroke=\"#7030a0\" stroke-dasharray=\"4,3\"");
         svg_.Circle("thrust-maximum", m, "6",
                     "fill=\"none\" stroke=\"#7030a0\" stroke-width=\"2\"");
         const std::string label = "max PH = " + ThrustText(by) + " " + forcePerM_ +
                                   " at ωo = " + FixedText(bx, 0) + "°";
-        const double width = 7.0 * static_cast<double>(ShownLength(label));
         const bool right = m.x < (kChartLeft + kChartRight) / 2;
-        double start = right ? m.x + 10 : m.x - 10 - width;
-        start = std::min(std::max(start, kChartLeft + 4), kChartRight - 4 - width);
-        start = std::max(start, kChartLeft + 4);
-        svg_.Text(start, m.y - 12, label, "start", 12, "thrust-maximum-label",
-                  " fill=\"#7030a0\"");
+        svg_.Label(right ? m.x + 10 : m.x - 10, m.y - 12, label, right ? "start" : "end", 12,
+                   {kChartLeft + 2, kChartTop - 18, kChartRight - 2, bottom_ - 2}, kUp,
+                   "thrust-maximum-label", " fill=\"#7030a0\"");
     }
 
     SvgWriter& svg_;
     const WallAnalysis& a_;
     const std::string forcePerM_;
+    const double bottom_;
     std::vector<SvgPoint> data_;  // degrees, force per metre
     ChartFrame frame_;
 };

@@ -163,9 +163,11 @@ def assert_members_are_the_report(got, expected):
                 assert row[prefix + "_limit"] != row[prefix + "_limit"], (where, key)
                 assert row[prefix + "_verdict"] is None, (where, key)
             else:
-                # A check's value is the stress in the row's own column.
+                # A check's value is the stress in the row's own column; a
+                # check not made (value null) leaves the section's figure.
                 stress = "shear_stress" if prefix == "shear" else prefix + "_stress"
-                assert _same(row[stress], check["value"]), (where, key)
+                if check["value"] is not None:
+                    assert _same(row[stress], check["value"]), (where, key)
                 assert _same(row[prefix + "_limit"], check["limit"]), (where, key)
                 assert row[prefix + "_verdict"] == check["verdict"], (where, key)
         shear = m["shearCheck"]

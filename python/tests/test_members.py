@@ -77,7 +77,12 @@ def test_the_walls_reach_every_path():
     assert {s.stress_factor for s in cases} == {1.0, 1.25, 1.5}
     assert set(rows.verdict) == {"pass", "fail", "not checked"}
     assert set(rows.steel_verdict.dropna()) == {"pass", "fail"}
-    assert set(rows.shear_verdict.fillna("none")) == {"pass", "none"}
+    assert set(rows.shear_verdict.fillna("none")) == {"pass", "not checked", "none"}
+    # The stem base's shear without τa says why; no other row has a remark.
+    unchecked = rows[rows.shear_verdict == "not checked"]
+    assert set(unchecked.shear_remark) == {"no AllowableShearStress: shear not checked"}
+    assert unchecked.shear_limit.isna().all() and unchecked.shear_stress.notna().all()
+    assert set(rows[rows.shear_verdict != "not checked"].shear_remark) == {""}
     assert set(rows.with_surcharge) == {True, False}
     # A section not checked in bending keeps its M and τ, and says why.
     hogging = rows[rows.verdict == "not checked"]
@@ -91,7 +96,9 @@ def test_the_walls_reach_every_path():
 
 
 def test_sweep_has_each_cases_largest_stress_ratios_and_members_verdict():
-    walls = list(WALLS.values()) + [example_dict()]
+    # The bundled example without its allowables: its members not checked.
+    walls = list(WALLS.values()) + [
+        _changed(example_dict(), drop=("ConcreteAllowableStress", "SteelAllowableStress"))]
     fields = [f for f in morvel.Wall.field_names if all(f in w for w in walls)]
     table = pd.DataFrame({f: pd.Series([w[f] for w in walls], dtype=object) for f in fields})
     results = morvel.sweep(table)
@@ -122,9 +129,9 @@ def test_the_hand_wall_is_the_worked_example():
 
 
 @pytest.mark.parametrize("wall", [
-    example_dict(),
+    _changed(example_dict(), drop=("ConcreteAllowableStress", "SteelAllowableStress")),
     _changed(HAND_WALL, drop=("ConcreteAllowableStress", "SteelAllowableStress")),
-], ids=["bundled example", "hand wall without allowables"])
+], ids=["bundled example without allowables", "hand wall without allowables"])
 def test_no_member_checks_without_the_allowables(wall):
     for case in morvel.analyse(wall).cases:
         assert case.stability.members is None and math.isnan(case.stability.stress_factor)
