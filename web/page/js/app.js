@@ -145,6 +145,7 @@ class WallDesigner {
         }
         const previous = this.form.description();
         this.form.show(read.description);
+        this.form.lastEdited = null;  // a refusal of the wall opened is no edit's
         const altered = firstDifference(read.description, this.form.description());
         if (altered !== null) {
             this.form.show(previous);
