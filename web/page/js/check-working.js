@@ -25,7 +25,7 @@ const SLAB_CHECKS = [0, 1].map((k) => ({
     noSection: (s) => !s.slabShear[k].onSlab,
 }));
 
-const f = (value, decimals) => fixed(value, decimals);
+const f = fixed;
 const line = (text, className = 'formula') => cell('p', text, className);
 
 // The loads on the wall as the text report tables them: V or H, the arm, the
