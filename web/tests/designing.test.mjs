@@ -234,6 +234,43 @@ describe('checks and their working', () => {
 // A field's value, and the wall the form shows (compact text).
 const valueOf = (page, path) => page.inputValue(`input[name="${path}"]`);
 
+describe('what it takes', () => {
+    test('beside each failing check, the least toe and the least heel that pass, found in a worker', async (t) => {
+        const { page, context } = await openPage(session);
+        if (!(await page.evaluate(() => typeof window.morvelPage.morvel.whatItTakes === 'function'))) {
+            t.skip('the module has no sizing');
+            await context.close();
+            return;
+        }
+        // A heel too short to hold the wall from sliding.
+        await typeInto(page, 'HeelLength', '0.6');
+        await page.keyboard.press('Tab');
+        assert.match(await status(page), /FAILS: ordinary case: sliding Fs/);
+        await page.waitForSelector('tr[data-check=sliding] .hint');
+        const hints = await page.evaluate(() => [...document.querySelectorAll('table.checks .hint')]
+            .map((hint) => [hint.closest('tr').dataset.check, hint.textContent]));
+        // The same search on the page's own module, and the walls it finds pass.
+        const found = await page.evaluate(() => {
+            const { morvel, form } = window.morvelPage;
+            const takes = morvel.whatItTakes(form.description().text());
+            const verdict = (sizing) => JSON.parse(morvel.analyse(sizing.description).json).verdict;
+            return { toe: takes.toe.dimensions[0].value, heel: takes.heel.dimensions[0].value,
+                verdicts: [verdict(takes.toe), verdict(takes.heel)] };
+        });
+        assert.deepEqual(found.verdicts, ['pass', 'pass']);
+        const fixed3 = (value) => value.toFixed(3);
+        assert.deepEqual(hints.map(([check]) => check), ['sliding']);
+        assert.match(hints[0][1], new RegExp(`^passes with a toe of ${fixed3(found.toe)} m .*or a heel of `
+            + `${fixed3(found.heel)} m .*, all else kept$`));
+        // A wall that passes has none.
+        await typeInto(page, 'HeelLength', '2.8');
+        await page.keyboard.press('Tab');
+        await settle(page);
+        assert.equal(await page.locator('table.checks .hint').count(), 0);
+        await context.close();
+    });
+});
+
 describe('undo, redo and the history', () => {
     test('undo and redo over the whole wall with the buttons, the keys, Back and Forward', async () => {
         const { page, context } = await openPage(session);
