@@ -10,7 +10,7 @@ import { mkdtemp, writeFile } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import {
-    downloadText, ensureDir, nativeText, openBrowser, openPage, screenshotsDir, settle, status, typeInto,
+    downloadText, ensureDir, nativeSheet, nativeText, openBrowser, openPage, screenshotsDir, settle, status, typeInto,
 } from './page-harness.mjs';
 
 let session;
@@ -267,6 +267,35 @@ describe('what it takes', () => {
         await page.keyboard.press('Tab');
         await settle(page);
         assert.equal(await page.locator('table.checks .hint').count(), 0);
+        await context.close();
+    });
+});
+
+describe('the calculation sheet', () => {
+    test('Print and Ctrl+P print the sheet the analysis renders, from a frame of its own', async (t) => {
+        const { page, context } = await openPage(session);
+        if (!(await page.evaluate(() => typeof window.morvelPage.morvel.sheet === 'function'))) {
+            t.skip('the module has no calculation sheet');
+            await context.close();
+            return;
+        }
+        await typeInto(page, 'HeelLength', '3.0');
+        const file = join(scratch, 'printed-wall.json');
+        await writeFile(file, (await downloadText(page, 'save-wall')).text);
+        const expected = await nativeSheet(file);
+        for (const how of ['button', 'key']) {
+            await page.evaluate(() => document.querySelector('iframe.print-frame')?.remove());
+            if (how === 'button') await page.click('#print-sheet');
+            else await page.keyboard.press('Control+P');
+            const frame = page.locator('iframe.print-frame');
+            await frame.waitFor({ state: 'attached' });
+            assert.equal(await frame.getAttribute('srcdoc'), expected, how);
+            assert.equal(await page.locator('iframe.print-frame').count(), 1, how);
+            // Out of sight, and out of the tab order and the accessibility tree.
+            const box = await frame.boundingBox();
+            assert.ok(box.x + box.width <= 0, how);
+            assert.equal(await frame.getAttribute('aria-hidden'), 'true', how);
+        }
         await context.close();
     });
 });

@@ -114,6 +114,13 @@ export async function nativeJson(file) {
     return stdout;
 }
 
+// morvel-wall's calculation sheet of a description file.
+export async function nativeSheet(file) {
+    const { stdout } = await run(required('MORVEL_WALL'), [file, '--sheet', '-', '-o', '/dev/null'],
+        { maxBuffer: 64 << 20 });
+    return stdout;
+}
+
 // morvel-wall's text report of a description file.
 export async function nativeText(file) {
     const { stdout } = await run(required('MORVEL_WALL'), [file], { maxBuffer: 64 << 20 });

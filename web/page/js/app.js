@@ -457,6 +457,12 @@ class WallDesigner {
         // text fields; inside one they stay the browser's own undo of the field.
         document.addEventListener('keydown', (event) => {
             if (!(event.ctrlKey || event.metaKey) || event.altKey) return;
+            // The browser's print key prints the calculation sheet too.
+            if (event.key.toLowerCase() === 'p' && !event.shiftKey && typeof this.morvel.sheet === 'function') {
+                event.preventDefault();
+                this.printSheet();
+                return;
+            }
             const target = event.target;
             if (target instanceof HTMLInputElement && target.type === 'text') return;
             if (target instanceof HTMLTextAreaElement || target?.isContentEditable) return;
@@ -507,10 +513,7 @@ class WallDesigner {
                 this.#flash('The link is in the address bar');
             }
         });
-        $('print-sheet').addEventListener('click', () => {
-            this.#fillSheet();
-            window.print();
-        });
+        $('print-sheet').addEventListener('click', () => this.printSheet());
         window.addEventListener('beforeprint', () => this.#fillSheet());
         // A link typed into the address bar; going back and forward between
         // the page's own entries has shown their wall already.
@@ -520,6 +523,38 @@ class WallDesigner {
                 this.#openLink(linked, 'the wall in the form is kept', { replace: true });
             }
         });
+    }
+
+    // Prints the calculation sheet the analysis renders (morvel-wall
+    // --sheet, the same document from every door) from a frame of its own
+    // out of sight, so that nothing of the screen is printed. A module
+    // without the sheet prints the screen's print layout instead.
+    printSheet() {
+        this.flush();
+        if (typeof this.morvel.sheet !== 'function') {
+            this.#fillSheet();
+            window.print();
+            return;
+        }
+        let printed;
+        try {
+            printed = this.morvel.sheet(this.form.description().text());
+        } catch (error) {
+            printed = { ok: false, error: error.message };
+        }
+        if (!printed.ok) {
+            this.#status(`the calculation sheet could not be made: ${printed.error}`, 'refused');
+            return;
+        }
+        document.querySelector('iframe.print-frame')?.remove();
+        const frame = document.createElement('iframe');
+        frame.className = 'print-frame';
+        frame.title = 'Calculation sheet';
+        frame.tabIndex = -1;
+        frame.setAttribute('aria-hidden', 'true');
+        frame.addEventListener('load', () => frame.contentWindow.print(), { once: true });
+        frame.srcdoc = printed.sheet;
+        document.body.append(frame);
     }
 
     #flash(text) {
