@@ -9,6 +9,7 @@
 #ifdef MORVEL_BENCH_WALL_ANALYSIS
 #include "description/bundled_example.hpp"
 #include "page_analysis_benchmarks.hpp"
+#include "sizing_benchmarks.hpp"
 #include "varied_wall_descriptions.hpp"
 #include "wall_analysis_benchmarks.hpp"
 #endif
@@ -107,6 +108,7 @@ int main(int argc, char** argv) {
 #ifdef MORVEL_BENCH_WALL_ANALYSIS
         RegisterWallAnalysisBenchmarks(descriptions);
         RegisterPageAnalysisBenchmarks();
+        RegisterSizingBenchmarks();
 #endif
         benchmark::RunSpecifiedBenchmarks();
         benchmark::Shutdown();

@@ -8,6 +8,8 @@ corrections, the same reports, bit for bit.
 - :func:`analyse`: one wall, as an :class:`Analysis` (numpy and pandas results,
   ``to_json()``, ``plot()``).
 - :func:`sweep`, :func:`grid`: many walls, on threads or a Dask cluster.
+- :func:`size`: the least section that passes every check, as a :class:`Sizing`;
+  :func:`design_table`: sized sections over a range of heights.
 - :mod:`morvel.raw`: the four entry points on numpy structured arrays.
 
 Examples
@@ -34,6 +36,7 @@ from .analysis import (Analysis, CriticalPair, DesignCase, DesignWarning, Geomet
                        analyse)
 from .stability import (BearingPressure, Load, MemberLoad, Stability, StabilityCheck,
                         VariableSurcharge)
+from .sizing import Sizing, design_table, size
 from .sweeps import RESULT_COLUMNS, WorkerImportError, descriptions, grid, sweep
 from .wall import InputError, Wall, example_wall
 
@@ -43,5 +46,5 @@ __all__ = [
     "Wall", "example_wall", "InputError", "analyse", "Analysis", "Geometry", "TrialRange",
     "CriticalPair", "DesignCase", "DesignWarning", "Stability", "StabilityCheck",
     "BearingPressure", "Load", "MemberLoad", "VariableSurcharge", "sweep", "grid", "descriptions",
-    "RESULT_COLUMNS", "WorkerImportError", "raw", "__version__",
+    "RESULT_COLUMNS", "WorkerImportError", "raw", "size", "Sizing", "design_table", "__version__",
 ]

@@ -239,10 +239,15 @@ def _write(text: str, path: str, inputs: Sequence[tuple]) -> None:
         outputs = [("standard output", text, fd)]
     else:
         outputs = [(path, text)]
+    _write_outputs(outputs, inputs)
+
+
+def _write_outputs(outputs: Sequence[tuple], inputs: Sequence[tuple]) -> None:
+    """Writes files as one unit, as morvel-wall writes its outputs."""
     # A signal during the write removes the temporary file. Only a handler
     # in native code can: the interpreter runs its own handlers between
     # bytecodes, after the writer has returned.
-    _core.write_outputs(outputs, list(inputs), remove_on_signals=True)
+    _core.write_outputs(list(outputs), list(inputs), remove_on_signals=True)
 
 
 # --- The run -----------------------------------------------------------------------

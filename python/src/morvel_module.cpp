@@ -14,6 +14,7 @@
 #include "reports/json_report.hpp"
 #include "reports/svg_drawing.hpp"
 #include "reports/text_report.hpp"
+#include "sizing_binding.hpp"
 
 #include "MorvelDLL.h"
 
@@ -897,6 +898,7 @@ py::dict RecordLayouts() {
 PYBIND11_MODULE(_core, m) {
     m.doc() = "Native part of morvel: morvel-wall's wall analysis and the MorvelDLL entry points.";
     py::register_exception<WallInputError>(m, "InputError", PyExc_ValueError);
+    BindSizing(m);
 
     m.attr("library_version") = py::make_tuple(MORVEL_VERSION_MAJOR, MORVEL_VERSION_MINOR,
                                                MORVEL_VERSION_PATCH);

@@ -7,6 +7,8 @@
 // stability or slab shear check failed (the outputs are written).
 #include "description/bundled_example.hpp"
 #include "reports/json_report.hpp"
+#include "reports/sizing_report.hpp"
+#include "sizing/size_wall.hpp"
 #include "output/output_file.hpp"
 #include "output/pending_files.hpp"
 #include "reports/svg_drawing.hpp"
@@ -42,6 +44,8 @@ const char kDescription[] =
     "virtual back face, and the shear correction factors of stem, toe and heel;\n"
     "with a Stability object, the overturning, sliding, bearing and slab shear\n"
     "checks.\n"
+    "With --size, the least section on a grid of the --vary dimensions that\n"
+    "passes every check (by default ToeLength and HeelLength).\n"
     "Without WALL.json the bundled example wall is analysed; - reads the wall\n"
     "from standard input, and -- ends the options (a file named -x: -- -x).\n";
 
@@ -137,8 +141,9 @@ bool WriteStdout(const std::string& text) {
 
 // The options that take a file, and the flags, which take no value.
 const char* const kFileOptions[] = {"--svg", "--output"};
+const char* const kValueOptions[] = {"--vary", "--objective"};
 const char* const kFlags[] = {"--json", "--fail-on-check", "--print-example", "--print-schema",
-                              "--version", "--help"};
+                              "--version", "--help", "--size"};
 
 // The value an option takes from the argument after it, or from after "=",
 // checked before the parser sees the line. The parser takes the next argument
@@ -184,6 +189,9 @@ std::string CheckOptionValues(int argc, char** argv) {
         for (const char* option : kFileOptions) {
             if (name == option && equals + 1 == arg.size()) return name + " needs a file name";
         }
+        for (const char* option : kValueOptions) {
+            if (name == option && equals + 1 == arg.size()) return name + " needs a value (see --help)";
+        }
         for (const char* flag : kFlags) {
             if (name == flag) return name + " takes no value";
         }
@@ -200,6 +208,9 @@ struct Options {
     bool printExample = false;
     bool printSchema = false;
     bool version = false;
+    bool size = false;
+    std::vector<std::string> vary;  // the sizing's variables, as given
+    morvel_wall::SizingObjective objective = morvel_wall::SizingObjective::ConcreteArea;
 };
 
 // What the command line asks for. The parser takes "--name=value", "-oFILE"
@@ -212,8 +223,8 @@ int ParseCommandLine(int argc, char** argv, Options& options) {
     app.set_help_flag("-h,--help", "print this help and stop");
     app.allow_extras();  // an unknown option gets this program's own message
 
-    std::vector<std::string> inputs, svg, output;
-    int json = 0, example = 0, schema = 0, version = 0, failOnCheck = 0;
+    std::vector<std::string> inputs, svg, output, vary, objective;
+    int json = 0, example = 0, schema = 0, version = 0, failOnCheck = 0, size = 0;
     const auto file = [&](const std::string& name, std::vector<std::string>& into,
                           const std::string& help) {
         app.add_option(name, into, help)
@@ -245,6 +256,26 @@ int ParseCommandLine(int argc, char** argv, Options& options) {
                  "units, meanings, accepted ranges) and stop")
         ->disable_flag_override();
     app.add_flag("--version", version, "print the version and stop")->disable_flag_override();
+    app.add_flag("--size", size,
+                 "size the wall: print the sizing report (or its JSON);\n"
+                 "-o FILE writes the sized wall description, --svg its drawing")
+        ->disable_flag_override();
+    app.add_option("--vary", vary,
+                   "with --size, a dimension to vary: NAME, NAME=FROM:TO or\n"
+                   "NAME=FROM:TO:STEP (m; pitches mm); NAME is ToeLength,\n"
+                   "HeelLength, StemBaseThickness, FootingThickness,\n"
+                   "StemBarPitch, ToeBarPitch or HeelBarPitch; repeatable")
+        ->type_name("DIMENSION")
+        ->expected(1)
+        ->allow_extra_args(false)
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+    app.add_option("--objective", objective,
+                   "with --size, what is least: concrete-area (default) or\n"
+                   "footing-width")
+        ->type_name("NAME")
+        ->expected(1)
+        ->allow_extra_args(false)
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
 
     const std::string refused = CheckOptionValues(argc, argv);
     if (!refused.empty()) return UsageError(refused);
@@ -256,7 +287,11 @@ int ParseCommandLine(int argc, char** argv, Options& options) {
         // The one mismatch left: an option without its value at the end of
         // the line ("--svg: 1 required FILE missing").
         const std::string what = e.what();
-        return UsageError(what.substr(0, what.find(':')) + " needs a file name");
+        const std::string option = what.substr(0, what.find(':'));
+        if (option == "--vary" || option == "--objective") {
+            return UsageError(option + " needs a value (see --help)");
+        }
+        return UsageError(option + " needs a file name");
     } catch (const CLI::ParseError& e) {
         return UsageError(e.what());
     }
@@ -269,7 +304,8 @@ int ParseCommandLine(int argc, char** argv, Options& options) {
         {"--output", output.size()}, {"--print-example", static_cast<std::size_t>(example)},
         {"--fail-on-check", static_cast<std::size_t>(failOnCheck)},
         {"--print-schema", static_cast<std::size_t>(schema)},
-        {"--version", static_cast<std::size_t>(version)}};
+        {"--version", static_cast<std::size_t>(version)},
+        {"--size", static_cast<std::size_t>(size)}, {"--objective", objective.size()}};
     for (const auto& count : counts) {
         if (count.second > 1) return UsageError(std::string(count.first) + " is given more than once");
     }
@@ -283,6 +319,15 @@ int ParseCommandLine(int argc, char** argv, Options& options) {
     options.printExample = example > 0;
     options.printSchema = schema > 0;
     options.version = version > 0;
+    options.size = size > 0;
+    options.vary = vary;
+    if (!options.size && !vary.empty()) return UsageError("--vary is for --size");
+    if (!options.size && !objective.empty()) return UsageError("--objective is for --size");
+    if (!objective.empty() && !morvel_wall::FindSizingObjective(objective[0], options.objective)) {
+        return UsageError("--objective " + objective[0] +
+                          ": expected concrete-area or footing-width");
+    }
+    if (options.size && options.vary.empty()) options.vary = {"ToeLength", "HeelLength"};
     // --version, --print-example and --print-schema print a text and stop:
     // one of them at a time, and no option of an analysis beside them, which
     // would be silently ignored. What they print may go to a file through -o,
@@ -306,9 +351,17 @@ int ParseCommandLine(int argc, char** argv, Options& options) {
         if (options.json) return refuse("--json");
         if (options.failOnCheck) return refuse("--fail-on-check");
         if (!svg.empty()) return refuse("--svg");
+        if (options.size) return refuse("--size");
         return -1;
     }
     const bool reportToStdout = options.outputPath.empty() || options.outputPath == "-";
+    if (options.size && options.outputPath == "-") {
+        return UsageError("with --size the report goes to standard output and -o writes the "
+                          "sized description: give -o a file");
+    }
+    if (options.size && options.svgPath == "-") {
+        return UsageError("with --size the report goes to standard output: give --svg a file");
+    }
     if (options.svgPath == "-" && reportToStdout) {
         return UsageError("--svg - and the report would both go to standard output; "
                           "give one of them a file");
@@ -427,6 +480,34 @@ int WriteOutputs(const Options& options, const std::string& text, const std::str
     return WriteAll(files, inputs);
 }
 
+// --size: the sizing report (or its JSON) on standard output, the sized
+// description into -o FILE and its drawing into --svg FILE, as one unit.
+int SizeAndWrite(const Options& options, const std::string& text, const std::string& source,
+                 const std::vector<morvel_wall::InputFile>& inputs) {
+    morvel_wall::SizingResult result;
+    std::string error;
+    if (!morvel_wall::SizeWall(text, source, options.vary, options.objective, result, error)) {
+        return Fail(kInputError, error.compare(0, source.size(), source) == 0
+                                     ? error
+                                     : source + ": " + error);
+    }
+    const std::string report = options.json ? morvel_wall::SizingJson(result) + "\n"
+                                            : morvel_wall::SizingTextReport(result, source);
+    std::vector<morvel_wall::OutputFile> files = {{"standard output", report, 1}};
+    if (!options.svgPath.empty()) {
+        files.push_back({options.svgPath, morvel_wall::SvgDrawing(result.input, result.analysis)});
+    }
+    if (!options.outputPath.empty()) files.push_back({options.outputPath, result.description});
+    const int written = files.size() == 1
+                            ? (WriteStdout(report) ? 0 : Fail(kOutputError, "cannot write to standard output"))
+                            : WriteAll(files, inputs);
+    if (written != 0) return written;
+    if (options.failOnCheck && !result.passes) {
+        return Fail(kCheckFailed, source + ": no wall on the grid passes every check");
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -451,6 +532,8 @@ int main(int argc, char** argv) {
         source = options.inputPath == "-" ? "standard input" : options.inputPath;
         if (!ReadInput(options.inputPath, text, inputs, error)) return Fail(kInputError, error);
     }
+
+    if (options.size) return SizeAndWrite(options, text, source, inputs);
 
     morvel_wall::WallInput input;
     if (!morvel_wall::ReadWallInputText(text, source, input, error)) {

@@ -15,12 +15,16 @@
 #include <cstdlib>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "description/field_table_json.hpp"
 #include "description/json_document.hpp"
 #include "description/wall_description_text.hpp"
 #include "reports/json_report.hpp"
+#include "reports/sizing_report.hpp"
 #include "reports/svg_drawing.hpp"
+#include "sizing/size_wall.hpp"
+#include "sizing/what_it_takes.hpp"
 #include "sweep/wall_run.hpp"
 
 #if defined(__wasm__)
@@ -142,6 +146,63 @@ PageResult* morvel_page_members(const char* text, std::size_t length) {
     }
     out += "]";
     result->ok = true;
+    return result;
+}
+
+// Sizes the description: request holds one line per variable as morvel-wall
+// --vary takes it ("ToeLength", "HeelLength=0.5:4:0.05"), and optionally a
+// line "objective=footing-width"; empty, the toe and the heel are sized. Part
+// Json is the sizing's JSON (morvel-wall --size --json, the sized description
+// inside), part Svg the sized wall's drawing; a request or wall that cannot
+// be sized gives the message.
+MORVEL_PAGE_EXPORT(morvel_page_size)
+PageResult* morvel_page_size(const char* text, std::size_t length, const char* request,
+                             std::size_t requestLength) {
+    if (length > kMaxInputBytes || requestLength > kMaxInputBytes) return TooLarge();
+    PageResult* result = NewResult();
+    if (result == nullptr) return nullptr;
+    std::vector<std::string> variables;
+    morvel_wall::SizingObjective objective = morvel_wall::SizingObjective::ConcreteArea;
+    const std::string lines(request, requestLength);
+    std::string& error = result->parts[PageResult::Error];
+    for (std::size_t start = 0; start < lines.size();) {
+        std::size_t end = lines.find('\n', start);
+        if (end == std::string::npos) end = lines.size();
+        const std::string line = lines.substr(start, end - start);
+        start = end + 1;
+        if (line.empty()) continue;
+        if (line.compare(0, 10, "objective=") == 0) {
+            if (!morvel_wall::FindSizingObjective(line.substr(10), objective)) {
+                error = "objective " + line.substr(10) + ": expected concrete-area or footing-width";
+                return result;
+            }
+            continue;
+        }
+        variables.push_back(line);
+    }
+    if (variables.empty()) variables = {"ToeLength", "HeelLength"};
+    morvel_wall::SizingResult sizing;
+    result->ok = morvel_wall::SizeWall(std::string(text, length), "", variables, objective,
+                                       sizing, error);
+    if (result->ok) {
+        result->parts[PageResult::Json] = morvel_wall::SizingJson(sizing);
+        result->parts[PageResult::Svg] = morvel_wall::SvgDrawing(sizing.input, sizing.analysis);
+    }
+    return result;
+}
+
+// What it takes for the wall to pass, in part Json: the least toe length with
+// all else kept, and the least heel length with all else kept, each as the
+// sizing's JSON under "ToeLength" and "HeelLength" (what_it_takes.hpp). Run
+// from a Worker: it analyses a few hundred walls.
+MORVEL_PAGE_EXPORT(morvel_page_what_it_takes)
+PageResult* morvel_page_what_it_takes(const char* text, std::size_t length) {
+    if (length > kMaxInputBytes) return TooLarge();
+    PageResult* result = NewResult();
+    if (result == nullptr) return nullptr;
+    result->ok = morvel_wall::WhatItTakesJson(std::string(text, length),
+                                              result->parts[PageResult::Json],
+                                              result->parts[PageResult::Error]);
     return result;
 }
 

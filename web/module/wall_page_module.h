@@ -38,6 +38,17 @@ MorvelPageResult* morvel_page_fields(void);
  * refuses, morvel-wall's message. */
 MorvelPageResult* morvel_page_members(const char* text, size_t length);
 
+/* Sizes the description: request is one variable a line as morvel-wall
+ * --vary takes it, and optionally "objective=footing-width"; empty, the toe
+ * and the heel. JSON: the sizing (morvel-wall --size --json, the sized
+ * description inside); SVG: the sized wall's drawing. */
+MorvelPageResult* morvel_page_size(const char* text, size_t length, const char* request,
+                                   size_t request_length);
+
+/* What it takes to pass: {"ToeLength": sizing, "HeelLength": sizing}, the
+ * least toe with all else kept and the least heel with all else kept. */
+MorvelPageResult* morvel_page_what_it_takes(const char* text, size_t length);
+
 int morvel_page_result_ok(const MorvelPageResult* result);
 const char* morvel_page_result_data(const MorvelPageResult* result, int part);
 size_t morvel_page_result_size(const MorvelPageResult* result, int part);

@@ -1392,5 +1392,64 @@ class DrawingTest(unittest.TestCase):
                                delta=0.01)
 
 
+class SizingTest(unittest.TestCase):
+    """--size: the report on standard output, the sized description and its
+    drawing in files, the options checked as every other."""
+
+    def test_the_sized_description_is_a_wall_that_passes(self):
+        with tempfile.TemporaryDirectory() as d:
+            sized, svg = os.path.join(d, "sized.json"), os.path.join(d, "sized.svg")
+            result = run("--size", "--vary", "ToeLength=0.3:3", "--vary", "HeelLength",
+                         "-o", sized, "--svg", svg, "--fail-on-check")
+            self.assertEqual(result.returncode, 0, result.stderr)
+            self.assertTrue(result.stdout.startswith("Sizing of bundled example"))
+            self.assertIn("Result: passes every check in every case", result.stdout)
+            wall = json.loads(read(sized))
+            self.assertEqual(list(wall), list(example()))  # the members in their order
+            self.assertIn(f"ToeLength          {wall['ToeLength']} m", result.stdout)
+            checked = run("--fail-on-check", sized)
+            self.assertEqual(checked.returncode, 0, checked.stderr)
+            ET.fromstring(read(svg))
+            as_json = json.loads(run("--size", "--json", "--vary", "ToeLength=0.3:3",
+                                     "--vary", "HeelLength").stdout)
+            self.assertEqual(as_json["description"], read(sized))
+
+    def test_a_wall_that_cannot_pass_exits_3_after_writing(self):
+        wall = example()
+        wall["Stability"]["AllowableBearing"] = 20.0
+        with tempfile.TemporaryDirectory() as d:
+            sized = os.path.join(d, "sized.json")
+            result = run("--size", "--fail-on-check", "-o", sized, "-", stdin=json.dumps(wall))
+            self.assertEqual(result.returncode, 3, result.stderr)
+            self.assertIn("Result: FAILS", result.stdout)
+            self.assertIn("bearing", result.stdout)
+            self.assertTrue(os.path.exists(sized))
+
+    def test_refused_lines_write_nothing(self):
+        cases = [
+            (["--vary", "ToeLength"], "--vary is for --size"),
+            (["--objective", "footing-width"], "--objective is for --size"),
+            (["--size", "--objective", "volume"], "expected concrete-area or footing-width"),
+            (["--size", "--objective", "footing-width", "--objective", "concrete-area"],
+             "--objective is given more than once"),
+            (["--size", "--size"], "--size is given more than once"),
+            (["--size=1"], "--size takes no value"),
+            (["--size", "-o", "-"], "give -o a file"),
+            (["--size", "--svg", "-"], "give --svg a file"),
+            (["--print-example", "--size"], "it takes no --size"),
+            (["--size", "--vary", "ToeWidth"], 'cannot vary "ToeWidth"'),
+            (["--size", "--vary", "HeelLength=3:1"], "expected from ≤ to"),
+            (["--size", "--vary"], "--vary needs a value"),
+            (["--size", "--objective="], "--objective needs a value"),
+        ]
+        for args, message in cases:
+            with self.subTest(args=args), tempfile.TemporaryDirectory() as d:
+                out = os.path.join(d, "out.json")
+                result = run(*([] if "-o" in args else ["-o", out]), *args)
+                self.assertEqual(result.returncode, 2, result.stderr)
+                self.assertIn(message, result.stderr)
+                self.assertFalse(os.path.exists(out))
+
+
 if __name__ == "__main__":
     unittest.main()

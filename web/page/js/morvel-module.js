@@ -6,6 +6,10 @@
 //   morvel.fields()          the reader's field table (kind, unit, meaning, range)
 //   morvel.analyse(text)     {ok: true, json, svg} or {ok: false, error}
 //   morvel.members(text)     a JSON object's members, numbers as written
+//   morvel.size(text, request)  the least section that passes every check:
+//                            {ok: true, sizing, svg} or {ok: false, error}
+//   morvel.whatItTakes(text) the least toe and the least heel, each with all
+//                            else kept: {ok: true, toe, heel} or {ok: false, error}
 //   morvel.inputLimit        the largest description in bytes (16 MiB)
 //
 // Text is a string (encoded as UTF-8) or the bytes of a file as they are
@@ -116,6 +120,43 @@ class MorvelModule {
     members(text) {
         const result = this.#withText(text, (data, size) => this.exports.morvel_page_members(data, size));
         return result.ok ? { ok: true, members: JSON.parse(result.json) } : result;
+    }
+
+    // Sizes the wall (a few hundred analyses: call it from a Worker). request
+    // lists the variables as morvel-wall --vary takes them, e.g.
+    // ['ToeLength', 'HeelLength=0.5:4:0.05'], and optionally
+    // 'objective=footing-width'; empty, the toe and the heel. sizing is the
+    // JSON of morvel-wall --size --json, parsed (sizing.description is the
+    // sized wall description); svg the sized wall's drawing.
+    size(text, request = []) {
+        const lines = this.encoder.encode(request.join('\n'));
+        const result = this.#withText(text, (data, size) => this.#withBytes(lines,
+            (requestData, requestSize) => this.exports.morvel_page_size(data, size, requestData, requestSize)));
+        return result.ok ? { ok: true, sizing: JSON.parse(result.json), svg: result.svg } : result;
+    }
+
+    // What it takes for the wall to pass: toe is the sizing of the toe length
+    // alone (all else as described), heel that of the heel length alone,
+    // each as size() gives it; sizing.passes false when no length on the grid
+    // passes, with sizing.failing saying why.
+    whatItTakes(text) {
+        const result = this.#withText(text, (data, size) => this.exports.morvel_page_what_it_takes(data, size));
+        if (!result.ok) return result;
+        const both = JSON.parse(result.json);
+        return { ok: true, toe: both.ToeLength, heel: both.HeelLength };
+    }
+
+    // Bytes copied into the module's memory for the length of one call.
+    #withBytes(bytes, call) {
+        const e = this.exports;
+        const buffer = e.morvel_page_buffer(bytes.length) >>> 0;
+        if (buffer === 0) throw new Error('the analysis ran out of memory');
+        try {
+            new Uint8Array(e.memory.buffer, buffer, bytes.length).set(bytes);
+            return call(buffer, bytes.length);
+        } finally {
+            e.morvel_page_free(buffer);
+        }
     }
 
     // The text's bytes in the module's memory for one call. Above the cap it
