@@ -14,6 +14,7 @@
 
 #include "MorvelDLL.h"
 #include "description/input_fields.hpp"
+#include "description/json_document.hpp"
 #include "description/stability_input.hpp"
 
 namespace morvel_wall {
@@ -40,6 +41,11 @@ struct WallInput {
 // or for malformed JSON the line and column.
 bool ReadWallInputText(const std::string& text, const std::string& source, WallInput& input,
                        std::string& error);
+
+// The same for a document already parsed (a sweep's row, built from its
+// columns): the same checks in the same order, and the same message without
+// the source in front.
+bool ReadWallInputDocument(const JsonValue& document, WallInput& input, std::string& error);
 
 // The flag word the library expects for a yes/no input.
 inline int32_t FlagWord(bool yes) { return yes ? -1 : 0; }

@@ -27,4 +27,9 @@ bool RunWall(const std::string& text, const std::string& source, WallRun& run, s
     return true;
 }
 
+bool RunWallDocument(const JsonValue& document, WallRun& run, std::string& error) {
+    return morvel_wall::ReadWallInputDocument(document, run.input, error) &&
+           morvel_wall::AnalyseWall(run.input, run.analysis, error);
+}
+
 }  // namespace morvel_wall

@@ -27,6 +27,9 @@ bool ReadWall(const std::string& text, const std::string& source, morvel_wall::W
 // Reads, checks and analyses.
 bool RunWall(const std::string& text, const std::string& source, WallRun& run, std::string& error);
 
+// The same for a parsed document, without a source.
+bool RunWallDocument(const JsonValue& document, WallRun& run, std::string& error);
+
 }  // namespace morvel_wall
 
 #endif  // MORVEL_WALL_WALL_RUN_HPP
