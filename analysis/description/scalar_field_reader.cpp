@@ -156,7 +156,7 @@ bool ReadScalarField(ReadingContext& c, const InputField& field) {
         case FieldKind::SchemaLink:
             return ReadSchemaLink(c, field);
         case FieldKind::Text:
-            return ReadText(c, field, c.input().title);
+            return ReadText(c, field, TextFieldOf(c.input(), field.name));
         case FieldKind::UnitLabel:
             return ReadUnitLabel(c, field);
         case FieldKind::Boolean:

@@ -90,4 +90,26 @@ bool ReadWallInputDocument(const JsonValue& document, WallInput& input, std::str
     return ReadDescription(context);
 }
 
+namespace {
+
+// One lookup for both the reader (which fills the field) and the reports.
+template <class Input>
+auto& TextFieldIn(Input& input, const std::string& name) {
+    if (name == "Project") return input.project;
+    if (name == "Engineer") return input.engineer;
+    if (name == "Checker") return input.checker;
+    if (name == "Date") return input.date;
+    return input.title;
+}
+
+}  // namespace
+
+std::string& TextFieldOf(WallInput& input, const std::string& name) {
+    return TextFieldIn(input, name);
+}
+
+const std::string& TextFieldOf(const WallInput& input, const std::string& name) {
+    return TextFieldIn(input, name);
+}
+
 }  // namespace morvel_wall

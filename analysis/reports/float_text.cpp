@@ -45,4 +45,31 @@ std::string FixedText(double value, int decimals) {
     return text;
 }
 
+std::string SheetFigure(double value) {
+    if (!std::isfinite(value)) return NonFiniteText(value);
+    constexpr int kSignificant = 4;
+    constexpr int kMostDecimals = 6;
+    // The decimal exponent of the value rounded to four significant digits
+    // (9.9996 rounds to 1.000e+01): scientific to_chars rounds the exact
+    // binary value once, with no platform maths.
+    char buffer[64];
+    const auto scientific = std::to_chars(buffer, buffer + sizeof buffer, value,
+                                          std::chars_format::scientific, kSignificant - 1);
+    const std::string text(buffer, scientific.ptr);
+    const std::size_t e = text.find('e');
+    int exponent = 0;
+    std::from_chars(text.data() + e + (text[e + 1] == '+' ? 2 : 1), text.data() + text.size(),
+                    exponent);
+    int decimals = kSignificant - 1 - exponent;
+    if (decimals < 0) decimals = 0;
+    if (decimals > kMostDecimals) decimals = kMostDecimals;
+    std::string fixed = FixedText(value, decimals);
+    if (fixed.find('.') != std::string::npos) {
+        fixed.erase(fixed.find_last_not_of('0') + 1);
+        if (fixed.back() == '.') fixed.pop_back();
+    }
+    if (fixed == "-0") fixed = "0";
+    return fixed;
+}
+
 }  // namespace morvel_wall

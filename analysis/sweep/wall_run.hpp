@@ -13,6 +13,9 @@ namespace morvel_wall {
 struct WallRun {
     morvel_wall::WallInput input;
     morvel_wall::WallAnalysis analysis;
+    // The bytes read (RunWall): the calculation sheet prints their digest;
+    // empty after RunWallDocument.
+    std::string description;
 };
 
 // Both return false with the message morvel-wall prints after its own name:
