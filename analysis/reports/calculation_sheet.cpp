@@ -9,6 +9,7 @@
 #include "reports/sheet_inputs.hpp"
 #include "reports/sheet_pages.hpp"
 #include "reports/svg_drawing.hpp"
+#include "reports/xml_text.hpp"
 
 namespace morvel_wall {
 namespace {
@@ -80,7 +81,7 @@ const std::vector<SheetColumn> kCheckColumns = {{"Check", 22},  {"Formula", 40},
 class Sheet {
 public:
     Sheet(const WallInput& input, const WallAnalysis& analysis)
-        : in_(input), a_(analysis), kn_(HtmlText(input.forceUnit)) {}
+        : in_(input), a_(analysis), kn_(EscapedXmlText(input.forceUnit)) {}
 
     std::vector<SheetBlock> Build() {
         Summary();
@@ -259,7 +260,7 @@ private:
             for (const ThrustPart& part : s.thrustParts) {
                 const std::string ratio =
                     part.heightRatio == 0.5 ? std::string("h/2") : F(part.heightRatio) + " h";
-                AddRow(t, {{"Part of PH: " + HtmlText(part.name.empty() ? "whole" : part.name) +
+                AddRow(t, {{"Part of PH: " + EscapedXmlText(part.name.empty() ? "whole" : part.name) +
                             ", at " + ratio + " = " + F(part.height) + " m"},
                            {""},
                            {F(part.force), true},
@@ -286,7 +287,7 @@ private:
                        {F(l.arm), true}, {l.resisting ? F(m) : "", true},
                        {l.resisting ? "" : F(m), true}});
         };
-        for (const WallLoad& l : s.loads) load(l, HtmlText(l.name));
+        for (const WallLoad& l : s.loads) load(l, EscapedXmlText(l.name));
         AddRow(t, {{"<b>Sum</b>"}, {"ΣV = " + F(s.sums.vertical), true},
                    {"ΣH = " + F(s.sums.horizontal), true}, {""},
                    {"Mr = " + F(s.sums.resisting), true}, {"Mo = " + F(s.sums.overturning), true}});
@@ -307,7 +308,7 @@ private:
 
     void RemarkRow(SheetBlock& t, const std::string& name, const std::string& formula,
                    const Check& c) {
-        CheckRow(t, name, formula, HtmlText(c.remark), "–", c.limit != 0 ? F(c.limit) : "–",
+        CheckRow(t, name, formula, EscapedXmlText(c.remark), "–", c.limit != 0 ? F(c.limit) : "–",
                  VerdictCell(c.verdict));
     }
 
@@ -440,11 +441,11 @@ private:
                                  ", n = " + F(g.modularRatio) + ", b = 1000 mm)",
                              kCheckColumns);
         for (const MemberSection& m : s.members) {
-            const std::string name = std::string(MemberName(m.member)) + ", " + HtmlText(m.section) +
+            const std::string name = std::string(MemberName(m.member)) + ", " + EscapedXmlText(m.section) +
                                      (m.member == Member::Stem ? " (z = " : " (at ") +
                                      F(m.position) + " m)";
             if (m.loads.empty()) {
-                CheckRow(t, name, "", HtmlText(m.remark), "–", "", VerdictCell(m.verdict));
+                CheckRow(t, name, "", EscapedXmlText(m.remark), "–", "", VerdictCell(m.verdict));
                 continue;
             }
             CheckRow(t, name,
@@ -454,7 +455,7 @@ private:
                                        " " + Force(),
                      "", m.withSurcharge ? "with the surcharge" : "");
             if (!m.hasStresses) {
-                CheckRow(t, "", "", HtmlText(m.remark), "–", "", VerdictCell(m.verdict));
+                CheckRow(t, "", "", EscapedXmlText(m.remark), "–", "", VerdictCell(m.verdict));
                 continue;
             }
             const double n = g.modularRatio;
@@ -480,7 +481,7 @@ private:
                          "|" + F(m.shear) + "| × 10³ / (1000 × " + F(m.depth) + ")",
                          "τ = " + F(sh.value), "≤ " + F(sh.limit), VerdictCell(sh.verdict));
             } else if (!sh.remark.empty()) {
-                CheckRow(t, "", "τ = |S| / (b d)", HtmlText(sh.remark), "–", "", VerdictCell(sh.verdict));
+                CheckRow(t, "", "τ = |S| / (b d)", EscapedXmlText(sh.remark), "–", "", VerdictCell(sh.verdict));
             }
             CheckRow(t, "", "Mr = min(σca k j b d² / 2, σsa As j d); As,req = M / (σsa j d)", "",
                      "Mr = " + F(m.resistingMoment) + " " + Moment() + "; As,req = " + F(m.requiredSteel) + " mm²", "",
@@ -495,7 +496,7 @@ private:
         std::string text;
         for (const MemberLoad& l : m.loads) {
             // A load without a line of action is 0 and has no moment.
-            text += (text.empty() ? "" : "; ") + HtmlText(l.name) + " " + F(l.force) +
+            text += (text.empty() ? "" : "; ") + EscapedXmlText(l.name) + " " + F(l.force) +
                     (l.hasArm ? " × " + F(l.arm) + " → " + F(l.moment) : std::string());
         }
         return text;
@@ -511,7 +512,7 @@ private:
                 for (const std::string& s : seen) repeated = repeated || s == d.statement;
                 if (repeated) continue;
                 seen.push_back(d.statement);
-                AddRow(t, {{HtmlText(d.statement)}, {HtmlText(d.reference)}});
+                AddRow(t, {{EscapedXmlText(d.statement)}, {EscapedXmlText(d.reference)}});
             }
         }
         blocks_.push_back(t);
@@ -522,13 +523,13 @@ private:
             SheetBlock w = Paragraphs("Warnings (values outside design practice: the results stand, "
                                       "but check them)");
             for (const AnalysisWarning& warning : a_.warnings) {
-                AddParagraph(w, "– " + HtmlText(warning.message));
+                AddParagraph(w, "– " + EscapedXmlText(warning.message));
             }
             blocks_.push_back(w);
         }
         if (!a_.notes.empty()) {
             SheetBlock n = Paragraphs("Notes");
-            for (const std::string& note : a_.notes) AddParagraph(n, "– " + HtmlText(note));
+            for (const std::string& note : a_.notes) AddParagraph(n, "– " + EscapedXmlText(note));
             blocks_.push_back(n);
         }
     }

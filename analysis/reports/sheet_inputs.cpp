@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "reports/float_text.hpp"
+#include "reports/xml_text.hpp"
 
 namespace morvel_wall {
 namespace {
@@ -13,7 +14,7 @@ const std::vector<SheetColumn> kInputColumns = {
 
 std::string Unit(const char* unit) {
     const std::string u = unit;
-    return u == "degrees" ? std::string("°") : HtmlText(u);
+    return u == "degrees" ? std::string("°") : EscapedXmlText(u);
 }
 
 std::string YesNo(bool yes) { return yes ? "yes" : "no"; }
@@ -28,9 +29,9 @@ std::string Value(const InputField& f, const WallInput& in, const WallAnalysis& 
         case FieldKind::SchemaLink:
             return std::string();
         case FieldKind::Text:
-            return HtmlText(TextFieldOf(in, name));
+            return EscapedXmlText(TextFieldOf(in, name));
         case FieldKind::UnitLabel:
-            return HtmlText(in.forceUnit);
+            return EscapedXmlText(in.forceUnit);
         case FieldKind::Boolean:
             return YesNo(in.slope);
         case FieldKind::Flag:
@@ -79,7 +80,7 @@ std::string StabilityValue(const InputField& f, const StabilityInput& s) {
 }
 
 void AddRow(SheetBlock& block, const InputField& f, const std::string& value) {
-    const std::vector<std::string> cells = {HtmlText(f.label), HtmlText(f.symbol), value,
+    const std::vector<std::string> cells = {EscapedXmlText(f.label), EscapedXmlText(f.symbol), value,
                                             Unit(f.unit)};
     // Figures stand right in their column, words (a title, a name) left.
     const bool words = f.kind == FieldKind::Text || f.kind == FieldKind::UnitLabel;

@@ -194,7 +194,7 @@ std::string TitleCell(const char* label, const std::string& value, int span,
     if (span > 1) cell += " colspan=\"" + std::to_string(span) + "\"";
     cell += "><span class=\"l\">" + std::string(label) + "</span>";
     if (valueClass != nullptr) cell += "<span class=\"" + std::string(valueClass) + "\">";
-    cell += HtmlText(value);
+    cell += EscapedXmlText(value);
     if (valueClass != nullptr) cell += "</span>";
     return cell + "</td>";
 }
@@ -217,20 +217,6 @@ std::string TitleBlock(const SheetTitle& t, int page, int pages) {
 }
 
 }  // namespace
-
-std::string HtmlText(const std::string& text) {
-    std::string out;
-    for (const char c : XmlCharacters(text)) {
-        switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            default: out += c;
-        }
-    }
-    return out;
-}
 
 double HeadingHeight(int level) {
     return level == 1 ? 9.0 : level == 2 ? 9.5 : 7.5;
@@ -332,7 +318,7 @@ std::string PaginatedSheet(const SheetTitle& title, const std::vector<SheetBlock
     }
     const int count = static_cast<int>(pages.size());
     std::string html = "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n";
-    html += "<title>Calculation sheet: " + HtmlText(title.wall.empty() ? "retaining wall" : title.wall) +
+    html += "<title>Calculation sheet: " + EscapedXmlText(title.wall.empty() ? "retaining wall" : title.wall) +
             "</title>\n<style>\n" + std::string(kStyle) + "</style>\n</head>\n<body>\n";
     for (int p = 0; p < count; ++p) {
         const bool wide = landscape[static_cast<std::size_t>(p)];

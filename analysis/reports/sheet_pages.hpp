@@ -60,10 +60,6 @@ double ParagraphHeight(const std::string& html, double width = kSheetBodyWidth);
 // A table row with these cells (markup) in columns of these widths.
 double RowHeight(const std::vector<std::string>& cells, const std::vector<SheetColumn>& columns);
 
-// The text as HTML character data: markup characters escaped, and what XML
-// may not hold replaced (xml_text.hpp).
-std::string HtmlText(const std::string& text);
-
 // The whole document: head, style, and the pages.
 std::string PaginatedSheet(const SheetTitle& title, const std::vector<SheetBlock>& blocks);
 
