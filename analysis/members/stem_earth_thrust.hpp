@@ -71,7 +71,7 @@ struct StemThrustSearch {
     float slopeTerm = 0;
     // The first passes as the search has made them, kept for the next depth;
     // a search that widens further forms its later passes anew each time.
-    static constexpr int kKeptPasses = 4;
+    static constexpr int kKeptPasses = 2;
     int passesKept = 0;
     StemThrustPass passes[kKeptPasses];
     StemThrustPass scratch;
