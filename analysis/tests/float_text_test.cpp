@@ -1,0 +1,107 @@
+// FixedText writes the exact binary value rounded to the given places, ties
+// to even, as the standard library's to_chars with a precision does: the
+// page's module cannot carry that function's tables, so FixedText does its
+// own exact arithmetic and must give the same bytes.
+#include "reports/float_text.hpp"
+
+#include <gtest/gtest.h>
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <random>
+#include <string>
+
+namespace {
+
+// The standard library's text, with FixedText's own rules around it (no
+// "-0.00"; text over 512 characters written in full).
+std::string LibraryFixedText(double value, int decimals) {
+    char buffer[512];
+    const auto result =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+    if (result.ec != std::errc()) return morvel_wall::ShortestDoubleText(value);
+    std::string text(buffer, result.ptr);
+    if (text[0] == '-' && text.find_first_not_of("-0.") == std::string::npos) text.erase(0, 1);
+    return text;
+}
+
+TEST(FixedTextTest, HandWorkedValues) {
+    const double least = std::numeric_limits<double>::denorm_min();
+    const double most = std::numeric_limits<double>::max();
+    struct Case {
+        const char* what;
+        double value;
+        int decimals;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"a tie rounds to the even neighbour, down", 0.125, 2, "0.12"},
+        {"a tie rounds to the even neighbour, up", 0.375, 2, "0.38"},
+        {"a tie at no decimals", 2.5, 0, "2"},
+        {"a tie at no decimals, up", 3.5, 0, "4"},
+        {"0.15 is no tie: its double lies just below", 0.15, 1, "0.1"},
+        {"the exact expansion of 0.1", 0.1, 20, "0.10000000000000000555"},
+        {"rounding carries into a new digit", 9.9996, 3, "10.000"},
+        {"negative", -12.345, 2, "-12.35"},
+        {"a negative that rounds to zero has no sign", -0.004, 2, "0.00"},
+        {"negative zero", -0.0, 1, "0.0"},
+        {"zero", 0.0, 0, "0"},
+        {"a large integer", 1e22, 0, "10000000000000000000000"},
+        {"the least subnormal", least, 3, "0.000"},
+        {"2^-1074 is below half of the last place", least, 0, "0"},
+        {"a negative precision is six places", 1.0 / 3.0, -1, "0.333333"},
+        {"text over 512 characters is written in full", most, 300, "1.7976931348623157e+308"},
+        {"infinity", std::numeric_limits<double>::infinity(), 2, "Infinity"},
+        {"NaN", std::numeric_limits<double>::quiet_NaN(), 2, "NaN"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(morvel_wall::FixedText(c.value, c.decimals), c.expected);
+    }
+    // The largest double in full: 309 digits.
+    const std::string largest = morvel_wall::FixedText(most, 0);
+    EXPECT_EQ(largest.size(), 309u);
+    EXPECT_EQ(largest.substr(0, 17), "17976931348623157");
+}
+
+TEST(FixedTextTest, SameBytesAsTheStandardLibrary) {
+    // Values of drawing and report size, whole-range bit patterns, values
+    // one place off a tie, and the edges of the 512-character limit.
+    std::mt19937_64 random(20261219);
+    std::uniform_real_distribution<double> drawing(-2000.0, 2000.0);
+    std::uniform_int_distribution<int> places(0, 12);
+    for (int i = 0; i < 200000; ++i) {
+        const double value = drawing(random);
+        const int decimals = places(random);
+        ASSERT_EQ(morvel_wall::FixedText(value, decimals), LibraryFixedText(value, decimals))
+            << value << " to " << decimals;
+    }
+    for (int i = 0; i < 20000; ++i) {
+        const std::uint64_t bits = random();
+        double value = 0;
+        std::memcpy(&value, &bits, sizeof value);
+        if (!std::isfinite(value)) continue;
+        const int decimals = static_cast<int>(random() % 40);
+        ASSERT_EQ(morvel_wall::FixedText(value, decimals), LibraryFixedText(value, decimals))
+            << value << " to " << decimals;
+    }
+    for (int i = 0; i < 20000; ++i) {
+        const int decimals = static_cast<int>(random() % 4);
+        const double tie = (static_cast<double>(random() % 200000) + 0.5) / std::pow(10.0, decimals);
+        for (const double value : {tie, std::nextafter(tie, 0.0), std::nextafter(tie, 1e9)}) {
+            ASSERT_EQ(morvel_wall::FixedText(value, decimals), LibraryFixedText(value, decimals))
+                << value << " to " << decimals;
+        }
+    }
+    for (const int decimals : {199, 200, 201, 509, 510, 511}) {
+        for (const double value : {1e10, 1e308, -1e308, 5e-324, 0.5}) {
+            ASSERT_EQ(morvel_wall::FixedText(value, decimals), LibraryFixedText(value, decimals))
+                << value << " to " << decimals;
+        }
+    }
+}
+
+}  // namespace
