@@ -105,3 +105,56 @@ TEST(FixedTextTest, SameBytesAsTheStandardLibrary) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string LibraryShortestText(double value) {
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, result.ptr);
+}
+
+TEST(ShortestDoubleTextTest, SameBytesAsTheStandardLibrary) {
+    const double least = std::numeric_limits<double>::denorm_min();
+    const double most = std::numeric_limits<double>::max();
+    const double normal = std::numeric_limits<double>::min();
+    // Hand-picked: the notation's switch points, whole numbers beyond 2^53
+    // written in full, powers of two (a narrower gap below), the range's ends.
+    for (const double value :
+         {0.0, -0.0, 1.0, -1.0, 0.1, 0.3, 1.0 / 3.0, 2.0 / 3.0, 1e-5, 1.5e-5, 1e-4, 1.25e-4, 1e21,
+          1e22, 1e23, 123456.0, 1234567.0, 12345678.0, 100000.0, 1000000.0, 9007199254740992.0,
+          9007199254740993.0, 18014398509481984.0, 1152921504606846976.0, 5e-324, least, most,
+          -most, normal, std::nextafter(normal, 0.0), 2.0, 4.0, 1024.0, 0.5, 0.25, 9.5367431640625e-07,
+          5.0e-310, 1.7976931348623157e308, 2.2250738585072014e-308, 299792458.0, 6.02214076e23}) {
+        EXPECT_EQ(morvel_wall::ShortestDoubleText(value), LibraryShortestText(value)) << value;
+    }
+    std::mt19937_64 random(1219);
+    std::uniform_real_distribution<double> report(-5000.0, 5000.0);
+    for (int i = 0; i < 200000; ++i) {
+        const double value = report(random);
+        ASSERT_EQ(morvel_wall::ShortestDoubleText(value), LibraryShortestText(value)) << value;
+        // Values of few digits, as entered, and their neighbours.
+        const double entered = std::round(value * 100.0) / 100.0;
+        for (const double v : {entered, std::nextafter(entered, 0.0), std::nextafter(entered, 1e9)}) {
+            ASSERT_EQ(morvel_wall::ShortestDoubleText(v), LibraryShortestText(v)) << v;
+        }
+    }
+    for (int i = 0; i < 200000; ++i) {
+        const std::uint64_t bits = random();
+        double value = 0;
+        std::memcpy(&value, &bits, sizeof value);
+        if (!std::isfinite(value)) continue;
+        ASSERT_EQ(morvel_wall::ShortestDoubleText(value), LibraryShortestText(value)) << value;
+    }
+    // Every power of two, and whole numbers around 2^53 .. 10^22.
+    for (int e = -1074; e <= 1023; ++e) {
+        const double value = std::ldexp(1.0, e);
+        ASSERT_EQ(morvel_wall::ShortestDoubleText(value), LibraryShortestText(value)) << value;
+    }
+    for (int i = 0; i < 20000; ++i) {
+        const double value = std::ldexp(static_cast<double>(random() >> 11), 1 + static_cast<int>(random() % 20));
+        ASSERT_EQ(morvel_wall::ShortestDoubleText(value), LibraryShortestText(value)) << value;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,314 @@
+#include "description/decimal_text.hpp"
+
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+namespace morvel_wall {
+namespace {
+
+// An unsigned integer of up to 96 32-bit words: enough for any double's
+// mantissa times 10^510 times 2^971, the largest product FixedDecimal forms.
+class WideUnsigned {
+public:
+    explicit WideUnsigned(std::uint64_t value) {
+        words_[0] = static_cast<std::uint32_t>(value);
+        words_[1] = static_cast<std::uint32_t>(value >> 32);
+        size_ = words_[1] != 0 ? 2 : (words_[0] != 0 ? 1 : 0);
+    }
+
+    void MultiplyBy(std::uint32_t factor) {
+        std::uint64_t carry = 0;
+        for (std::size_t i = 0; i < size_; ++i) {
+            const std::uint64_t product = std::uint64_t{words_[i]} * factor + carry;
+            words_[i] = static_cast<std::uint32_t>(product);
+            carry = product >> 32;
+        }
+        if (carry != 0) words_[size_++] = static_cast<std::uint32_t>(carry);
+    }
+
+    void MultiplyByPowerOfTen(int power) {
+        for (; power >= 9; power -= 9) MultiplyBy(1000000000u);
+        std::uint32_t factor = 1;
+        for (; power > 0; --power) factor *= 10;
+        MultiplyBy(factor);
+    }
+
+    void ShiftLeft(int bits) {
+        if (size_ == 0) return;
+        const auto words = static_cast<std::size_t>(bits / 32);
+        const int rest = bits % 32;
+        words_[size_] = 0;
+        for (std::size_t i = size_ + 1; i-- > 0;) {
+            const std::uint32_t low = i > 0 ? words_[i - 1] : 0;
+            words_[i + words] = rest == 0 ? words_[i]
+                                          : (words_[i] << rest) | (low >> (32 - rest));
+        }
+        for (std::size_t i = 0; i < words; ++i) words_[i] = 0;
+        size_ += words + 1;
+        Trim();
+    }
+
+    // Divides by 2^bits and rounds to the nearest integer, a tie to the even
+    // one: the rounding of printf's "%.*f" and of to_chars.
+    void ShiftRightRoundingToEven(int bits) {
+        const auto total = static_cast<std::size_t>(bits);
+        if (total > 32 * size_) {  // below one half: rounds to zero
+            size_ = 0;
+            return;
+        }
+        const bool half = Bit(total - 1);
+        bool belowHalf = false;
+        for (std::size_t i = 0; i + 1 < total && !belowHalf; ++i) belowHalf = Bit(i);
+        const std::size_t words = total / 32;
+        const std::size_t rest = total % 32;
+        for (std::size_t i = 0; i + words < size_; ++i) {
+            const std::uint32_t high = i + words + 1 < size_ ? words_[i + words + 1] : 0;
+            words_[i] = rest == 0 ? words_[i + words]
+                                  : (words_[i + words] >> rest) | (high << (32 - rest));
+        }
+        size_ -= words;
+        Trim();
+        if (half && (belowHalf || (size_ > 0 && (words_[0] & 1u) != 0))) AddOne();
+    }
+
+    friend int Compare(const WideUnsigned& a, const WideUnsigned& b) {
+        if (a.size_ != b.size_) return a.size_ < b.size_ ? -1 : 1;
+        for (std::size_t i = a.size_; i-- > 0;) {
+            if (a.words_[i] != b.words_[i]) return a.words_[i] < b.words_[i] ? -1 : 1;
+        }
+        return 0;
+    }
+
+    friend WideUnsigned operator+(WideUnsigned a, const WideUnsigned& b) {
+        std::uint64_t carry = 0;
+        const std::size_t size = a.size_ > b.size_ ? a.size_ : b.size_;
+        for (std::size_t i = 0; i < size; ++i) {
+            const std::uint64_t sum = std::uint64_t{i < a.size_ ? a.words_[i] : 0u} +
+                                      (i < b.size_ ? b.words_[i] : 0u) + carry;
+            a.words_[i] = static_cast<std::uint32_t>(sum);
+            carry = sum >> 32;
+        }
+        a.size_ = size;
+        if (carry != 0) a.words_[a.size_++] = 1;
+        return a;
+    }
+
+    // this -= b, for b <= this.
+    void Subtract(const WideUnsigned& b) {
+        std::uint64_t borrow = 0;
+        for (std::size_t i = 0; i < size_; ++i) {
+            const std::uint64_t take = std::uint64_t{i < b.size_ ? b.words_[i] : 0u} + borrow;
+            borrow = words_[i] < take ? 1 : 0;
+            words_[i] = static_cast<std::uint32_t>((std::uint64_t{words_[i]} | (borrow << 32)) - take);
+        }
+        Trim();
+    }
+
+    // The decimal digits, most significant first; "0" for zero.
+    std::string DecimalDigits() const {
+        WideUnsigned n = *this;
+        std::string reversed;
+        do {
+            std::uint32_t chunk = n.DivideBy(1000000000u);
+            for (int i = 0; i < 9 && (chunk != 0 || n.size_ != 0); ++i) {
+                reversed += static_cast<char>('0' + chunk % 10);
+                chunk /= 10;
+            }
+        } while (n.size_ != 0);
+        if (reversed.empty()) reversed = "0";
+        return std::string(reversed.rbegin(), reversed.rend());
+    }
+
+private:
+    bool Bit(std::size_t index) const {
+        return index / 32 < size_ && ((words_[index / 32] >> (index % 32)) & 1u) != 0;
+    }
+
+    void AddOne() {
+        for (std::size_t i = 0; i < size_; ++i) {
+            if (++words_[i] != 0) return;
+        }
+        words_[size_++] = 1;
+    }
+
+    std::uint32_t DivideBy(std::uint32_t divisor) {
+        std::uint64_t remainder = 0;
+        for (std::size_t i = size_; i-- > 0;) {
+            const std::uint64_t current = (remainder << 32) | words_[i];
+            words_[i] = static_cast<std::uint32_t>(current / divisor);
+            remainder = current % divisor;
+        }
+        Trim();
+        return static_cast<std::uint32_t>(remainder);
+    }
+
+    void Trim() {
+        while (size_ > 0 && words_[size_ - 1] == 0) --size_;
+    }
+
+    std::uint32_t words_[96] = {};
+    std::size_t size_ = 0;
+};
+
+// The shortest digits that read back as this double (positive, finite, not
+// zero): value ~ digits * 10^exponent. Exact integer arithmetic after Steele
+// and White's free-format method in the form of Burger and Dybvig ("Printing
+// floating-point numbers quickly and accurately", 1996): the digits stop as
+// soon as they lie within half a unit in the last place of the value (the
+// ends themselves count when the mantissa is even, as round-to-even reading
+// lands there); the last digit is the closer one, a tie the even one. The
+// standard library's to_chars gives the same digits.
+struct DecimalDigits {
+    std::string digits;
+    int exponent = 0;
+};
+
+DecimalDigits ShortestDigits(std::uint64_t mantissa, int binaryExponent, bool lowerGapHalf) {
+    const bool endsCount = mantissa % 2 == 0;
+    // value = r / s; the ends of its rounding interval are (r - low) / s and
+    // (r + high) / s. All are doubled so that half gaps stay integers.
+    WideUnsigned r(mantissa), s(1), high(1), low(1);
+    const int unequal = lowerGapHalf ? 1 : 0;
+    if (binaryExponent >= 0) {
+        r.ShiftLeft(binaryExponent + 1 + unequal);
+        s.ShiftLeft(1 + unequal);
+        high.ShiftLeft(binaryExponent + unequal);
+        low.ShiftLeft(binaryExponent);
+    } else {
+        r.ShiftLeft(1 + unequal);
+        s.ShiftLeft(1 - binaryExponent + unequal);
+        high.ShiftLeft(unequal);
+    }
+    // The decimal exponent k with 10^(k-1) <= upper end < 10^k: first a
+    // guess from the binary exponent (within one), then
+    // corrected.
+    int bits = 0;
+    for (std::uint64_t m = mantissa; m != 0; m >>= 1) ++bits;
+    int k = (binaryExponent + bits) * 30103 / 100000;
+    if (k >= 0) {
+        s.MultiplyByPowerOfTen(k);
+    } else {
+        r.MultiplyByPowerOfTen(-k);
+        high.MultiplyByPowerOfTen(-k);
+        low.MultiplyByPowerOfTen(-k);
+    }
+    const auto reachesOne = [&](const WideUnsigned& upper) {
+        const int c = Compare(upper, s);
+        return endsCount ? c >= 0 : c > 0;
+    };
+    while (reachesOne(r + high)) {
+        s.MultiplyBy(10);
+        ++k;
+    }
+    for (;;) {
+        WideUnsigned upper = r + high;
+        upper.MultiplyBy(10);
+        if (reachesOne(upper)) break;
+        r.MultiplyBy(10);
+        high.MultiplyBy(10);
+        low.MultiplyBy(10);
+        --k;
+    }
+    DecimalDigits out;
+    for (;;) {
+        r.MultiplyBy(10);
+        high.MultiplyBy(10);
+        low.MultiplyBy(10);
+        int digit = 0;
+        while (Compare(r, s) >= 0) {
+            r.Subtract(s);
+            ++digit;
+        }
+        const int c = Compare(r, low);
+        const bool lowEnough = endsCount ? c <= 0 : c < 0;
+        const bool highEnough = reachesOne(r + high);
+        if (!lowEnough && !highEnough) {
+            out.digits += static_cast<char>('0' + digit);
+            continue;
+        }
+        if (lowEnough && highEnough) {
+            const int half = Compare(r + r, s);
+            if (half > 0 || (half == 0 && digit % 2 != 0)) ++digit;
+        } else if (highEnough) {
+            ++digit;
+        }
+        out.digits += static_cast<char>('0' + digit);
+        break;
+    }
+    out.exponent = k - static_cast<int>(out.digits.size());
+    return out;
+}
+
+}  // namespace
+
+std::string ShortestDecimal(double value) {
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    std::string text = std::signbit(value) ? "-" : "";
+    const auto biased = static_cast<int>((bits >> 52) & 0x7FF);
+    const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
+    if (biased == 0 && fraction == 0) return text + "0";
+    const std::uint64_t mantissa = biased == 0 ? fraction : fraction | (std::uint64_t{1} << 52);
+    const int binaryExponent = (biased == 0 ? 1 : biased) - 1075;
+    const DecimalDigits d = ShortestDigits(mantissa, binaryExponent, fraction == 0 && biased > 1);
+    // Fixed or scientific notation, whichever is shorter, fixed on a tie.
+    const auto n = static_cast<int>(d.digits.size());
+    const int scientificExponent = d.exponent + n - 1;
+    const int magnitude = scientificExponent < 0 ? -scientificExponent : scientificExponent;
+    const int scientificLength = n + (n > 1 ? 1 : 0) + 2 + (magnitude >= 100 ? 3 : 2);
+    const int fixedLength = d.exponent >= 0 ? n + d.exponent : (n + d.exponent > 0 ? n + 1 : 2 - d.exponent);
+    if (fixedLength <= scientificLength) {
+        if (d.exponent >= 0) {
+            // A whole number is written exactly, all its digits, as fixed
+            // notation means, even where fewer would read back.
+            WideUnsigned whole(mantissa);
+            if (binaryExponent >= 0) {
+                whole.ShiftLeft(binaryExponent);
+                return text + whole.DecimalDigits();
+            }
+            return text + d.digits + std::string(static_cast<std::size_t>(d.exponent), '0');
+        }
+        if (n + d.exponent > 0) {
+            const auto point = static_cast<std::size_t>(n + d.exponent);
+            return text + d.digits.substr(0, point) + "." + d.digits.substr(point);
+        }
+        return text + "0." + std::string(static_cast<std::size_t>(-d.exponent - n), '0') + d.digits;
+    }
+    text += d.digits[0];
+    if (n > 1) text += "." + d.digits.substr(1);
+    text += scientificExponent < 0 ? "e-" : "e+";
+    if (magnitude < 10) text += '0';
+    return text + std::to_string(magnitude);
+}
+
+std::string FixedDecimal(double value, int decimals) {
+    // The exact value is m * 2^e; m * 10^decimals * 2^e is rounded to an
+    // integer, ties to even, in exact integer arithmetic.
+    int exponent = 0;
+    const double fraction = std::frexp(std::fabs(value), &exponent);
+    // fraction is in [0.5, 1) (or 0): 53 bits make it an integer exactly.
+    const auto mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, 53));
+    exponent -= 53;
+    WideUnsigned n(mantissa);
+    n.MultiplyByPowerOfTen(decimals);
+    if (exponent >= 0) {
+        n.ShiftLeft(exponent);
+    } else {
+        n.ShiftRightRoundingToEven(-exponent);
+    }
+    std::string digits = n.DecimalDigits();
+    const auto places = static_cast<std::size_t>(decimals);
+    if (digits.size() <= places) digits.insert(0, places + 1 - digits.size(), '0');
+    std::string text;
+    if (std::signbit(value)) text += '-';
+    text.append(digits, 0, digits.size() - places);
+    if (places > 0) {
+        text += '.';
+        text.append(digits, digits.size() - places, places);
+    }
+    return text;
+}
+
+}  // namespace morvel_wall

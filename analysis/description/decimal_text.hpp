@@ -1,0 +1,23 @@
+// Decimal text of a double, byte for byte as the standard library's to_chars
+// writes it, from exact integer arithmetic: to_chars itself carries over
+// 100 KB of tables, too much for the web page's module.
+#ifndef MORVEL_WALL_DECIMAL_TEXT_HPP
+#define MORVEL_WALL_DECIMAL_TEXT_HPP
+
+#include <string>
+
+namespace morvel_wall {
+
+// The shortest decimal that reads back as exactly this finite double, in
+// fixed or exponent notation, whichever is shorter (fixed on a tie), as
+// to_chars(value) writes it: "0.1", "1e+22", "-0".
+std::string ShortestDecimal(double value);
+
+// The exact value of this finite double rounded to `decimals` places, a tie
+// to the even neighbour, as to_chars(value, fixed, decimals) and printf's
+// "%.*f" write it ("-0.00" stays). decimals from 0 to 510.
+std::string FixedDecimal(double value, int decimals);
+
+}  // namespace morvel_wall
+
+#endif  // MORVEL_WALL_DECIMAL_TEXT_HPP
