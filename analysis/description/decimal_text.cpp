@@ -12,6 +12,15 @@ namespace {
 // mantissa times 10^510 times 2^971, the largest product FixedDecimal forms.
 class WideUnsigned {
 public:
+    // The words above size_ are never read, so neither set nor copied: a
+    // number of a few words costs a few words, not the whole array.
+    WideUnsigned(const WideUnsigned& other) : size_(other.size_) { CopyWords(other); }
+    WideUnsigned& operator=(const WideUnsigned& other) {
+        size_ = other.size_;
+        CopyWords(other);
+        return *this;
+    }
+
     explicit WideUnsigned(std::uint64_t value) {
         words_[0] = static_cast<std::uint32_t>(value);
         words_[1] = static_cast<std::uint32_t>(value >> 32);
@@ -59,8 +68,10 @@ public:
             return;
         }
         const bool half = Bit(total - 1);
-        bool belowHalf = false;
-        for (std::size_t i = 0; i + 1 < total && !belowHalf; ++i) belowHalf = Bit(i);
+        // Any bit set below the half's bit?
+        const std::size_t halfWord = (total - 1) / 32;
+        bool belowHalf = (words_[halfWord] & ((std::uint32_t{1} << ((total - 1) % 32)) - 1)) != 0;
+        for (std::size_t i = 0; i < halfWord && !belowHalf; ++i) belowHalf = words_[i] != 0;
         const std::size_t words = total / 32;
         const std::size_t rest = total % 32;
         for (std::size_t i = 0; i + words < size_; ++i) {
@@ -72,6 +83,7 @@ public:
         Trim();
         if (half && (belowHalf || (size_ > 0 && (words_[0] & 1u) != 0))) AddOne();
     }
+
 
     friend int Compare(const WideUnsigned& a, const WideUnsigned& b) {
         if (a.size_ != b.size_) return a.size_ < b.size_ ? -1 : 1;
@@ -148,9 +160,135 @@ private:
         while (size_ > 0 && words_[size_ - 1] == 0) --size_;
     }
 
-    std::uint32_t words_[96] = {};
+    void CopyWords(const WideUnsigned& other) {
+        for (std::size_t i = 0; i < size_; ++i) words_[i] = other.words_[i];
+    }
+
+    std::uint32_t words_[96];
     std::size_t size_ = 0;
 };
+
+// A double's digits: value ~ digits * 10^exponent.
+struct DecimalDigits {
+    char digits[20];  // a double's shortest digits are at most 17
+    int count = 0;
+    int exponent = 0;
+};
+
+// The shortest digits work on one machine word where the numbers fit, else
+// on a WideUnsigned: the same few operations on either.
+void TimesTen(std::uint64_t& x) { x *= 10; }
+void TimesTen(WideUnsigned& x) { x.MultiplyBy(10); }
+void TimesPowerOfTen(std::uint64_t& x, int power) {
+    for (; power > 0; --power) x *= 10;
+}
+void TimesPowerOfTen(WideUnsigned& x, int power) { x.MultiplyByPowerOfTen(power); }
+void ShiftLeft(std::uint64_t& x, int bits) { x <<= bits; }
+void ShiftLeft(WideUnsigned& x, int bits) { x.ShiftLeft(bits); }
+bool Holds(std::uint64_t s) { return s >> 60 == 0; }
+bool Holds(const WideUnsigned&) { return true; }
+int Compare(std::uint64_t a, std::uint64_t b) { return a < b ? -1 : (a > b ? 1 : 0); }
+
+// The digit r / s (below ten), leaving the remainder in r.
+int TakeDigit(std::uint64_t& r, std::uint64_t s) {
+    const auto digit = static_cast<int>(r / s);
+    r %= s;
+    return digit;
+}
+int TakeDigit(WideUnsigned& r, const WideUnsigned& s) {
+    int digit = 0;
+    while (Compare(r, s) >= 0) {
+        r.Subtract(s);
+        ++digit;
+    }
+    return digit;
+}
+
+// The digits of r / s, the value, from its first, until they lie within
+// its rounding interval (r - low, r + high) / s (ends included when
+// endsCount), r / s below one and the interval's upper end below one too.
+template <typename Number>
+void GenerateDigits(Number r, const Number& s, Number high, Number low, bool endsCount,
+                    DecimalDigits& out) {
+    for (;;) {
+        TimesTen(r);
+        TimesTen(high);
+        TimesTen(low);
+        int digit = TakeDigit(r, s);
+        const int c = Compare(r, low);
+        const bool lowEnough = endsCount ? c <= 0 : c < 0;
+        const int u = Compare(r + high, s);
+        const bool highEnough = endsCount ? u >= 0 : u > 0;
+        if (!lowEnough && !highEnough) {
+            out.digits[out.count++] = static_cast<char>('0' + digit);
+            continue;
+        }
+        if (lowEnough && highEnough) {
+            const int half = Compare(r + r, s);
+            if (half > 0 || (half == 0 && digit % 2 != 0)) ++digit;
+        } else if (highEnough) {
+            ++digit;
+        }
+        out.digits[out.count++] = static_cast<char>('0' + digit);
+        return;
+    }
+}
+
+// value = r / s, with the ends of its rounding interval (r - low) / s and
+// (r + high) / s, all doubled so that half gaps stay integers, and scaled by
+// 10^-k for the decimal exponent k with upper end < 10^k <= 10 * upper end
+// (end included when endsCount): then the digits of r / s are the value's.
+// False where Number cannot hold the numbers.
+template <typename Number>
+bool ShortestDigitsIn(std::uint64_t mantissa, int binaryExponent, bool lowerGapHalf,
+                      DecimalDigits& out) {
+    const bool endsCount = mantissa % 2 == 0;
+    Number r(mantissa), s(1), high(1), low(1);
+    const int unequal = lowerGapHalf ? 1 : 0;
+    if (binaryExponent >= 0) {
+        ShiftLeft(r, binaryExponent + 1 + unequal);
+        ShiftLeft(s, 1 + unequal);
+        ShiftLeft(high, binaryExponent + unequal);
+        ShiftLeft(low, binaryExponent);
+    } else {
+        ShiftLeft(r, 1 + unequal);
+        ShiftLeft(s, 1 - binaryExponent + unequal);
+        ShiftLeft(high, unequal);
+    }
+    // k: first a guess from the binary exponent (within one), then corrected.
+    int bits = 0;
+    for (std::uint64_t m = mantissa; m != 0; m >>= 1) ++bits;
+    int k = (binaryExponent + bits) * 30103 / 100000;
+    if (k >= 0) {
+        TimesPowerOfTen(s, k);
+    } else {
+        TimesPowerOfTen(r, -k);
+        TimesPowerOfTen(high, -k);
+        TimesPowerOfTen(low, -k);
+    }
+    const auto reachesOne = [&](const Number& upper) {
+        const int c = Compare(upper, s);
+        return endsCount ? c >= 0 : c > 0;
+    };
+    while (reachesOne(r + high)) {
+        TimesTen(s);
+        ++k;
+    }
+    for (;;) {
+        Number upper = r + high;
+        TimesTen(upper);
+        if (reachesOne(upper)) break;
+        TimesTen(r);
+        TimesTen(high);
+        TimesTen(low);
+        --k;
+    }
+    // The digit loop's numbers stay below 11 s.
+    if (!Holds(s)) return false;
+    GenerateDigits(r, s, high, low, endsCount, out);
+    out.exponent = k - out.count;
+    return true;
+}
 
 // The shortest digits that read back as this double (positive, finite, not
 // zero): value ~ digits * 10^exponent. Exact integer arithmetic after Steele
@@ -160,84 +298,14 @@ private:
 // ends themselves count when the mantissa is even, as round-to-even reading
 // lands there); the last digit is the closer one, a tie the even one. The
 // standard library's to_chars gives the same digits.
-struct DecimalDigits {
-    std::string digits;
-    int exponent = 0;
-};
-
 DecimalDigits ShortestDigits(std::uint64_t mantissa, int binaryExponent, bool lowerGapHalf) {
-    const bool endsCount = mantissa % 2 == 0;
-    // value = r / s; the ends of its rounding interval are (r - low) / s and
-    // (r + high) / s. All are doubled so that half gaps stay integers.
-    WideUnsigned r(mantissa), s(1), high(1), low(1);
-    const int unequal = lowerGapHalf ? 1 : 0;
-    if (binaryExponent >= 0) {
-        r.ShiftLeft(binaryExponent + 1 + unequal);
-        s.ShiftLeft(1 + unequal);
-        high.ShiftLeft(binaryExponent + unequal);
-        low.ShiftLeft(binaryExponent);
-    } else {
-        r.ShiftLeft(1 + unequal);
-        s.ShiftLeft(1 - binaryExponent + unequal);
-        high.ShiftLeft(unequal);
-    }
-    // The decimal exponent k with 10^(k-1) <= upper end < 10^k: first a
-    // guess from the binary exponent (within one), then
-    // corrected.
-    int bits = 0;
-    for (std::uint64_t m = mantissa; m != 0; m >>= 1) ++bits;
-    int k = (binaryExponent + bits) * 30103 / 100000;
-    if (k >= 0) {
-        s.MultiplyByPowerOfTen(k);
-    } else {
-        r.MultiplyByPowerOfTen(-k);
-        high.MultiplyByPowerOfTen(-k);
-        low.MultiplyByPowerOfTen(-k);
-    }
-    const auto reachesOne = [&](const WideUnsigned& upper) {
-        const int c = Compare(upper, s);
-        return endsCount ? c >= 0 : c > 0;
-    };
-    while (reachesOne(r + high)) {
-        s.MultiplyBy(10);
-        ++k;
-    }
-    for (;;) {
-        WideUnsigned upper = r + high;
-        upper.MultiplyBy(10);
-        if (reachesOne(upper)) break;
-        r.MultiplyBy(10);
-        high.MultiplyBy(10);
-        low.MultiplyBy(10);
-        --k;
-    }
     DecimalDigits out;
-    for (;;) {
-        r.MultiplyBy(10);
-        high.MultiplyBy(10);
-        low.MultiplyBy(10);
-        int digit = 0;
-        while (Compare(r, s) >= 0) {
-            r.Subtract(s);
-            ++digit;
-        }
-        const int c = Compare(r, low);
-        const bool lowEnough = endsCount ? c <= 0 : c < 0;
-        const bool highEnough = reachesOne(r + high);
-        if (!lowEnough && !highEnough) {
-            out.digits += static_cast<char>('0' + digit);
-            continue;
-        }
-        if (lowEnough && highEnough) {
-            const int half = Compare(r + r, s);
-            if (half > 0 || (half == 0 && digit % 2 != 0)) ++digit;
-        } else if (highEnough) {
-            ++digit;
-        }
-        out.digits += static_cast<char>('0' + digit);
-        break;
+    // For values from about 1/32 to 2^53, the usual ones, every number stays
+    // below 2^64 (s below 2^59): one machine word holds it.
+    const bool usual = binaryExponent >= -57 && binaryExponent < 0;
+    if (!usual || !ShortestDigitsIn<std::uint64_t>(mantissa, binaryExponent, lowerGapHalf, out)) {
+        ShortestDigitsIn<WideUnsigned>(mantissa, binaryExponent, lowerGapHalf, out);
     }
-    out.exponent = k - static_cast<int>(out.digits.size());
     return out;
 }
 
@@ -246,7 +314,8 @@ DecimalDigits ShortestDigits(std::uint64_t mantissa, int binaryExponent, bool lo
 std::string ShortestDecimal(double value) {
     std::uint64_t bits = 0;
     std::memcpy(&bits, &value, sizeof bits);
-    std::string text = std::signbit(value) ? "-" : "";
+    std::string text;
+    if (std::signbit(value)) text += '-';
     const auto biased = static_cast<int>((bits >> 52) & 0x7FF);
     const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
     if (biased == 0 && fraction == 0) return text + "0";
@@ -254,7 +323,10 @@ std::string ShortestDecimal(double value) {
     const int binaryExponent = (biased == 0 ? 1 : biased) - 1075;
     const DecimalDigits d = ShortestDigits(mantissa, binaryExponent, fraction == 0 && biased > 1);
     // Fixed or scientific notation, whichever is shorter, fixed on a tie.
-    const auto n = static_cast<int>(d.digits.size());
+    const int n = d.count;
+    const auto digits = [&](int from, int to) {
+        text.append(d.digits + from, static_cast<std::size_t>(to - from));
+    };
     const int scientificExponent = d.exponent + n - 1;
     const int magnitude = scientificExponent < 0 ? -scientificExponent : scientificExponent;
     const int scientificLength = n + (n > 1 ? 1 : 0) + 2 + (magnitude >= 100 ? 3 : 2);
@@ -268,19 +340,28 @@ std::string ShortestDecimal(double value) {
                 whole.ShiftLeft(binaryExponent);
                 return text + whole.DecimalDigits();
             }
-            return text + d.digits + std::string(static_cast<std::size_t>(d.exponent), '0');
+            digits(0, n);
+            return text.append(static_cast<std::size_t>(d.exponent), '0');
         }
         if (n + d.exponent > 0) {
-            const auto point = static_cast<std::size_t>(n + d.exponent);
-            return text + d.digits.substr(0, point) + "." + d.digits.substr(point);
+            digits(0, n + d.exponent);
+            text += '.';
+            digits(n + d.exponent, n);
+            return text;
         }
-        return text + "0." + std::string(static_cast<std::size_t>(-d.exponent - n), '0') + d.digits;
+        text += "0.";
+        text.append(static_cast<std::size_t>(-d.exponent - n), '0');
+        digits(0, n);
+        return text;
     }
-    text += d.digits[0];
-    if (n > 1) text += "." + d.digits.substr(1);
+    digits(0, 1);
+    if (n > 1) {
+        text += '.';
+        digits(1, n);
+    }
     text += scientificExponent < 0 ? "e-" : "e+";
     if (magnitude < 10) text += '0';
-    return text + std::to_string(magnitude);
+    return text += std::to_string(magnitude);
 }
 
 std::string FixedDecimal(double value, int decimals) {
@@ -291,14 +372,31 @@ std::string FixedDecimal(double value, int decimals) {
     // fraction is in [0.5, 1) (or 0): 53 bits make it an integer exactly.
     const auto mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, 53));
     exponent -= 53;
-    WideUnsigned n(mantissa);
-    n.MultiplyByPowerOfTen(decimals);
-    if (exponent >= 0) {
-        n.ShiftLeft(exponent);
+    std::string digits;
+    if (decimals <= 3 && exponent < 0) {
+        // The usual case, a few places of a value with a fraction: m * 10^3
+        // is below 2^63, so one word holds the product and its rounding.
+        std::uint64_t scaled = mantissa;
+        for (int i = 0; i < decimals; ++i) scaled *= 10;
+        std::uint64_t whole = 0;
+        if (exponent > -64) {
+            const int shift = -exponent;
+            whole = scaled >> shift;
+            const std::uint64_t rest = scaled & ((std::uint64_t{1} << shift) - 1);
+            const std::uint64_t half = std::uint64_t{1} << (shift - 1);
+            if (rest > half || (rest == half && (whole & 1) != 0)) ++whole;
+        }  // else below 2^-1 before rounding: zero
+        digits = std::to_string(whole);
     } else {
-        n.ShiftRightRoundingToEven(-exponent);
+        WideUnsigned n(mantissa);
+        n.MultiplyByPowerOfTen(decimals);
+        if (exponent >= 0) {
+            n.ShiftLeft(exponent);
+        } else {
+            n.ShiftRightRoundingToEven(-exponent);
+        }
+        digits = n.DecimalDigits();
     }
-    std::string digits = n.DecimalDigits();
     const auto places = static_cast<std::size_t>(decimals);
     if (digits.size() <= places) digits.insert(0, places + 1 - digits.size(), '0');
     std::string text;
