@@ -9,6 +9,7 @@
 #ifdef MORVEL_BENCH_WALL_ANALYSIS
 #include "description/bundled_example.hpp"
 #include "page_analysis_benchmarks.hpp"
+#include "sweep_benchmarks.hpp"
 #include "sizing_benchmarks.hpp"
 #include "varied_wall_descriptions.hpp"
 #include "wall_analysis_benchmarks.hpp"
@@ -108,6 +109,7 @@ int main(int argc, char** argv) {
 #ifdef MORVEL_BENCH_WALL_ANALYSIS
         RegisterWallAnalysisBenchmarks(descriptions);
         RegisterPageAnalysisBenchmarks();
+        RegisterSweepBenchmarks(MORVEL_BENCH_VARIED_WALLS);
         RegisterSizingBenchmarks();
 #endif
         benchmark::RunSpecifiedBenchmarks();

@@ -40,7 +40,8 @@ cmake
 ninja-build
 "
 
-# Building and running every test, the benchmarks, the verification program,
+# Building and running every test (poppler-utils: the calculation sheet's
+# printed pages as pictures), the benchmarks, the verification program,
 # the Python package and the fuzz target; CI's checks of the installed package.
 test_packages="
 $example_packages
@@ -60,6 +61,7 @@ python3-pandas
 python3-matplotlib
 python3-pytest
 python3-dask
+poppler-utils
 python3-distributed
 python3-tqdm
 python3-pip

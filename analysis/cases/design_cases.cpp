@@ -1,7 +1,6 @@
 #include "cases/design_cases.hpp"
 
 #include <cstring>
-#include <memory>
 #include <utility>
 #include <vector>
 
@@ -16,41 +15,54 @@ bool SameRecord(const WallRecord& a, const WallRecord& b) {
     return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
-// The chains a wall's cases need, each run once: the description's own is
-// there from the start; a record equal to one already run reuses it.
+// The chains a wall's cases need, each record run once: the description's
+// own is there from the start; a record equal to one already run reuses it.
+// The others are run into the described analysis's working storage
+// (caseChains), which the wall before has left allocated.
 class ChainRuns {
 public:
-    ChainRuns(const WallInput& input, const WallAnalysis& described) : input_(input) {
-        runs_.push_back({input.wall, &described});
+    // Distinct records besides the described one: the ordinary case (kh =
+    // 0), the seismic case without its surcharge, and the soil alone (no
+    // surcharge, kh = 0); the case without its seismic load is one of
+    // these. Storage for them all is made up front, so that the chains
+    // handed out stay where they are while the others run.
+    static constexpr std::size_t kMostChains = 3;
+
+    ChainRuns(const WallInput& input, WallAnalysis& described)
+        : input_(input), described_(described) {
+        if (described.caseChains.size() < kMostChains) described.caseChains.resize(kMostChains);
+        described.caseChainsUsed = 0;
     }
 
     const WallAnalysis* Run(const WallRecord& record, const char* what, std::string& error) {
-        for (const Run_& run : runs_) {
-            if (SameRecord(run.record, record)) return run.analysis;
+        if (SameRecord(input_.wall, record)) return &described_;
+        for (std::size_t k = 0; k < described_.caseChainsUsed; ++k) {
+            const WallAnalysis& run = described_.caseChains[k];
+            if (SameRecord(ranRecords_[k], record)) return &run;
         }
-        WallInput copy = input_;
+        if (described_.caseChainsUsed == kMostChains) {
+            error = std::string(what) + ": more design-case chains than a wall has";
+            return nullptr;
+        }
+        WallInput& copy = described_.caseChainInput;
+        copy = input_;
         copy.wall = record;
         copy.stabilityGiven = false;
-        owned_.push_back(std::make_unique<WallAnalysis>());
-        WallAnalysis& a = *owned_.back();
+        WallAnalysis& a = described_.caseChains[described_.caseChainsUsed];
         std::string why;
         if (!(PrepareWallAnalysis(copy, a, why) && (FormWedgeFamilies(copy, a), true) &&
               AnalyseCriticalPair(copy, a, why))) {
             error = std::string(what) + ": " + why;
             return nullptr;
         }
-        runs_.push_back({record, &a});
+        ranRecords_[described_.caseChainsUsed++] = record;
         return &a;
     }
 
 private:
-    struct Run_ {
-        WallRecord record;
-        const WallAnalysis* analysis;
-    };
     const WallInput& input_;
-    std::vector<Run_> runs_;
-    std::vector<std::unique_ptr<WallAnalysis>> owned_;
+    WallAnalysis& described_;
+    WallRecord ranRecords_[kMostChains]{};
 };
 
 double PH(const WallAnalysis& a) { return static_cast<double>(a.critical.HorizontalThrust); }

@@ -73,7 +73,6 @@ bool CheckSection(ReadingContext& c, Member member) {
         "ToeEndThickness, ToeHaunch, HeelEndThickness and HeelLength"};
     const int m = static_cast<int>(member);
     const SectionValues s = ComputeSectionValues(c.input(), member);
-    const std::string where = std::string(" of the ") + MemberName(member);
     // A slab shorter than T0/2 has its check section beyond its end, where
     // the taper extrapolates to any thickness: the wall is buildable, and the
     // slab is simply not checked there. Its depth at the stem must still
@@ -97,7 +96,8 @@ bool CheckSection(ReadingContext& c, Member member) {
                       MessageNumber(s.thickness) + " m); check " + kShapes[m]);
     }
     if (!(s.depth > 0.0f)) {
-        return c.Fail(Quoted(kCovers[m]) + " must be less than the thickness" + where +
+        return c.Fail(Quoted(kCovers[m]) + " must be less than the thickness of the " +
+                      MemberName(member) +
                       " at its check section (" + MessageNumber(s.thickness * 1000.0f) +
                       " mm), got " + DescribeJsonValue(*c.Find(kCovers[m])));
     }

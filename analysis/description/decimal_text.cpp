@@ -364,6 +364,28 @@ std::string ShortestDecimal(double value) {
     return text += std::to_string(magnitude);
 }
 
+int DecimalExponent(double value) {
+    int exponent = 0;
+    const double fraction = std::frexp(std::fabs(value), &exponent);
+    const auto mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, 53));
+    exponent -= 53;
+    // |value| >= 10^k, as m * 2^e * 10^-k >= 1 in integers: m * 2^e' * 10^k'
+    // against 2^e'' * 10^k'' with every power's exponent not negative.
+    const auto atLeast = [&](int k) {
+        WideUnsigned left(mantissa), right(1);
+        ShiftLeft(exponent >= 0 ? left : right, exponent >= 0 ? exponent : -exponent);
+        TimesPowerOfTen(k >= 0 ? right : left, k >= 0 ? k : -k);
+        return Compare(left, right) >= 0;
+    };
+    // A guess from the binary exponent (within one), then corrected.
+    int bits = 0;
+    for (std::uint64_t m = mantissa; m != 0; m >>= 1) ++bits;
+    int k = (exponent + bits - 1) * 30103 / 100000;
+    while (!atLeast(k)) --k;
+    while (atLeast(k + 1)) ++k;
+    return k;
+}
+
 std::string FixedDecimal(double value, int decimals) {
     // The exact value is m * 2^e; m * 10^decimals * 2^e is rounded to an
     // integer, ties to even, in exact integer arithmetic.

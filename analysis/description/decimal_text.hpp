@@ -18,6 +18,10 @@ std::string ShortestDecimal(double value);
 // "%.*f" write it ("-0.00" stays). decimals from 0 to 510.
 std::string FixedDecimal(double value, int decimals);
 
+// floor(log10(|value|)) of the exact value of this finite, non-zero double:
+// 2 for 999.99, -1 for 0.1 (whose double lies just above a tenth).
+int DecimalExponent(double value);
+
 }  // namespace morvel_wall
 
 #endif  // MORVEL_WALL_DECIMAL_TEXT_HPP

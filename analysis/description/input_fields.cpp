@@ -3,6 +3,8 @@
 #include "description/decimal_text.hpp"
 
 #include <cmath>
+#include <cstdio>
+#include <string>
 
 namespace morvel_wall {
 namespace {
@@ -29,6 +31,19 @@ std::vector<InputField> MakeInputFields() {
          nullptr, nullptr},
         {"Title", FieldKind::Text, false, "", kNone,
          "A name for the wall, shown in the report and the drawing.", nullptr, nullptr},
+        {"Project", FieldKind::Text, false, "", kNone,
+         "The project the wall belongs to, for the title block of the calculation sheet.",
+         nullptr, nullptr},
+        {"Engineer", FieldKind::Text, false, "", kNone,
+         "Who designed the wall (\"by\" in the calculation sheet's title block).", nullptr,
+         nullptr},
+        {"Checker", FieldKind::Text, false, "", kNone,
+         "Who checked the design (\"checked\" in the calculation sheet's title block).",
+         nullptr, nullptr},
+        {"Date", FieldKind::Text, false, "", kNone,
+         "The date of the design as it is to be printed in the calculation sheet's title block "
+         "(free text, e.g. 2026-12-19).",
+         nullptr, nullptr},
         {"ForceUnit", FieldKind::UnitLabel, false, "", kNone,
          "The label of the force unit. Forces are in kN and lengths in m; the field only "
          "labels the output and, when given, must be \"kN\".",
@@ -242,6 +257,87 @@ std::vector<InputField> MakeStabilityFields() {
 #undef MORVEL_REAL
 #undef MORVEL_WHOLE
 
+// The words and symbols the calculation sheet prints for each field, kept
+// beside the meanings above so that a new field gets its label here.
+struct FieldLabel {
+    const char* name;
+    const char* label;
+    const char* symbol;
+};
+
+constexpr FieldLabel kFieldLabels[] = {
+    {"Title", "Wall", ""},
+    {"Project", "Project", ""},
+    {"Engineer", "Designed by", ""},
+    {"Checker", "Checked by", ""},
+    {"Date", "Date", ""},
+    {"ForceUnit", "Force unit", ""},
+    {"Slope", "Backfill rises in a slope", ""},
+    {"WallHeight", "Wall height", "H"},
+    {"ToeEndThickness", "Footing thickness at the toe end", "t_toe"},
+    {"ToeHaunch", "Haunch of the footing top at the stem", "t_h"},
+    {"StemHeight", "Stem height above the footing top", "H_s"},
+    {"HeelEndThickness", "Footing thickness at the heel end", "t_heel"},
+    {"StemBaseThickness", "Stem thickness at its base", "t_s"},
+    {"HeelLength", "Heel length (stem back face to heel end)", "L_heel"},
+    {"ToeLength", "Toe length (toe end to stem front face)", "L_toe"},
+    {"BackBatter", "Batter of the stem back face, 1 : n", "n_b"},
+    {"SlopeHeight", "Height of the backfill slope", "H_sl"},
+    {"SlopeGradient", "Gradient of the backfill slope, 1 : n", "n_sl"},
+    {"Surcharge", "Surcharge on the backfill", "q"},
+    {"SurchargeOn", "Surcharge also on the inner wedges and the stem", ""},
+    {"FrictionAngle", "Angle of internal friction of the backfill", "φ"},
+    {"Cohesion", "Cohesion of the backfill", "c"},
+    {"UnitWeight", "Unit weight of the backfill", "γ"},
+    {"StemBarNo", "Stem: bar (row of the bar table)", ""},
+    {"StemBarPitch", "Stem: bar spacing", "s_s"},
+    {"StemCover", "Stem: tension face to bar centre", "c_s"},
+    {"ToeBarNo", "Toe slab: bar (row of the bar table)", ""},
+    {"ToeBarPitch", "Toe slab: bar spacing", "s_t"},
+    {"ToeCover", "Toe slab: tension face to bar centre", "c_t"},
+    {"HeelBarNo", "Heel slab: bar (row of the bar table)", ""},
+    {"HeelBarPitch", "Heel slab: bar spacing", "s_h"},
+    {"HeelCover", "Heel slab: tension face to bar centre", "c_h"},
+    {"SeismicCoefficient", "Horizontal seismic coefficient", "kh"},
+    {"BarTable", "Bar areas, one bar per row", "A_bar"},
+    {"ToeShearSpan", "Shear span of the toe slab", "a_toe"},
+    {"HeelShearSpan", "Shear span of the heel slab, as given", "a_heel"},
+    {"SectionWidth", "Width of the design section", "b"},
+    {"Count", "Trial wedges per family", ""},
+    {"BaseFriction", "Friction coefficient, footing on ground", "μ"},
+    {"BaseAdhesion", "Adhesion, footing on ground", "cB"},
+    {"AllowableBearing", "Allowable bearing pressure, ordinary case", "qa"},
+    {"ConcreteUnitWeight", "Unit weight of reinforced concrete", "γc"},
+    {"ThrustHeightRatio", "Height of the soil's thrust, fraction of h", ""},
+    {"SlidingFactor", "Least factor against sliding, ordinary case", "Fs,min"},
+    {"SeismicSlidingFactor", "Least factor against sliding, seismic case", "Fs,min"},
+    {"EccentricityDivisor", "Eccentricity limit B / n, ordinary case", "n"},
+    {"SeismicEccentricityDivisor", "Eccentricity limit B / n, seismic case", "n"},
+    {"SeismicBearingFactor", "Factor on qa in the seismic case", ""},
+    {"AllowableShearStress", "Allowable shear stress of the concrete", "τa"},
+    {"ConcreteAllowableStress", "Allowable compressive stress of the concrete", "σca"},
+    {"SteelAllowableStress", "Allowable tensile stress of the steel", "σsa"},
+    {"ModularRatio", "Modular ratio Es / Ec", "n"},
+    {"SeismicStressFactor", "Factor on the member allowables, seismic case", ""},
+    {"SurchargeInSeismicCase", "Surcharge acts in the seismic case", ""},
+    {"SurchargeResists", "Surcharge on the heel resists", ""},
+    {"SingleThrustHeight", "Whole thrust at one height", ""},
+    {"SeismicThrustHeightRatio", "Height of the seismic increment, fraction of h", ""},
+    {"HeelShearAtStemFace", "Heel slab shear checked at the stem face", ""},
+};
+
+std::vector<InputField> Labelled(std::vector<InputField> fields) {
+    for (InputField& field : fields) {
+        for (const FieldLabel& l : kFieldLabels) {
+            if (std::string(field.name) == l.name) {
+                field.label = l.label;
+                field.symbol = l.symbol;
+            }
+        }
+    }
+    return fields;
+}
+
 std::vector<InputField> MakeWallFields() {
     std::vector<InputField> fields;
     for (const InputField& field : InputFields()) {
@@ -253,7 +349,7 @@ std::vector<InputField> MakeWallFields() {
 }  // namespace
 
 const std::vector<InputField>& InputFields() {
-    static const std::vector<InputField> fields = MakeInputFields();
+    static const std::vector<InputField> fields = Labelled(MakeInputFields());
     return fields;
 }
 
@@ -263,7 +359,7 @@ const std::vector<InputField>& WallFields() {
 }
 
 const std::vector<InputField>& StabilityFields() {
-    static const std::vector<InputField> fields = MakeStabilityFields();
+    static const std::vector<InputField> fields = Labelled(MakeStabilityFields());
     return fields;
 }
 

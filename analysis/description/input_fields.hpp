@@ -63,6 +63,10 @@ struct InputField {
     bool StabilityInput::*flag = nullptr;      // Boolean members of an object
     // An optional Number without a default: set true when it is given.
     bool StabilityInput::*given = nullptr;
+    // For the calculation sheet: a few words naming the quantity and its
+    // symbol in the formulas ("" when it has none).
+    const char* label = "";
+    const char* symbol = "";
 };
 
 // Rules that join two fields.

@@ -1,5 +1,7 @@
 #include "description/json_document.hpp"
 
+#include "description/json_number.hpp"
+
 #include <nlohmann/json.hpp>
 
 #include <cstddef>
@@ -234,7 +236,7 @@ std::string DescribeJsonValue(const JsonValue& value) {
     switch (value.kind) {
         case JsonValue::Kind::Null: return "null";
         case JsonValue::Kind::Boolean: return value.boolean ? "true" : "false";
-        case JsonValue::Kind::Number: return value.text;
+        case JsonValue::Kind::Number: return NumberText(value);
         case JsonValue::Kind::String: {
             std::string quoted = "\"";
             for (char c : value.text) {

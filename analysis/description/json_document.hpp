@@ -19,8 +19,15 @@ struct JsonValue {
     // Number: the text as written (integers as their decimal value).
     // String: the string's value.
     std::string text;
-    // Number written as an integer (no fraction, no exponent).
+    // Number written as an integer (no fraction, no exponent); a whole
+    // table cell given in binary too.
     bool integer = false;
+    // A number given in binary by a cell of a table rather than written as
+    // text: the value, with text left empty until a message needs it
+    // (json_number.hpp). Text numbers keep Source::Text.
+    enum class Source { Text, Double, Whole };
+    Source source = Source::Text;
+    double binary = 0;
     std::vector<JsonValue> items;                             // Array
     std::vector<std::pair<std::string, JsonValue>> members;   // Object, in input order
 };

@@ -5,7 +5,7 @@
 
 namespace morvel_wall {
 
-const JsonValue* ReadingContext::Find(const std::string& name) const {
+const JsonValue* ReadingContext::Find(std::string_view name) const {
     for (const auto& member : document_.members) {
         if (member.first == name) return &member.second;
     }

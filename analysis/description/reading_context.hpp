@@ -8,6 +8,7 @@
 #define MORVEL_WALL_READING_CONTEXT_HPP
 
 #include <string>
+#include <string_view>
 
 #include "description/input_fields.hpp"
 #include "description/json_document.hpp"
@@ -24,7 +25,7 @@ class ReadingContext {
     WallInput& input() { return input_; }
 
     // The member of that name, or nullptr.
-    const JsonValue* Find(const std::string& name) const;
+    const JsonValue* Find(std::string_view name) const;
 
     // The field's member; nullptr after failing with "missing field".
     const JsonValue* Require(const InputField& field);

@@ -3,8 +3,9 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
-#include "description/decimal_number.hpp"
+#include "description/json_number.hpp"
 #include "description/stability_reader.hpp"
 
 namespace morvel_wall {
@@ -71,7 +72,7 @@ bool ReadFlag(ReadingContext& c, const InputField& field) {
 void StoreReal(WallInput& in, const InputField& field, float value) {
     if (field.real != nullptr) {
         in.wall.*field.real = value;
-    } else if (std::string(field.name) == "ToeShearSpan") {
+    } else if (std::string_view(field.name) == "ToeShearSpan") {
         in.shearSpans.ToeShearSpan = value;
     } else {
         in.shearSpans.HeelShearSpan = value;
@@ -81,7 +82,7 @@ void StoreReal(WallInput& in, const InputField& field, float value) {
 bool ReadRealField(ReadingContext& c, const InputField& field) {
     const JsonValue* value = c.Require(field);
     if (value == nullptr) return false;
-    const std::string name = field.name;
+    const std::string_view name = field.name;
     const bool positiveWithSlope =
         c.input().slope && (name == "SlopeHeight" || name == "SlopeGradient");
     float number = 0;
@@ -94,17 +95,22 @@ bool ReadRealField(ReadingContext& c, const InputField& field) {
 
 // A whole number within range (the value counts, not its spelling: 1000,
 // 1000.0 and 1e3 are the same width).
+// note follows the range in the message; nullptr for the field's unit.
 bool ReadWhole(ReadingContext& c, const InputField& field, const FieldRange& range,
-               const std::string& note, int32_t& out) {
+               const char* note, int32_t& out) {
     const JsonValue* value = c.Require(field);
     if (value == nullptr) return false;
-    const std::string expected =
-        Quoted(field.name) + " must be a whole number " + RangeText(range) + note + ", got ";
-    if (value->kind != JsonValue::Kind::Number) return c.Fail(expected + DescribeJsonValue(*value));
+    const auto expected = [&] {
+        return Quoted(field.name) + " must be a whole number " + RangeText(range) +
+               (note != nullptr ? std::string(note) : UnitNote(field.unit)) + ", got ";
+    };
+    if (value->kind != JsonValue::Kind::Number) {
+        return c.Fail(expected() + DescribeJsonValue(*value));
+    }
     double number = 0;
-    if (!DecimalToDouble(value->text, number) || !(std::floor(number) == number) ||
+    if (!NumberToDouble(*value, number) || !(std::floor(number) == number) ||
         !InRange(range, number)) {
-        return c.Fail(expected + value->text);
+        return c.Fail(expected() + NumberText(*value));
     }
     out = static_cast<int32_t>(number);  // within a 16-bit range: exact
     return true;
@@ -123,9 +129,9 @@ bool ReadBarNumber(ReadingContext& c, const InputField& field) {
 // The whole fields outside the WallRecord: the section width and the count.
 bool ReadWholeField(ReadingContext& c, const InputField& field) {
     int32_t whole = 0;
-    if (!ReadWhole(c, field, field.range, UnitNote(field.unit), whole)) return false;
+    if (!ReadWhole(c, field, field.range, nullptr, whole)) return false;
     WallInput& in = c.input();
-    if (std::string(field.name) == "SectionWidth") {
+    if (std::string_view(field.name) == "SectionWidth") {
         in.sectionWidth = static_cast<int16_t>(whole);
     } else {
         in.countGiven = true;
@@ -150,7 +156,7 @@ bool ReadScalarField(ReadingContext& c, const InputField& field) {
         case FieldKind::SchemaLink:
             return ReadSchemaLink(c, field);
         case FieldKind::Text:
-            return ReadText(c, field, c.input().title);
+            return ReadText(c, field, TextFieldOf(c.input(), field.name));
         case FieldKind::UnitLabel:
             return ReadUnitLabel(c, field);
         case FieldKind::Boolean:
@@ -173,18 +179,18 @@ bool ReadScalarField(ReadingContext& c, const InputField& field) {
     return true;
 }
 
-bool ReadRealValue(ReadingContext& c, const std::string& name, const JsonValue& value,
+bool ReadRealValue(ReadingContext& c, std::string_view name, const JsonValue& value,
                    const char* unit, FieldRange range, bool positive, float& out) {
     const auto expected = [&] {
-        return Quoted(name) + " must be a number " + RangeText(range) +
+        return Quoted(std::string(name)) + " must be a number " + RangeText(range) +
                (positive ? " (greater than 0 when \"Slope\" is true)" : "") + UnitNote(unit);
     };
     if (value.kind != JsonValue::Kind::Number) {
         return c.Fail(expected() + ", got " + DescribeJsonValue(value));
     }
-    if (!DecimalToFloat(value.text, out) || !InRange(range, static_cast<double>(out)) ||
+    if (!NumberToFloat(value, out) || !InRange(range, static_cast<double>(out)) ||
         (positive && !(out > 0.0f))) {
-        return c.Fail(expected() + ", got " + value.text);
+        return c.Fail(expected() + ", got " + NumberText(value));
     }
     return true;
 }

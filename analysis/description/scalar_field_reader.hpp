@@ -5,6 +5,7 @@
 #define MORVEL_WALL_SCALAR_FIELD_READER_HPP
 
 #include <string>
+#include <string_view>
 
 #include "description/input_fields.hpp"
 #include "description/json_document.hpp"
@@ -23,7 +24,7 @@ bool ReadScalarField(ReadingContext& context, const InputField& field);
 // checked on the rounded value, the one the library sees; positive adds the
 // rule that a slope needs a height and a gradient greater than 0. name is
 // the field as messages name it ("BarTable[2]" for a row of the table).
-bool ReadRealValue(ReadingContext& context, const std::string& name, const JsonValue& value,
+bool ReadRealValue(ReadingContext& context, std::string_view name, const JsonValue& value,
                    const char* unit, FieldRange range, bool positive, float& out);
 
 }  // namespace morvel_wall

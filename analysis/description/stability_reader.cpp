@@ -2,13 +2,14 @@
 
 #include <cmath>
 #include <string>
+#include <string_view>
 
-#include "description/decimal_number.hpp"
+#include "description/json_number.hpp"
 
 namespace morvel_wall {
 namespace {
 
-const JsonValue* FindMember(const JsonValue& object, const std::string& name) {
+const JsonValue* FindMember(const JsonValue& object, std::string_view name) {
     for (const auto& member : object.members) {
         if (member.first == name) return &member.second;
     }
@@ -37,14 +38,21 @@ bool CheckKnownMembers(ReadingContext& c, const InputField& field, const JsonVal
 
 // A number of the object, read from its decimal text as the nearest double
 // (the JSON reader has already refused numbers beyond double's range).
-bool ReadNumber(ReadingContext& c, const std::string& path, const InputField& field,
+// The member as messages name it: "Stability.BaseFriction".
+std::string MemberPath(const InputField& object, const InputField& field) {
+    return std::string(object.name) + "." + field.name;
+}
+
+bool ReadNumber(ReadingContext& c, const InputField& object, const InputField& field,
                 const JsonValue& value, double& out) {
-    const std::string expected = Quoted(path) + " must be a number " + RangeText(field.range) +
-                                 UnitNote(field.unit) + ", got ";
-    if (value.kind != JsonValue::Kind::Number) return c.Fail(expected + DescribeJsonValue(value));
+    const auto expected = [&] {
+        return Quoted(MemberPath(object, field)) + " must be a number " + RangeText(field.range) +
+               UnitNote(field.unit) + ", got ";
+    };
+    if (value.kind != JsonValue::Kind::Number) return c.Fail(expected() + DescribeJsonValue(value));
     double number = 0;
-    if (!DecimalToDouble(value.text, number) || !InRange(field.range, number)) {
-        return c.Fail(expected + value.text);
+    if (!NumberToDouble(value, number) || !InRange(field.range, number)) {
+        return c.Fail(expected() + NumberText(value));
     }
     out = number;
     return true;
@@ -52,22 +60,24 @@ bool ReadNumber(ReadingContext& c, const std::string& path, const InputField& fi
 
 bool ReadMember(ReadingContext& c, const InputField& object, const JsonValue& members,
                 const InputField& field, StabilityInput& stability) {
-    const std::string path = std::string(object.name) + "." + field.name;
     const JsonValue* value = FindMember(members, field.name);
     if (value == nullptr) {
-        if (field.required) return c.Fail("missing " + Quoted(path) + UnitNote(field.unit));
+        if (field.required) {
+            return c.Fail("missing " + Quoted(MemberPath(object, field)) + UnitNote(field.unit));
+        }
         if (field.hasDefault && field.flag != nullptr) stability.*field.flag = field.defaultValue != 0;
         if (field.hasDefault && field.number != nullptr) stability.*field.number = field.defaultValue;
         return true;
     }
     if (field.flag != nullptr) {
         if (value->kind != JsonValue::Kind::Boolean) {
-            return c.Fail(Quoted(path) + " must be true or false, got " + DescribeJsonValue(*value));
+            return c.Fail(Quoted(MemberPath(object, field)) + " must be true or false, got " +
+                          DescribeJsonValue(*value));
         }
         stability.*field.flag = value->boolean;
         return true;
     }
-    if (!ReadNumber(c, path, field, *value, stability.*field.number)) return false;
+    if (!ReadNumber(c, object, field, *value, stability.*field.number)) return false;
     // An optional member without a default switches its checks on.
     if (field.given != nullptr) stability.*field.given = true;
     return true;

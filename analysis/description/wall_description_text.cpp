@@ -1,6 +1,7 @@
 #include "description/wall_description_text.hpp"
 
 #include "description/decimal_text.hpp"
+#include "description/json_number.hpp"
 
 #include <charconv>
 #include <cmath>
@@ -70,7 +71,7 @@ void AppendJsonValue(std::string& out, const JsonValue& value) {
     switch (value.kind) {
         case JsonValue::Kind::Null: out += "null"; return;
         case JsonValue::Kind::Boolean: AppendJsonBoolean(out, value.boolean); return;
-        case JsonValue::Kind::Number: out += value.text; return;
+        case JsonValue::Kind::Number: out += NumberText(value); return;
         case JsonValue::Kind::String: AppendJsonString(out, value.text); return;
         case JsonValue::Kind::Array:
             out += '[';

@@ -2,6 +2,8 @@
 
 #include <cstddef>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "description/bar_table_reader.hpp"
 #include "description/cross_field_checks.hpp"
@@ -47,11 +49,26 @@ std::string OverflowMessage(const JsonNumberOverflow& overflow) {
            overflow.text;
 }
 
+// A fresh input that keeps the storage of the one before: a sweep reads
+// wall after wall into the same WallInput without allocating anew.
+void ResetWallInput(WallInput& input) {
+    std::vector<BarRow> barTable = std::move(input.barTable);
+    std::vector<std::string> notes = std::move(input.notes);
+    std::string title = std::move(input.title);
+    barTable.clear();
+    notes.clear();
+    title.clear();
+    input = WallInput{};
+    input.barTable = std::move(barTable);
+    input.notes = std::move(notes);
+    input.title = std::move(title);
+}
+
 }  // namespace
 
 bool ReadWallInputText(const std::string& text, const std::string& source, WallInput& input,
                        std::string& error) {
-    input = WallInput{};
+    ResetWallInput(input);
     JsonValue document;
     JsonNumberOverflow overflow;
     std::string message;
@@ -60,12 +77,39 @@ bool ReadWallInputText(const std::string& text, const std::string& source, WallI
         error = source + ": " + message;
         return false;
     }
-    ReadingContext context(document, input, message);
-    if (!ReadDescription(context)) {
+    if (!ReadWallInputDocument(document, input, message)) {
         error = source + ": " + message;
         return false;
     }
     return true;
+}
+
+bool ReadWallInputDocument(const JsonValue& document, WallInput& input, std::string& error) {
+    ResetWallInput(input);
+    ReadingContext context(document, input, error);
+    return ReadDescription(context);
+}
+
+namespace {
+
+// One lookup for both the reader (which fills the field) and the reports.
+template <class Input>
+auto& TextFieldIn(Input& input, const std::string& name) {
+    if (name == "Project") return input.project;
+    if (name == "Engineer") return input.engineer;
+    if (name == "Checker") return input.checker;
+    if (name == "Date") return input.date;
+    return input.title;
+}
+
+}  // namespace
+
+std::string& TextFieldOf(WallInput& input, const std::string& name) {
+    return TextFieldIn(input, name);
+}
+
+const std::string& TextFieldOf(const WallInput& input, const std::string& name) {
+    return TextFieldIn(input, name);
 }
 
 }  // namespace morvel_wall

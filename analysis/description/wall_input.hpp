@@ -14,12 +14,18 @@
 
 #include "MorvelDLL.h"
 #include "description/input_fields.hpp"
+#include "description/json_document.hpp"
 #include "description/stability_input.hpp"
 
 namespace morvel_wall {
 
 struct WallInput {
     std::string title;             // optional "Title"
+    // Optional, for the calculation sheet's title block: blank when absent.
+    std::string project;           // "Project"
+    std::string engineer;          // "Engineer"
+    std::string checker;           // "Checker"
+    std::string date;              // "Date", free text
     std::string forceUnit = "kN";  // optional "ForceUnit": a label, always "kN"
     WallRecord wall{};             // the host bytes stay zero
     bool slope = false;            // "Slope": the backfill rises in a slope
@@ -40,6 +46,16 @@ struct WallInput {
 // or for malformed JSON the line and column.
 bool ReadWallInputText(const std::string& text, const std::string& source, WallInput& input,
                        std::string& error);
+
+// The place of a text field of the description (Title, Project, Engineer,
+// Checker, Date) in the input, by its name; any other name is the title's.
+std::string& TextFieldOf(WallInput& input, const std::string& name);
+const std::string& TextFieldOf(const WallInput& input, const std::string& name);
+
+// The same for a document already parsed (a sweep's row, built from its
+// columns): the same checks in the same order, and the same message without
+// the source in front.
+bool ReadWallInputDocument(const JsonValue& document, WallInput& input, std::string& error);
 
 // The flag word the library expects for a yes/no input.
 inline int32_t FlagWord(bool yes) { return yes ? -1 : 0; }

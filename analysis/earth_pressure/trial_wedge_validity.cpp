@@ -15,15 +15,13 @@ bool IsTrialWedge(const WedgeRecord& wedge, int32_t degrees) {
     return weightHolds && wedge.SlipLength >= 0.0f;
 }
 
-bool DivisorIsRoundingNoise(float outerAngle, float innerAngle, float phi) {
-    // The argument exactly as the library forms it; the bound in double,
-    // where the sum of two floats and the power of two are exact.
-    const float sum = outerAngle + innerAngle;
-    const float argument = sum - (2.0f * phi);
+bool DivisorIsRoundingNoiseBySine(float sum, float argument) {
     const double divisor = static_cast<double>(morvel::Sin(argument));
+    // The bound in double, where the sum of two floats is exact, and so is
+    // the scaling: a float-sized sum times 2^-23 stays far above double's
+    // subnormals.
     const double bound =
-        std::ldexp(std::fabs(static_cast<double>(sum)) + std::fabs(static_cast<double>(argument)),
-                   -23);
+        (std::fabs(static_cast<double>(sum)) + std::fabs(static_cast<double>(argument))) * 0x1p-23;
     return !(std::fabs(divisor) > bound);
 }
 

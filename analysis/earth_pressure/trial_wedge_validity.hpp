@@ -8,6 +8,7 @@
 #ifndef MORVEL_WALL_TRIAL_WEDGE_VALIDITY_HPP
 #define MORVEL_WALL_TRIAL_WEDGE_VALIDITY_HPP
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 
@@ -36,7 +37,23 @@ bool IsTrialWedge(const WedgeRecord& wedge, int32_t degrees);
 // told from zero in sign: the two slip planes are parallel to within
 // rounding, the reactions are indeterminate, and the pair is no result.
 // The rule allows twice that bound, for the rounding of sin itself.
-bool DivisorIsRoundingNoise(float outerAngle, float innerAngle, float phi);
+//
+// It runs for every pair of a scan, so the common decision is made here:
+// for 2^-10 <= |x| <= 3, |sin x| >= sin 2^-10 > 9.7e-4 (sin 3 = 0.14 is
+// larger), and the library's sine is correctly rounded, while the bound is
+// at most (8 + 3) 2^-23 = 1.3e-6 for |ωo + ωi| <= 8. Only arguments near 0
+// or ±π, and angles no wedge has (NaN, infinities, huge sums), take the
+// sine itself, out of line.
+bool DivisorIsRoundingNoiseBySine(float sum, float argument);
+
+inline bool DivisorIsRoundingNoise(float outerAngle, float innerAngle, float phi) {
+    // The argument exactly as the library forms it.
+    const float sum = outerAngle + innerAngle;
+    const float argument = sum - (2.0f * phi);
+    const float size = std::fabs(argument);
+    if (size >= 0x1p-10f && size <= 3.0f && std::fabs(sum) <= 8.0f) return false;
+    return DivisorIsRoundingNoiseBySine(sum, argument);
+}
 
 // Why the backfill has no active state at all, in an engineer's words with
 // what to do; empty when it has one. phi is the friction angle in radians as

@@ -13,6 +13,7 @@
 #include <cmath>
 #include <initializer_list>
 #include <limits>
+#include <utility>
 
 namespace morvel_wall {
 namespace {
@@ -255,15 +256,15 @@ bool IsInnerTrialWedge(const WallAnalysis& a, int32_t j) {
 // 0), its divisor is more than rounding noise, and its thrust is a number.
 enum class PairStatus { Result, NotAWedge, NoiseDivisor, NoNumber };
 
-PairStatus ClassifyPair(const WallAnalysis& a, int32_t innerIndex, float phi,
+// The inner wedge's validity is the row's, checked once before its pairs.
+PairStatus ClassifyPair(const WallAnalysis& a, const WedgeRecord& inner, float phi,
                         const PressureRecord& p, int32_t outerIndex) {
-    const WedgeRecord& inner = a.innerWedges[static_cast<std::size_t>(innerIndex)];
-    const WedgeRecord& outer = a.outerWedges[static_cast<std::size_t>(outerIndex)];
-    if (!IsOuterTrialWedge(a, outerIndex) || !IsInnerTrialWedge(a, innerIndex)) {
-        return PairStatus::NotAWedge;
-    }
+    const auto k = static_cast<std::size_t>(outerIndex);
+    if (a.outerTrialWedge[k] == 0) return PairStatus::NotAWedge;
     if (p.Angle == 0.0f || std::isnan(p.HorizontalThrust)) return PairStatus::NoNumber;
-    if (DivisorIsRoundingNoise(outer.Angle, inner.Angle, phi)) return PairStatus::NoiseDivisor;
+    if (DivisorIsRoundingNoise(a.outerWedges[k].Angle, inner.Angle, phi)) {
+        return PairStatus::NoiseDivisor;
+    }
     return PairStatus::Result;
 }
 
@@ -274,11 +275,14 @@ PairStatus ClassifyPair(const WallAnalysis& a, int32_t innerIndex, float phi,
 // mean something, so a wall whose pairs all do gets Kaidoatu's choice.
 void ScanRow(int32_t j, const InnerWedgeInfo& info, const std::vector<PressureRecord>& pressures,
              float phi, float& runningMaximum, InnerScanRow& row, WallAnalysis& a) {
+    // An inner wedge that is no trial wedge makes no pair a result.
+    if (!IsInnerTrialWedge(a, j)) return;
+    const WedgeRecord& inner = a.innerWedges[static_cast<std::size_t>(j)];
     int32_t raisedAt = -1;
     for (std::size_t k = 0; k < pressures.size(); ++k) {
         const int32_t outerIndex = a.outerScanFirst + static_cast<int32_t>(k);
         const PressureRecord& p = pressures[k];
-        const PairStatus status = ClassifyPair(a, j, phi, p, outerIndex);
+        const PairStatus status = ClassifyPair(a, inner, phi, p, outerIndex);
         if (status == PairStatus::NoiseDivisor) ++a.excludedPairs;
         if (status != PairStatus::Result) continue;
         const float thrust = p.HorizontalThrust;
@@ -301,9 +305,16 @@ void ScanRow(int32_t j, const InnerWedgeInfo& info, const std::vector<PressureRe
     a.criticalPressures = pressures;
 }
 
+void MarkOuterTrialWedges(WallAnalysis& a) {
+    a.outerTrialWedge.assign(a.outerWedges.size(), 0);
+    for (int32_t k = a.outerScanFirst; k < a.outerScanEnd; ++k) {
+        a.outerTrialWedge[static_cast<std::size_t>(k)] = IsOuterTrialWedge(a, k) ? 1 : 0;
+    }
+}
+
 void CountExcludedWedges(WallAnalysis& a) {
     for (int32_t k = a.outerScanFirst; k < a.outerScanEnd; ++k) {
-        if (!IsOuterTrialWedge(a, k)) ++a.excludedOuterWedges;
+        if (a.outerTrialWedge[static_cast<std::size_t>(k)] == 0) ++a.excludedOuterWedges;
     }
     for (int32_t j = 0; j < a.innerScanEnd; ++j) {
         if (!IsInnerTrialWedge(a, j)) ++a.excludedInnerWedges;
@@ -317,7 +328,9 @@ void ScanWedgePairs(const WallInput& input, WallAnalysis& a) {
     const float phi = a.oneDegree * input.wall.FrictionAngle;
     const int32_t outerScanned = a.outerScanEnd - a.outerScanFirst;
     float runningMaximum = -std::numeric_limits<float>::infinity();
-    std::vector<PressureRecord> pressures(static_cast<std::size_t>(std::max(outerScanned, 0)));
+    MarkOuterTrialWedges(a);
+    std::vector<PressureRecord>& pressures = a.scanPressures;
+    pressures.assign(static_cast<std::size_t>(std::max(outerScanned, 0)), PressureRecord{});
     for (int32_t j = 0; j < a.innerScanEnd && outerScanned > 0; ++j) {
         const auto sj = static_cast<std::size_t>(j);
         InnerWedgeInfo info{};
@@ -345,8 +358,39 @@ void FormMemberSections(const WallInput& input, WallAnalysis& a) {
 
 double Degrees(float radians) { return static_cast<double>(radians) * (180.0 / kPi); }
 
+namespace {
+
+// A fresh analysis that keeps the storage of the one before (its arrays and
+// the design cases' chains), so that wall after wall analysed into one
+// object allocates nothing anew for them.
+template <typename T>
+void KeepStorage(std::vector<T>& from, std::vector<T>& to) {
+    from.clear();
+    to = std::move(from);
+}
+
+void ResetWallAnalysis(WallAnalysis& a) {
+    WallAnalysis fresh;
+    KeepStorage(a.outerWedges, fresh.outerWedges);
+    KeepStorage(a.innerWedges, fresh.innerWedges);
+    KeepStorage(a.innerMeetsStem, fresh.innerMeetsStem);
+    KeepStorage(a.innerStemThrust, fresh.innerStemThrust);
+    KeepStorage(a.innerScan, fresh.innerScan);
+    KeepStorage(a.outerTrialWedge, fresh.outerTrialWedge);
+    KeepStorage(a.criticalPressures, fresh.criticalPressures);
+    KeepStorage(a.scanPressures, fresh.scanPressures);
+    KeepStorage(a.notes, fresh.notes);
+    KeepStorage(a.cases, fresh.cases);
+    // The chains keep their elements: each is reset when it is run again.
+    fresh.caseChains = std::move(a.caseChains);
+    fresh.caseChainInput = std::move(a.caseChainInput);
+    a = std::move(fresh);
+}
+
+}  // namespace
+
 bool PrepareWallAnalysis(const WallInput& input, WallAnalysis& a, std::string& error) {
-    a = WallAnalysis{};
+    ResetWallAnalysis(a);
     a.notes = input.notes;
     HaimenKeijo(&input.wall, FlagWord(input.slope), &a.shape);
     if (!FormTrialRanges(a, error)) return false;

@@ -14,6 +14,7 @@
 
 #include "MorvelDLL.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -59,6 +60,9 @@ struct WallAnalysis {
     int32_t outerScanEnd = 0;
     int32_t innerScanEnd = 0;    // inner wedges scanned: [0, innerScanEnd)
     std::vector<InnerScanRow> innerScan;
+    // Per outer wedge: 1 when it is a trial wedge (trial_wedge_validity.hpp),
+    // decided once for the whole scan.
+    std::vector<uint8_t> outerTrialWedge;
     // What the scan left out as no result (trial_wedge_validity.hpp): scanned
     // wedges with a negative weight or slip length, and pairs of trial wedges
     // whose force-balance divisor is rounding noise.
@@ -74,6 +78,8 @@ struct WallAnalysis {
     // The Kaidoatu records of the critical inner wedge against every scanned
     // outer wedge: entry k belongs to outer wedge outerScanFirst + k.
     std::vector<PressureRecord> criticalPressures;
+    // The records of the inner wedge being scanned (working storage).
+    std::vector<PressureRecord> scanPressures;
 
     MemberFactors factors[kMemberCount]{};
     SectionValues sections[kMemberCount];
@@ -91,6 +97,16 @@ struct WallAnalysis {
     // The wall's verdict: the worse of the cases' (not checked without a
     // Stability object).
     Verdict verdict = Verdict::NotChecked;
+
+    // Working storage of the design cases (design_cases.cpp): the chains
+    // they run besides the wall as described (another case's record, the
+    // soil alone, the case without its seismic load) and the input those
+    // run with. Only the first caseChainsUsed chains belong to this wall;
+    // the storage stays for the next wall analysed into this object, so that
+    // a sweep allocates no chain anew.
+    std::vector<WallAnalysis> caseChains;
+    std::size_t caseChainsUsed = 0;
+    WallInput caseChainInput;
 };
 
 // Runs the whole chain. Returns false, with a message, when the trial ranges

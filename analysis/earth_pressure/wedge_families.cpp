@@ -71,15 +71,16 @@ void FormWedgeFamilies(const WallInput& input, WallAnalysis& a) {
         return;
     }
     FormOuterFamily(input, a);
-    std::vector<float> ownThrust(count, 0.0f);
+    // Each wedge's own stem thrust, kept only for the scanned wedges that
+    // meet the stem (0 for the others).
     for (int32_t j = 0; j < a.count; ++j) {
         const auto sj = static_cast<std::size_t>(j);
-        FormInnerWedge(input, a, j, a.innerWedges[sj], ownThrust[sj]);
+        FormInnerWedge(input, a, j, a.innerWedges[sj], a.innerStemThrust[sj]);
     }
     MarkWedgesMeetingStem(a);
-    for (int32_t j = 0; j < a.innerScanEnd; ++j) {
+    for (int32_t j = 0; j < a.count; ++j) {
         const auto sj = static_cast<std::size_t>(j);
-        if (a.innerMeetsStem[sj]) a.innerStemThrust[sj] = ownThrust[sj];
+        if (!a.innerMeetsStem[sj]) a.innerStemThrust[sj] = 0.0f;
     }
 }
 

@@ -1,5 +1,5 @@
 // libFuzzer target: any bytes through the whole of morvel-wall's work, the
-// reader, the analysis and all three outputs, as the program runs them, and
+// reader, the analysis and all four outputs, as the program runs them, and
 // through the web page's module (web/module, compiled natively) as the page
 // calls it. Run under AddressSanitizer and UndefinedBehaviorSanitizer, it
 // finds memory and arithmetic faults; the checks below turn wrong results
@@ -15,6 +15,7 @@
 
 #include "description/json_document.hpp"
 #include "description/wall_description_text.hpp"
+#include "reports/calculation_sheet.hpp"
 #include "reports/json_report.hpp"
 #include "reports/svg_drawing.hpp"
 #include "reports/text_report.hpp"
@@ -36,18 +37,18 @@ void Require(bool condition, const char* what) {
 // released.
 struct PageAnswer {
     bool ok = false;
-    std::string parts[3];
+    std::string parts[4];
 };
 
 PageAnswer Take(MorvelPageResult* result) {
     Require(result != nullptr, "the page's module returned no result");
     PageAnswer answer;
     answer.ok = morvel_page_result_ok(result) != 0;
-    for (int part = 0; part < 3; ++part) {
+    for (int part = 0; part < 4; ++part) {
         answer.parts[part].assign(morvel_page_result_data(result, part),
                                   morvel_page_result_size(result, part));
     }
-    Require(morvel_page_result_size(result, 3) == 0 && morvel_page_result_size(result, -1) == 0,
+    Require(morvel_page_result_size(result, 4) == 0 && morvel_page_result_size(result, -1) == 0,
             "the page's module gave a part that does not exist");
     morvel_page_release(result);
     return answer;
@@ -58,13 +59,17 @@ PageAnswer Take(MorvelPageResult* result) {
 // and the members it hands the page, put back together as the page does,
 // are a wall that reads and analyses exactly as the text does.
 void CheckPageModule(const std::string& text, bool accepted, const std::string& error,
-                     const std::string& json, const std::string& svg) {
+                     const std::string& json, const std::string& svg, const std::string& sheet) {
     char* buffer = morvel_page_buffer(text.size());
     Require(buffer != nullptr, "no buffer for the page's text");
     if (!text.empty()) text.copy(buffer, text.size());
     const PageAnswer analysed = Take(morvel_page_analyse(buffer, text.size()));
     const PageAnswer members = Take(morvel_page_members(buffer, text.size()));
+    const PageAnswer printed = Take(morvel_page_sheet(buffer, text.size()));
     morvel_page_free(buffer);
+    Require(printed.ok == accepted && printed.parts[MORVEL_PAGE_SHEET] == sheet &&
+                printed.parts[MORVEL_PAGE_ERROR] == analysed.parts[MORVEL_PAGE_ERROR],
+            "the page's sheet is not morvel-wall's");
 
     Require(analysed.ok == accepted, "the page's module and morvel-wall disagree on the wall");
     if (accepted) {
@@ -112,7 +117,8 @@ void CheckPageLimits() {
     const std::size_t over = morvel_page_input_limit() + 1;
     Require(morvel_page_buffer(over) == nullptr, "a buffer above the page's cap");
     const char* nowhere = nullptr;
-    for (MorvelPageResult* result : {morvel_page_analyse(nowhere, over), morvel_page_members(nowhere, over)}) {
+    for (MorvelPageResult* result : {morvel_page_analyse(nowhere, over), morvel_page_members(nowhere, over),
+                                     morvel_page_sheet(nowhere, over)}) {
         const PageAnswer answer = Take(result);
         Require(!answer.ok && answer.parts[MORVEL_PAGE_ERROR] ==
                                   "input is larger than 16 MiB; expected a wall description (JSON)",
@@ -136,13 +142,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!morvel_wall::ReadWallInputText(text, "input", input, error)) {
         Require(error.rfind("input: ", 0) == 0 && error.size() > 7,
                 "a rejection without a message");
-        CheckPageModule(text, false, error, "", "");
+        CheckPageModule(text, false, error, "", "", "");
         return 0;
     }
     morvel_wall::WallAnalysis analysis;
     if (!morvel_wall::AnalyseWall(input, analysis, error)) {
         Require(!error.empty(), "a failed analysis without a message");
-        CheckPageModule(text, false, "input: " + error, "", "");
+        CheckPageModule(text, false, "input: " + error, "", "", "");
         return 0;
     }
     Require(analysis.found, "an accepted analysis without a critical pair");
@@ -180,6 +186,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string svg = morvel_wall::SvgDrawing(input, analysis);
     Require(svg.size() > 7 && svg.compare(svg.size() - 7, 7, "</svg>\n") == 0,
             "an unfinished drawing");
-    CheckPageModule(text, true, "", json, svg);
+    // The sheet is one finished document with the drawing inline and no
+    // figure that is not a number outside the user's own text.
+    const std::string sheet = morvel_wall::CalculationSheet(input, analysis, text);
+    Require(sheet.size() > 8 && sheet.compare(sheet.size() - 8, 8, "</html>\n") == 0 &&
+                sheet.find("<svg") != std::string::npos,
+            "an unfinished calculation sheet");
+    CheckPageModule(text, true, "", json, svg, sheet);
     return 0;
 }

@@ -2,6 +2,9 @@
 
 #include "numeric/elementary_functions.hpp"
 #include "numeric/numeric_rules.hpp"
+#include "numeric/wide_elementary.hpp"
+
+#include <cstddef>
 
 namespace morvel_wall {
 namespace {
@@ -35,18 +38,42 @@ bool CrackBehindCrest(const StemThrustSearch& v, float h, float tanOmega) {
     return slopeRise >= v.slopeHeight;
 }
 
-// The thrust of the trial angle ω. Each grouping is the library's; a
-// regrouping changes the last bit.
-float RowThrust(const StemThrustSearch& v, float h, float omega) {
+// The elementary functions of a pass's trial angles, each formed from ω
+// with the library's grouping and evaluated for the whole pass at once (the
+// numeric leaf's block functions give the bits of one call per angle).
+struct PassFunctions {
+    float tanOmega[kRows], sinOmega[kRows], cosOmegaLessAlpha[kRows];
+    float sinOmegaLessPhiPlusTheta[kRows], cosInclination[kRows];
+};
+
+void FormPassFunctions(const StemThrustSearch& v, const float* omega, int rows,
+                       PassFunctions& f) {
+    float omegaLessAlpha[kRows], lessPhiPlusTheta[kRows], inclination[kRows];
+    for (int i = 0; i < rows; ++i) {
+        const float omegaLessPhi = omega[i] - v.phi;
+        omegaLessAlpha[i] = omega[i] - v.alpha;
+        lessPhiPlusTheta[i] = omegaLessPhi + v.seismicAngle;
+        inclination[i] = (omegaLessPhi - v.alpha) - v.wallFriction;
+    }
+    const auto n = static_cast<std::size_t>(rows);
+    morvel::TanOfEach(omega, f.tanOmega, n);
+    morvel::SinOfEach(omega, f.sinOmega, n);
+    morvel::CosOfEach(omegaLessAlpha, f.cosOmegaLessAlpha, n);
+    morvel::SinOfEach(lessPhiPlusTheta, f.sinOmegaLessPhiPlusTheta, n);
+    morvel::CosOfEach(inclination, f.cosInclination, n);
+}
+
+// The thrust of trial angle i of the pass, ω. Each grouping is the
+// library's; a regrouping changes the last bit.
+float RowThrust(const StemThrustSearch& v, float h, float omega, const PassFunctions& f, int i) {
     const float hc = v.crackDepth;
     const float hs = v.slopeHeight;
     const float gamma = v.unitWeight;
-    const float omegaLessPhi = omega - v.phi;
-    const float tanOmega = Tan(omega);
-    const float sinOmega = Sin(omega);
-    const float cosOmegaLessAlpha = Cos(omega - v.alpha);
-    const float sinOmegaLessPhiPlusTheta = Sin(omegaLessPhi + v.seismicAngle);
-    const float cosInclination = Cos((omegaLessPhi - v.alpha) - v.wallFriction);
+    const float tanOmega = f.tanOmega[i];
+    const float sinOmega = f.sinOmega[i];
+    const float cosOmegaLessAlpha = f.cosOmegaLessAlpha[i];
+    const float sinOmegaLessPhiPlusTheta = f.sinOmegaLessPhiPlusTheta[i];
+    const float cosInclination = f.cosInclination[i];
 
     float run = 0, slipLength = 0, weight = 0;
     if (!v.slope) {
@@ -139,18 +166,25 @@ float StemThrustAbove(const StemThrustSearch& v, float h) {
     // angle) starts again ten degrees lower, while that lowers the start and
     // fewer than 1000 passes were made; a pass that would need a 91st angle
     // ends the search with the 90 it has.
+    float omega[kRows];
+    PassFunctions functions;
     for (int passes = 1;; ++passes) {
         float best = 0.0f;  // the cleared table's zero when no angle is tried
         float first = 0.0f;
         bool full = false;
-        for (int i = 0;; ++i) {
-            const float omega = (static_cast<float>(i) * v.oneDegree) + start;
-            if (!(end >= omega)) break;
-            if (i == kRows) {
+        int rows = 0;
+        for (;; ++rows) {
+            const float angle = (static_cast<float>(rows) * v.oneDegree) + start;
+            if (!(end >= angle)) break;
+            if (rows == kRows) {
                 full = true;
                 break;
             }
-            const float thrust = RowThrust(v, h, omega);
+            omega[rows] = angle;
+        }
+        FormPassFunctions(v, omega, rows, functions);
+        for (int i = 0; i < rows; ++i) {
+            const float thrust = RowThrust(v, h, omega[i], functions, i);
             if (i == 0) {
                 first = best = thrust;
             } else if (thrust > best) {

@@ -7,7 +7,7 @@ namespace morvel_wall {
 
 std::string DrawingSheetHtml(const std::string& title,
                              const std::vector<std::pair<std::string, std::string>>& entries) {
-    const std::string heading = SvgEscape(XmlCharacters(title));
+    const std::string heading = EscapedXmlText(XmlCharacters(title));
     std::string out =
         "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<title>" +
         heading +
@@ -26,7 +26,7 @@ std::string DrawingSheetHtml(const std::string& title,
             const std::size_t end = svg.find("?>");
             svg.erase(0, end == std::string::npos ? 0 : svg.find_first_not_of("\r\n", end + 2));
         }
-        out += "<figure>\n<figcaption>" + SvgEscape(XmlCharacters(entry.first)) +
+        out += "<figure>\n<figcaption>" + EscapedXmlText(XmlCharacters(entry.first)) +
                "</figcaption>\n" + svg + "</figure>\n";
     }
     out += "</div>\n</body>\n</html>\n";

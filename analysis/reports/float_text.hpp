@@ -20,6 +20,14 @@ std::string ShortestDoubleText(double value);
 // is printed as "0.00". Non-finite values as in ShortestText.
 std::string FixedText(double value, int decimals);
 
+// A figure as an engineer writes it on a calculation sheet: four
+// significant digits, trailing zeros after the point dropped (129.39984 ->
+// "129.4", 1.5 -> "1.5", 0.333333 -> "0.3333"), every digit before the point
+// kept (12345.6 -> "12346"), and at most six decimals, so that a rounding
+// residue such as 3e-17 prints as "0" rather than as a figure. "-0" is "0".
+// The whole value stays in --json. Non-finite values as in ShortestText.
+std::string SheetFigure(double value);
+
 }  // namespace morvel_wall
 
 #endif  // MORVEL_WALL_FLOAT_TEXT_HPP

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "reports/design_conventions.hpp"
 #include "reports/float_text.hpp"
 #include "reports/text_columns.hpp"
 
@@ -172,21 +173,10 @@ class StabilitySheet {
     }
 
     void Conventions() {
-        Line("  Conventions: the soil between the stem and the virtual back face moves with the");
-        Line("  wall; the soil over the toe is ignored; the surcharge lies on the heel only on");
-        Line("  level ground, only when SurchargeOn is true, and " +
-             std::string(a_.given.surchargeResists ? "counts as resisting (SurchargeResists)"
-                                                   : "never resists") +
-             ";");
-        if (a_.given.singleThrustHeight) {
-            Line("  the whole PH acts at ThrustHeightRatio × h (SingleThrustHeight);");
-        } else {
-            Line("  PH is split: the soil's part at ThrustHeightRatio × h, the surcharge's at h/2");
-            Line("  (a uniform pressure), the seismic increment at SeismicThrustHeightRatio × h;");
+        Line("  Conventions (each with its reason or reference):");
+        for (const DesignConvention& c : DesignConventions(a_)) {
+            out_ += Wrapped(c.statement + " [" + c.reference + "]", 88, "  - ", "    ");
         }
-        Line("  adhesion acts over the width that bears; with kh > 0 the inertia kh × W of the");
-        Line("  concrete and the soil on the heel acts at their centroids, towards the toe.");
-        Line("  No groundwater, no uplift and no passive resistance in front of the toe.");
         Line();
     }
 

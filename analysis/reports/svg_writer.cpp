@@ -30,20 +30,6 @@ bool AllFinite(std::initializer_list<double> values) {
     return std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); });
 }
 
-std::string SvgEscape(const std::string& text) {
-    std::string out;
-    for (const char c : XmlCharacters(text)) {
-        switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            case '\'': out += "&apos;"; break;
-            default: out += c;
-        }
-    }
-    return out;
-}
 
 void SvgWriter::Begin(double width, double height, const std::string& title) {
     out_.reserve(kDocumentReserve);
@@ -51,7 +37,7 @@ void SvgWriter::Begin(double width, double height, const std::string& title) {
     out_ += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + Num(width) + "\" height=\"" +
             Num(height) + "\" viewBox=\"0 0 " + Num(width) + " " + Num(height) +
             "\" font-family=\"DejaVu Sans, Helvetica, Arial, sans-serif\">\n";
-    out_ += "<title>" + SvgEscape(title) + "</title>\n";
+    out_ += "<title>" + EscapedXmlText(title) + "</title>\n";
     out_ += "<rect width=\"100%\" height=\"100%\" fill=\"white\"/>\n";
 }
 
@@ -101,7 +87,7 @@ void SvgWriter::WriteText(double x, double y, const std::string& text, const cha
     Append(out_, "<text", IdAttribute(id), " x=\"", Num(x), "\" y=\"", Num(y),
            "\" text-anchor=\"", anchor, "\" font-size=\"", std::to_string(size),
            "\" stroke=\"white\" stroke-width=\"3\" paint-order=\"stroke\"", extra, ">",
-           SvgEscape(text), "</text>\n");
+           EscapedXmlText(text), "</text>\n");
 }
 
 void SvgWriter::UprightText(double x, double y, const std::string& text, int size,
@@ -115,7 +101,7 @@ void SvgWriter::WriteUprightText(double x, double y, const std::string& text, in
     Append(out_, "<text", IdAttribute(id), " x=\"", Num(x), "\" y=\"", Num(y),
            "\" text-anchor=\"middle\" font-size=\"", std::to_string(size),
            "\" stroke=\"white\" stroke-width=\"3\" paint-order=\"stroke\" transform=\"rotate(-90 ",
-           Num(x), " ", Num(y), ")\">", SvgEscape(text), "</text>\n");
+           Num(x), " ", Num(y), ")\">", EscapedXmlText(text), "</text>\n");
 }
 
 void SvgWriter::Line(const std::string& id, SvgPoint p, SvgPoint q, const std::string& style) {

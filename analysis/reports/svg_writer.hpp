@@ -19,9 +19,6 @@ struct SvgPoint {
 // A figure is placed only when every coordinate it needs is a number.
 bool AllFinite(std::initializer_list<double> values);
 
-// Text with the five XML special characters escaped.
-std::string SvgEscape(const std::string& text);
-
 // The whole canvas, and the room a label may take.
 struct SvgArea {
     double left, top, right, bottom;

@@ -18,6 +18,12 @@ std::string Fit(double value, int decimals, std::size_t width);
 std::string Pad(const std::string& text, std::size_t width);
 std::string Right(const std::string& text, std::size_t width);
 
+// text broken at spaces into lines of at most width characters as shown
+// (a word longer than that stands alone), the first line after `first`, the
+// others after `next`; each line ends with a line feed.
+std::string Wrapped(const std::string& text, std::size_t width, const std::string& first,
+                    const std::string& next);
+
 }  // namespace morvel_wall
 
 #endif  // MORVEL_WALL_TEXT_COLUMNS_HPP

@@ -66,4 +66,19 @@ std::string XmlCharacters(const std::string& text) {
     return out;
 }
 
+std::string EscapedXmlText(const std::string& text) {
+    std::string out;
+    for (const char c : XmlCharacters(text)) {
+        switch (c) {
+            case '&': out += "&amp;"; break;
+            case '<': out += "&lt;"; break;
+            case '>': out += "&gt;"; break;
+            case '"': out += "&quot;"; break;
+            case '\'': out += "&apos;"; break;
+            default: out += c;
+        }
+    }
+    return out;
+}
+
 }  // namespace morvel_wall

@@ -16,6 +16,10 @@ namespace morvel_wall {
 // characters (<, &) are left alone: escaping them is the caller's part.
 std::string XmlCharacters(const std::string& text);
 
+// The same text as character data or an attribute value of XML, SVG or
+// HTML: XmlCharacters with the five markup characters escaped.
+std::string EscapedXmlText(const std::string& text);
+
 }  // namespace morvel_wall
 
 #endif  // MORVEL_WALL_XML_TEXT_HPP

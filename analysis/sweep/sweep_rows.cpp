@@ -1,6 +1,7 @@
 #include "sweep/sweep_rows.hpp"
 
 #include "members/members_summary.hpp"
+#include "sweep/row_document.hpp"
 #include "sweep/wall_run.hpp"
 
 #include <cfloat>
@@ -18,9 +19,7 @@ const char* const kSweepValueNames[kSweepValueCount] = {
     "ordinary_steel_stress_ratio", "ordinary_shear_stress_ratio", "seismic_concrete_stress_ratio",
     "seismic_steel_stress_ratio", "seismic_shear_stress_ratio"};
 
-namespace {
-
-void AppendRowText(const SweepPlan& plan, std::size_t row, std::string& out) {
+void AppendRowText(const SweepPlan& plan, std::size_t row, bool placeholders, std::string& out) {
     out.clear();
     bool first = true;
     for (const DescriptionMember& m : plan.base) {
@@ -29,6 +28,12 @@ void AppendRowText(const SweepPlan& plan, std::size_t row, std::string& out) {
         first = false;
     }
     for (const SweepColumn& c : plan.columns) {
+        if (placeholders) {
+            AppendMemberName(out, first, c.name);
+            out += "null";
+            first = false;
+            continue;
+        }
         if (c.kind == SweepColumn::Kind::Json && c.json[row].empty() && c.fallback.empty()) continue;
         AppendMemberName(out, first, c.name);
         first = false;
@@ -41,6 +46,8 @@ void AppendRowText(const SweepPlan& plan, std::size_t row, std::string& out) {
     }
     out += first ? "{}" : "}";
 }
+
+namespace {
 
 // A double rounded to single precision; beyond the float range (where the
 // conversion would be undefined) the infinity of its sign.
@@ -110,19 +117,28 @@ void WriteValues(const WallRun& run, float* v) {
 
 std::string RowDescription(const SweepPlan& plan, std::size_t row) {
     std::string text;
-    AppendRowText(plan, row, text);
+    AppendRowText(plan, row, false, text);
     return text;
 }
 
 void SweepRows(const SweepPlan& plan, std::size_t first, std::size_t end, float* values,
-               SweepMessages& messages) {
+               SweepMessages& messages, RowReading reading) {
     std::string text, error;
     WallRun run;
+    RowDocument document(plan);
     for (std::size_t row = first; row < end; ++row) {
         float* v = values + row * kSweepValueCount;
         for (int k = 0; k < kSweepValueCount; ++k) v[k] = std::numeric_limits<float>::quiet_NaN();
-        AppendRowText(plan, row, text);
-        if (!RunWall(text, "", run, error)) {
+        const JsonValue* cells =
+            reading == RowReading::FromCells ? document.Fill(row) : nullptr;
+        bool ran = false;
+        if (cells != nullptr) {
+            ran = RunWallDocument(*cells, run, error);
+        } else {
+            AppendRowText(plan, row, false, text);
+            ran = RunWall(text, "", run, error);
+        }
+        if (!ran) {
             messages.errors.push_back({row, error});
             continue;
         }

@@ -87,11 +87,23 @@ struct SweepMessages {
 // The description text of one row.
 std::string RowDescription(const SweepPlan& plan, std::size_t row);
 
+// The same into out. With placeholders, every column's member holds null
+// whatever the row's cell: the layout of every row's text, which the row
+// document (row_document.hpp) is parsed from once.
+void AppendRowText(const SweepPlan& plan, std::size_t row, bool placeholders, std::string& out);
+
+// How a row reaches the reader: from its cells, numbers in binary
+// (row_document.hpp), falling back to the text for the rows that need it;
+// or always as its description text, as a single wall does. Both give the
+// same bits and messages; the text is the slower reference.
+enum class RowReading { FromCells, FromText };
+
 // Runs rows [first, end). values holds kSweepValueCount floats per row of the
 // whole table, row-major; only the rows run are written. Reentrant: calls on
-// disjoint row ranges, each with its own messages, may run at once.
+// disjoint row ranges, each with its own messages, may run at once. The
+// storage of one wall's analysis is reused for the next within a call.
 void SweepRows(const SweepPlan& plan, std::size_t first, std::size_t end, float* values,
-               SweepMessages& messages);
+               SweepMessages& messages, RowReading reading = RowReading::FromCells);
 
 }  // namespace morvel_wall
 

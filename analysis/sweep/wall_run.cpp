@@ -24,7 +24,15 @@ bool RunWall(const std::string& text, const std::string& source, WallRun& run, s
         error = source.empty() ? error : source + ": " + error;
         return false;
     }
+    run.description = text;
     return true;
+}
+
+bool RunWallDocument(const JsonValue& document, WallRun& run, std::string& error) {
+    // A row built from its cells was never a text: no bytes to digest.
+    run.description.clear();
+    return morvel_wall::ReadWallInputDocument(document, run.input, error) &&
+           morvel_wall::AnalyseWall(run.input, run.analysis, error);
 }
 
 }  // namespace morvel_wall

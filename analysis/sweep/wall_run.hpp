@@ -13,6 +13,9 @@ namespace morvel_wall {
 struct WallRun {
     morvel_wall::WallInput input;
     morvel_wall::WallAnalysis analysis;
+    // The bytes read (RunWall): the calculation sheet prints their digest;
+    // empty after RunWallDocument.
+    std::string description;
 };
 
 // Both return false with the message morvel-wall prints after its own name:
@@ -26,6 +29,9 @@ bool ReadWall(const std::string& text, const std::string& source, morvel_wall::W
 
 // Reads, checks and analyses.
 bool RunWall(const std::string& text, const std::string& source, WallRun& run, std::string& error);
+
+// The same for a parsed document, without a source.
+bool RunWallDocument(const JsonValue& document, WallRun& run, std::string& error);
 
 }  // namespace morvel_wall
 

@@ -158,3 +158,52 @@ TEST(ShortestDoubleTextTest, SameBytesAsTheStandardLibrary) {
 }
 
 }  // namespace
+
+namespace {
+
+// The sheet's figure with its places found by the standard library's
+// scientific to_chars, which rounds the exact value to four digits.
+std::string LibrarySheetFigure(double value) {
+    char buffer[64];
+    const auto scientific =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, 3);
+    const std::string text(buffer, scientific.ptr);
+    const std::size_t e = text.find('e');
+    int exponent = 0;
+    std::from_chars(text.data() + e + (text[e + 1] == '+' ? 2 : 1), text.data() + text.size(),
+                    exponent);
+    int decimals = 3 - exponent;
+    if (decimals < 0) decimals = 0;
+    if (decimals > 6) decimals = 6;
+    std::string fixed = LibraryFixedText(value, decimals);
+    if (fixed.find('.') != std::string::npos) {
+        fixed.erase(fixed.find_last_not_of('0') + 1);
+        if (fixed.back() == '.') fixed.pop_back();
+    }
+    if (fixed == "-0") fixed = "0";
+    return fixed;
+}
+
+TEST(SheetFigureTest, SameBytesAsWithTheStandardLibrarysRounding) {
+    // Carries into a new digit at every place count, ties, and neighbours.
+    for (const double value : {9.9996, 9.99949999, 9.9995, 99.995, 999.95, 0.99995, 0.099995,
+                               0.0099995, 0.00099995, 0.000099995, 1e-17, 3e-17, 0.0, -0.0, -9.9996,
+                               129.39984, 1.5, 0.333333, 12345.6, 1e300, 5e-324}) {
+        for (const double v : {value, std::nextafter(value, 0.0), std::nextafter(value, 1e308)}) {
+            EXPECT_EQ(morvel_wall::SheetFigure(v), LibrarySheetFigure(v)) << v;
+        }
+    }
+    std::mt19937_64 random(4);
+    std::uniform_real_distribution<double> digits(1.0, 10.0);
+    for (int i = 0; i < 100000; ++i) {
+        const double value = digits(random) * std::pow(10.0, static_cast<int>(random() % 12) - 6);
+        ASSERT_EQ(morvel_wall::SheetFigure(value), LibrarySheetFigure(value)) << value;
+        // Four digits and a half: the ties and their neighbours.
+        const double tie = (std::round(value * 1e4) + 0.5) / 1e4;
+        for (const double v : {tie, std::nextafter(tie, 0.0), std::nextafter(tie, 1e9)}) {
+            ASSERT_EQ(morvel_wall::SheetFigure(v), LibrarySheetFigure(v)) << v;
+        }
+    }
+}
+
+}  // namespace

@@ -2,8 +2,9 @@
 // are the same bits: the analysis takes its elementary functions from the
 // numeric leaf and prints floats by rules of its own. Every build CI makes
 // that runs the analysis (g++, clang++, the sanitizers, FMA enabled, 32-bit
-// x86 under qemu) checks the text, JSON and SVG reports of both bundled
-// examples and the varied walls against one file of digests.
+// x86 under qemu) checks the text, JSON and SVG reports and the calculation
+// sheet of both bundled examples and the varied walls against one file of
+// digests.
 //
 // After a deliberate change to a report, rewrite the file from a native
 // build, from the top of the tree, and look at the diff of the reports
@@ -23,6 +24,7 @@
 
 #include "description/wall_input.hpp"
 #include "earth_pressure/wall_analysis.hpp"
+#include "reports/calculation_sheet.hpp"
 #include "reports/json_report.hpp"
 #include "reports/svg_drawing.hpp"
 #include "reports/text_report.hpp"
@@ -70,7 +72,7 @@ std::vector<NamedWall> Walls() {
     return walls;
 }
 
-// "name text-digest json-digest svg-digest", one line per wall.
+// "name text-digest json-digest svg-digest sheet-digest", one line per wall.
 std::string DigestLine(const NamedWall& wall) {
     morvel_wall::WallInput input;
     morvel_wall::WallAnalysis analysis;
@@ -81,7 +83,8 @@ std::string DigestLine(const NamedWall& wall) {
     }
     return wall.name + " " + Hex(Digest(morvel_wall::TextReport(input, analysis, "wall"))) + " " +
            Hex(Digest(morvel_wall::JsonReport(input, analysis))) + " " +
-           Hex(Digest(morvel_wall::SvgDrawing(input, analysis)));
+           Hex(Digest(morvel_wall::SvgDrawing(input, analysis))) + " " +
+           Hex(Digest(morvel_wall::CalculationSheet(input, analysis, wall.text)));
 }
 
 TEST(ReportBytes, ExamplesAndVariedWallsGiveTheRecordedReports) {

@@ -5,9 +5,12 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <limits>
+#include <random>
 #include <sstream>
 #include <string>
 
@@ -81,6 +84,74 @@ TEST(TrialWedgeValidity, DivisorWithinItsRoundingErrorIsNoise) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(morvel_wall::DivisorIsRoundingNoise(c.outer, c.inner, c.phi), c.noise);
     }
+}
+
+// The rule in its first form: the sine of every pair, and the bound scaled
+// by ldexp. The quick form must take the same decision for every input.
+bool DivisorIsRoundingNoiseByItsSine(float outer, float inner, float phi) {
+    const float sum = outer + inner;
+    const float argument = sum - (2.0f * phi);
+    const double divisor = static_cast<double>(morvel::Sin(argument));
+    const double bound = std::ldexp(
+        std::fabs(static_cast<double>(sum)) + std::fabs(static_cast<double>(argument)), -23);
+    return !(std::fabs(divisor) > bound);
+}
+
+// Random angles of three kinds: any bit pattern (NaN, infinities,
+// subnormals, huge values); trial angles and friction angles as walls have
+// them; and pairs whose argument lies within a few units in the last place
+// of 0 or ±π, where the sine decides, and around the quick test's limits
+// 2^-10 and 3.
+TEST(TrialWedgeValidity, QuickNoiseRuleDecidesAsTheSine) {
+    std::mt19937_64 random(20261219);
+    const auto anyFloat = [&] {
+        const auto bits = static_cast<uint32_t>(random());
+        float x;
+        std::memcpy(&x, &bits, sizeof x);
+        return x;
+    };
+    const auto uniform = [&](float low, float high) {
+        return std::uniform_real_distribution<float>(low, high)(random);
+    };
+    const auto near = [&](float x) {
+        auto steps = static_cast<int>(random() % 64) - 32;
+        for (; steps > 0; --steps) x = std::nextafter(x, 10.0f);
+        for (; steps < 0; ++steps) x = std::nextafter(x, -10.0f);
+        return x;
+    };
+    const float targets[] = {0.0f, morvel::kPi, -morvel::kPi, 0x1p-10f, -0x1p-10f, 3.0f, -3.0f};
+    long noise = 0, disagreements = 0;
+    constexpr long kDraws = 3000000;
+    for (long n = 0; n < kDraws; ++n) {
+        float outer, inner, phi;
+        switch (n % 3) {
+            case 0:
+                outer = anyFloat(), inner = anyFloat(), phi = anyFloat();
+                break;
+            case 1:
+                outer = uniform(0.0f, 1.6f), inner = uniform(0.0f, 1.6f), phi = uniform(0.0f, 1.6f);
+                break;
+            default: {
+                // 2φ = ωo + ωi − target, nudged so that the argument the
+                // library forms lands on every float around the target.
+                outer = uniform(0.0f, 1.6f), inner = uniform(0.0f, 1.6f);
+                const float target = targets[random() % std::size(targets)];
+                phi = near(((outer + inner) - target) / 2.0f);
+                break;
+            }
+        }
+        const bool expected = DivisorIsRoundingNoiseByItsSine(outer, inner, phi);
+        noise += expected ? 1 : 0;
+        const bool quick = morvel_wall::DivisorIsRoundingNoise(outer, inner, phi);
+        if (quick != expected && ++disagreements < 5) {
+            ADD_FAILURE() << std::hexfloat << "outer " << outer << ", inner " << inner << ", phi "
+                          << phi << ": the sine says " << expected;
+        }
+    }
+    EXPECT_EQ(disagreements, 0);
+    // Both decisions were drawn often, or the comparison would prove little.
+    EXPECT_GT(noise, kDraws / 20);
+    EXPECT_GT(kDraws - noise, kDraws / 2);
 }
 
 // Walls whose backfill has no active state are refused with what to do;

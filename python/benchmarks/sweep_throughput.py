@@ -2,8 +2,8 @@
 
 Measures, on this machine:
   - native: the rows run in one call of the extension, on one thread: each
-    wall's description text built, read and checked, and the chain driven,
-    with no Python in between; this is the cost of the analysis itself;
+    wall read from its cells and checked, and the chain driven, with no
+    Python in between; this is the cost of the analysis itself;
   - sweep with 1 worker: the same rows through morvel.sweep (table to
     columns, chunks, result table), so the difference is the Python layer's
     overhead per wall;
@@ -94,11 +94,12 @@ def main():
     if args.walls:
         repeat = -(-args.walls // len(good))
         big = pd.concat([good] * repeat, ignore_index=True).iloc[:args.walls]
-        start = time.perf_counter()
+        start, cpu = time.perf_counter(), time.process_time()
         results = morvel.sweep(big, base)
-        elapsed = time.perf_counter() - start
+        elapsed, cpu = time.perf_counter() - start, time.process_time() - cpu
         print(f"sweep of {len(big)} walls on {cores} cores: {elapsed:.1f} s "
-              f"({elapsed / 60:.1f} min, {len(big) / elapsed:.0f} walls/s), "
+              f"({elapsed / 60:.1f} min, {len(big) / elapsed:.0f} walls/s, "
+              f"{cpu / len(big) * 1e6:.1f} µs of processor time per wall), "
               f"{int(results.error.notna().sum())} rejected")
     return 0
 

@@ -524,6 +524,37 @@ class Analysis:
         """The drawing of ``morvel-wall --svg``: section, critical planes, thrust curve."""
         return self._run.svg_drawing()
 
+    def sheet(self) -> str:
+        """The calculation sheet of ``morvel-wall --sheet``: one HTML document for A4.
+
+        The analysis renders it (the same bytes as the command line and the
+        page give for the same description): a title block on every page
+        with the description's Project, Title, Engineer, Checker and Date,
+        the tool's version and the SHA-256 of the description's bytes; the
+        inputs in words with symbols and units; every design case with its
+        loads, each check as formula, numbers, result, limit and verdict;
+        the conventions with their references; the drawing. A wall read
+        from a file has the digest of the file's bytes, one given as a
+        :class:`Wall` or a mapping that of :meth:`Wall.to_json`'s text.
+
+        Examples
+        --------
+        >>> import morvel
+        >>> html = morvel.analyse(morvel.example_wall()).sheet()
+        >>> html.startswith("<!DOCTYPE html>")
+        True
+        """
+        return self._run.calculation_sheet()
+
+    def write_sheet(self, path: Union[str, "os.PathLike[str]"]) -> None:
+        """Write :meth:`sheet` into the file ``path`` as UTF-8, replacing it.
+
+        Print it to PDF with headless Chromium:
+        ``chromium --headless --no-pdf-header-footer --print-to-pdf=wall.pdf wall.html``.
+        """
+        with open(path, "w", encoding="utf-8", newline="") as f:
+            f.write(self.sheet())
+
     def report(self, source: str = "") -> str:
         """The text report of ``morvel-wall``; ``source`` names the input in its heading."""
         return self._run.text_report(source or "a morvel.Wall")

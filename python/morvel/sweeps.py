@@ -436,11 +436,13 @@ def derive_stem_height(walls: pd.DataFrame) -> pd.DataFrame:
 
 
 def descriptions(walls: pd.DataFrame, base: Optional[Wall] = None) -> List[str]:
-    """The JSON description each row of a table is analysed from.
+    """The JSON description each row of a table stands for.
 
-    The text :func:`sweep` hands the reader for each row: the base wall with
-    the row's values in place (the same rules for ``base`` and for fields the
-    table leaves to the reader). A cell without a value, or one that cannot
+    The base wall with the row's values in place (the same rules for ``base``
+    and for fields the table leaves to the reader). :func:`sweep` hands the
+    reader the row's cells rather than this text, with the same figures and
+    messages, and reads a row from this text where a cell needs it (a JSON
+    cell the reader refuses, a field left out). A cell without a value, or one that cannot
     become JSON text, for which :func:`sweep` rejects the row, shows the
     base's value. Saved to a file, ``morvel-wall`` reads it
     as the same wall, which helps to look into a rejected row.

@@ -147,6 +147,10 @@ class Wall:
     """
 
     Title: Optional[str] = None
+    Project: Optional[str] = None
+    Engineer: Optional[str] = None
+    Checker: Optional[str] = None
+    Date: Optional[str] = None
     ForceUnit: str = "kN"
     Slope: bool
     WallHeight: float

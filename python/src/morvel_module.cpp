@@ -12,6 +12,7 @@
 #include "sweep/wall_run.hpp"
 
 #include "reports/json_report.hpp"
+#include "reports/calculation_sheet.hpp"
 #include "reports/svg_drawing.hpp"
 #include "reports/text_report.hpp"
 #include "sizing_binding.hpp"
@@ -252,6 +253,10 @@ py::bytes RecordBytes(const Record* records, std::size_t count) {
 py::dict InputFields(const morvel_wall::WallInput& in) {
     py::dict d;
     if (!in.title.empty()) d["Title"] = in.title;
+    if (!in.project.empty()) d["Project"] = in.project;
+    if (!in.engineer.empty()) d["Engineer"] = in.engineer;
+    if (!in.checker.empty()) d["Checker"] = in.checker;
+    if (!in.date.empty()) d["Date"] = in.date;
     d["ForceUnit"] = in.forceUnit;
     d["Slope"] = in.slope;
     for (const morvel_wall::InputField& f : morvel_wall::WallFields()) {
@@ -1023,6 +1028,14 @@ PYBIND11_MODULE(_core, m) {
         })
         .def("json_report", [](const WallRun& r) { return morvel_wall::JsonReport(r.input, r.analysis); })
         .def("svg_drawing", [](const WallRun& r) { return morvel_wall::SvgDrawing(r.input, r.analysis); })
+        .def("calculation_sheet", [](const WallRun& r) {
+            std::string sheet;
+            {
+                py::gil_scoped_release release;
+                sheet = morvel_wall::CalculationSheet(r.input, r.analysis, r.description);
+            }
+            return sheet;
+        })
         .def("text_report", [](const WallRun& r, const py::str& source) {
             return morvel_wall::TextReport(r.input, r.analysis, ShownName(source));
         }, py::arg("source"));

@@ -5,8 +5,12 @@
 #ifndef MORVEL_TESTS_VARIED_WALL_DESCRIPTIONS_HPP
 #define MORVEL_TESTS_VARIED_WALL_DESCRIPTIONS_HPP
 
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "sweep/sweep_rows.hpp"
 
 namespace morvel_test {
 
@@ -16,6 +20,19 @@ namespace morvel_test {
 // Throws std::runtime_error when the file cannot be read or a row has the
 // wrong number of cells.
 std::vector<std::string> VariedWallDescriptions(const std::string& path);
+
+// The same rows as the Python sweep hands them to the analysis: columns
+// typed as pandas reads the file (true and false as booleans, columns of
+// whole numbers as integers, other numbers as doubles, Title as JSON text),
+// the bundled example supplying the rest. The plan points into the arrays
+// held beside it.
+struct VariedWallTable {
+    std::vector<std::vector<double>> reals;
+    std::vector<std::vector<int64_t>> wholes;
+    std::vector<std::vector<uint8_t>> booleans;
+    morvel_wall::SweepPlan plan;
+};
+std::unique_ptr<VariedWallTable> VariedWallColumns(const std::string& path);
 
 }  // namespace morvel_test
 

@@ -11,6 +11,7 @@
 #include "sizing/size_wall.hpp"
 #include "output/output_file.hpp"
 #include "output/pending_files.hpp"
+#include "reports/calculation_sheet.hpp"
 #include "reports/svg_drawing.hpp"
 #include "reports/text_report.hpp"
 #include "earth_pressure/wall_analysis.hpp"
@@ -140,7 +141,7 @@ bool WriteStdout(const std::string& text) {
 }
 
 // The options that take a file, and the flags, which take no value.
-const char* const kFileOptions[] = {"--svg", "--output"};
+const char* const kFileOptions[] = {"--svg", "--sheet", "--output"};
 const char* const kValueOptions[] = {"--vary", "--objective"};
 const char* const kFlags[] = {"--json", "--fail-on-check", "--print-example", "--print-schema",
                               "--version", "--help", "--size"};
@@ -159,6 +160,7 @@ std::string CheckOptionValues(int argc, char** argv) {
     const auto fileOption = [](const std::string& arg) -> const char* {
         if (arg == "-o" || arg == "--output") return "--output";
         if (arg == "--svg") return "--svg";
+        if (arg == "--sheet") return "--sheet";
         return nullptr;
     };
     for (int k = 1; k < argc; ++k) {
@@ -203,6 +205,7 @@ struct Options {
     std::string inputPath;
     bool json = false;
     std::string svgPath;
+    std::string sheetPath;
     std::string outputPath;  // empty or "-": standard output
     bool failOnCheck = false;
     bool printExample = false;
@@ -223,7 +226,7 @@ int ParseCommandLine(int argc, char** argv, Options& options) {
     app.set_help_flag("-h,--help", "print this help and stop");
     app.allow_extras();  // an unknown option gets this program's own message
 
-    std::vector<std::string> inputs, svg, output, vary, objective;
+    std::vector<std::string> inputs, svg, sheet, output, vary, objective;
     int json = 0, example = 0, schema = 0, version = 0, failOnCheck = 0, size = 0;
     const auto file = [&](const std::string& name, std::vector<std::string>& into,
                           const std::string& help) {
@@ -242,6 +245,10 @@ int ParseCommandLine(int argc, char** argv, Options& options) {
                  "(non-finite values as the strings NaN, Infinity, -Infinity)")
         ->disable_flag_override();
     file("--svg", svg, "also draw the section and the thrust chart into FILE\n(- for standard output)");
+    file("--sheet", sheet,
+         "also write the calculation sheet into FILE: one HTML\n"
+         "document for A4 with the drawing inline (- for standard\n"
+         "output)");
     file("-o,--output", output,
          "write the report (or JSON, or what a --print- option\n"
          "prints) into FILE instead of standard output (-)");
@@ -300,7 +307,7 @@ int ParseCommandLine(int argc, char** argv, Options& options) {
     }
     if (inputs.size() > 1) return UsageError("more than one input file: " + inputs[0] + ", " + inputs[1]);
     const std::pair<const char*, std::size_t> counts[] = {
-        {"--json", static_cast<std::size_t>(json)}, {"--svg", svg.size()},
+        {"--json", static_cast<std::size_t>(json)}, {"--svg", svg.size()}, {"--sheet", sheet.size()},
         {"--output", output.size()}, {"--print-example", static_cast<std::size_t>(example)},
         {"--fail-on-check", static_cast<std::size_t>(failOnCheck)},
         {"--print-schema", static_cast<std::size_t>(schema)},
@@ -310,10 +317,12 @@ int ParseCommandLine(int argc, char** argv, Options& options) {
         if (count.second > 1) return UsageError(std::string(count.first) + " is given more than once");
     }
     if (!svg.empty() && svg[0].empty()) return UsageError("--svg needs a file name");
+    if (!sheet.empty() && sheet[0].empty()) return UsageError("--sheet needs a file name");
     if (!output.empty() && output[0].empty()) return UsageError("--output needs a file name");
     options.inputPath = inputs.empty() ? std::string() : inputs[0];
     options.json = json > 0;
     options.svgPath = svg.empty() ? std::string() : svg[0];
+    options.sheetPath = sheet.empty() ? std::string() : sheet[0];
     options.outputPath = output.empty() ? std::string() : output[0];
     options.failOnCheck = failOnCheck > 0;
     options.printExample = example > 0;
@@ -351,6 +360,7 @@ int ParseCommandLine(int argc, char** argv, Options& options) {
         if (options.json) return refuse("--json");
         if (options.failOnCheck) return refuse("--fail-on-check");
         if (!svg.empty()) return refuse("--svg");
+        if (!sheet.empty()) return refuse("--sheet");
         if (options.size) return refuse("--size");
         return -1;
     }
@@ -362,8 +372,19 @@ int ParseCommandLine(int argc, char** argv, Options& options) {
     if (options.size && options.svgPath == "-") {
         return UsageError("with --size the report goes to standard output: give --svg a file");
     }
+    if (options.size && options.sheetPath == "-") {
+        return UsageError("with --size the report goes to standard output: give --sheet a file");
+    }
     if (options.svgPath == "-" && reportToStdout) {
         return UsageError("--svg - and the report would both go to standard output; "
+                          "give one of them a file");
+    }
+    if (options.sheetPath == "-" && reportToStdout) {
+        return UsageError("--sheet - and the report would both go to standard output; "
+                          "give one of them a file");
+    }
+    if (options.sheetPath == "-" && options.svgPath == "-") {
+        return UsageError("--svg - and --sheet - would both go to standard output; "
                           "give one of them a file");
     }
     return -1;
@@ -464,7 +485,7 @@ int WriteAll(const std::vector<morvel_wall::OutputFile>& files,
 // disk, a closed pipe), no file has changed. With no file to write, it is
 // written alone.
 int WriteOutputs(const Options& options, const std::string& text, const std::string& svg,
-                 const std::vector<morvel_wall::InputFile>& inputs) {
+                 const std::string& sheet, const std::vector<morvel_wall::InputFile>& inputs) {
     std::vector<morvel_wall::OutputFile> files;
     const bool textToStdout = options.outputPath.empty() || options.outputPath == "-";
     if (textToStdout) files.push_back({"standard output", text, 1});
@@ -472,6 +493,11 @@ int WriteOutputs(const Options& options, const std::string& text, const std::str
         files.push_back({"standard output", svg, 1});
     } else if (!options.svgPath.empty()) {
         files.push_back({options.svgPath, svg});
+    }
+    if (options.sheetPath == "-") {
+        files.push_back({"standard output", sheet, 1});
+    } else if (!options.sheetPath.empty()) {
+        files.push_back({options.sheetPath, sheet});
     }
     if (!textToStdout) files.push_back({options.outputPath, text});
     if (files.size() == 1 && files[0].descriptor == 1) {
@@ -481,7 +507,8 @@ int WriteOutputs(const Options& options, const std::string& text, const std::str
 }
 
 // --size: the sizing report (or its JSON) on standard output, the sized
-// description into -o FILE and its drawing into --svg FILE, as one unit.
+// description into -o FILE, its drawing into --svg FILE and its calculation
+// sheet into --sheet FILE, as one unit.
 int SizeAndWrite(const Options& options, const std::string& text, const std::string& source,
                  const std::vector<morvel_wall::InputFile>& inputs) {
     morvel_wall::SizingResult result;
@@ -496,6 +523,12 @@ int SizeAndWrite(const Options& options, const std::string& text, const std::str
     std::vector<morvel_wall::OutputFile> files = {{"standard output", report, 1}};
     if (!options.svgPath.empty()) {
         files.push_back({options.svgPath, morvel_wall::SvgDrawing(result.input, result.analysis)});
+    }
+    if (!options.sheetPath.empty()) {
+        // The sheet of the sized wall, with the digest of the description
+        // written into -o (or that would be).
+        files.push_back({options.sheetPath, morvel_wall::CalculationSheet(
+                                                result.input, result.analysis, result.description)});
     }
     if (!options.outputPath.empty()) files.push_back({options.outputPath, result.description});
     const int written = files.size() == 1
@@ -521,7 +554,7 @@ int main(int argc, char** argv) {
                                   std::to_string(MORVEL_VERSION_PATCH) + "\n"
             : options.printExample ? morvel_wall::BundledExampleText()
                                    : morvel_wall::WallSchemaJson();
-        return WriteOutputs(options, text, std::string(), {});
+        return WriteOutputs(options, text, std::string(), std::string(), {});
     }
 
     std::string text = morvel_wall::BundledExampleText();
@@ -550,7 +583,10 @@ int main(int argc, char** argv) {
                                             : morvel_wall::TextReport(input, analysis, source);
     const std::string svg =
         options.svgPath.empty() ? std::string() : morvel_wall::SvgDrawing(input, analysis);
-    const int written = WriteOutputs(options, report, svg, inputs);
+    const std::string sheet = options.sheetPath.empty()
+                                  ? std::string()
+                                  : morvel_wall::CalculationSheet(input, analysis, text);
+    const int written = WriteOutputs(options, report, svg, sheet, inputs);
     if (written != 0) return written;
     // The wall's verdict is the worse of its design cases.
     if (options.failOnCheck && analysis.verdict == morvel_wall::Verdict::Fail) {

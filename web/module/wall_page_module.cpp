@@ -20,6 +20,7 @@
 #include "description/field_table_json.hpp"
 #include "description/json_document.hpp"
 #include "description/wall_description_text.hpp"
+#include "reports/calculation_sheet.hpp"
 #include "reports/json_report.hpp"
 #include "reports/sizing_report.hpp"
 #include "reports/svg_drawing.hpp"
@@ -35,7 +36,13 @@
 
 // One answer to the page. Its parts are numbered as the page reads them.
 struct MorvelPageResult {
-    enum Part { Error = MORVEL_PAGE_ERROR, Json = MORVEL_PAGE_JSON, Svg = MORVEL_PAGE_SVG, PartCount = 3 };
+    enum Part {
+        Error = MORVEL_PAGE_ERROR,
+        Json = MORVEL_PAGE_JSON,
+        Svg = MORVEL_PAGE_SVG,
+        Sheet = MORVEL_PAGE_SHEET,
+        PartCount = 4
+    };
     bool ok = false;
     std::string parts[PartCount];
 };
@@ -94,6 +101,25 @@ PageResult* morvel_page_analyse(const char* text, std::size_t length) {
     if (result->ok) {
         result->parts[PageResult::Json] = morvel_wall::JsonReport(run.input, run.analysis);
         result->parts[PageResult::Svg] = morvel_wall::SvgDrawing(run.input, run.analysis);
+    }
+    return result;
+}
+
+// The calculation sheet of the description of `length` bytes at `text`, as
+// morvel-wall --sheet writes it (the digest is of these bytes); on a refused
+// wall, morvel-wall's message. Apart from morvel_page_analyse, so that an
+// edit does not pay for a sheet that is only printed.
+MORVEL_PAGE_EXPORT(morvel_page_sheet)
+PageResult* morvel_page_sheet(const char* text, std::size_t length) {
+    if (length > kMaxInputBytes) return TooLarge();
+    PageResult* result = NewResult();
+    if (result == nullptr) return nullptr;
+    morvel_wall::WallRun run;
+    const std::string description(text, length);
+    result->ok = morvel_wall::RunWall(description, "", run, result->parts[PageResult::Error]);
+    if (result->ok) {
+        result->parts[PageResult::Sheet] =
+            morvel_wall::CalculationSheet(run.input, run.analysis, run.description);
     }
     return result;
 }
@@ -210,7 +236,7 @@ MORVEL_PAGE_EXPORT(morvel_page_result_ok) int morvel_page_result_ok(const PageRe
     return result->ok ? 1 : 0;
 }
 
-// The bytes of one part (0 the message, 1 the JSON, 2 the SVG) and their
+// The bytes of one part (0 the message, 1 the JSON, 2 the SVG, 3 the sheet) and their
 // number; an unknown part is empty.
 MORVEL_PAGE_EXPORT(morvel_page_result_data)
 const char* morvel_page_result_data(const PageResult* result, int part) {

@@ -14,7 +14,7 @@ extern "C" {
 typedef struct MorvelPageResult MorvelPageResult;
 
 /* The parts of a result. */
-enum { MORVEL_PAGE_ERROR = 0, MORVEL_PAGE_JSON = 1, MORVEL_PAGE_SVG = 2 };
+enum { MORVEL_PAGE_ERROR = 0, MORVEL_PAGE_JSON = 1, MORVEL_PAGE_SVG = 2, MORVEL_PAGE_SHEET = 3 };
 
 /* The largest description, in bytes, that the entry points read: the cap of
  * every door (morvel-wall and the Python package read no more either). */
@@ -29,6 +29,12 @@ void morvel_page_free(char* buffer);
  * --svg drawing, or morvel-wall's message (without its "source: " prefix).
  * Null only when memory runs out. */
 MorvelPageResult* morvel_page_analyse(const char* text, size_t length);
+
+/* Reads, checks and analyses the description: the calculation sheet of
+ * morvel-wall --sheet (part MORVEL_PAGE_SHEET), the HTML document for A4 that
+ * the page prints, or morvel-wall's message. Null only when memory runs
+ * out. */
+MorvelPageResult* morvel_page_sheet(const char* text, size_t length);
 
 /* The reader's field table as JSON. */
 MorvelPageResult* morvel_page_fields(void);

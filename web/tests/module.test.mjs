@@ -35,12 +35,13 @@ test('the module reads up to 16 MiB and refuses more, at its entry points and in
     for (const input of [over, full + ' ', 'x'.repeat(300e6)]) {
         assert.deepEqual(morvel.analyse(input), { ok: false, error: TOO_LARGE });
         assert.deepEqual(morvel.members(input), { ok: false, error: TOO_LARGE });
+        assert.deepEqual(morvel.sheet(input), { ok: false, error: TOO_LARGE });
     }
 
     // The entry points check the length themselves, before reading anything.
     const e = morvel.exports;
     assert.equal(e.morvel_page_buffer(limit + 1), 0);
-    for (const entry of [e.morvel_page_analyse, e.morvel_page_members]) {
+    for (const entry of [e.morvel_page_analyse, e.morvel_page_members, e.morvel_page_sheet]) {
         const result = entry(0, limit + 1);
         assert.notEqual(result, 0);
         assert.equal(e.morvel_page_result_ok(result), 0);

@@ -6,6 +6,7 @@ Standard library only.
 """
 
 import copy
+import hashlib
 import json
 import math
 import os
@@ -485,7 +486,15 @@ class ValidationTest(unittest.TestCase):
                               (("-o", "a", "--output", "b"), "--output is given more than once"),
                               (("--svg", "a", "--svg=b"), "--svg is given more than once"),
                               (("--svg", "-"), "--svg - and the report would both go to standard "
-                                               "output; give one of them a file")]:
+                                               "output; give one of them a file"),
+                              (("--sheet",), "--sheet needs a file name"),
+                              (("--sheet=",), "--sheet needs a file name"),
+                              (("--sheet", "a", "--sheet=b"), "--sheet is given more than once"),
+                              (("--sheet", "-"), "--sheet - and the report would both go to standard "
+                                                 "output; give one of them a file"),
+                              (("--svg", "-", "--sheet", "-", "-o", "r.txt"),
+                               "--svg - and --sheet - would both go to standard output; give one of "
+                               "them a file")]:
             with self.subTest(args=args):
                 result = run(*args)
                 self.assertEqual(result.returncode, 2)
@@ -565,6 +574,12 @@ class CommandLineTest(unittest.TestCase):
             (["-o", "", "wall.json"], "--output" + N),
             (["--output", "", "wall.json"], "--output" + N),
             (["--svg", "", "wall.json"], "--svg" + N),
+            (["--sheet=", "wall.json"], "--sheet" + N),
+            (["--sheet", "", "wall.json"], "--sheet" + N),
+            (["--sheet", "-o", "r.txt", "wall.json"], "--sheet needs a file name; -o is an option "
+                                                      "(a file of that name: ./-o)"),
+            (["--sheet", "--", "wall.json"], "--sheet needs a file name; -- ends the options "
+                                             "(a file named --: ./--)"),
             (["wall.json", "-o", ""], "--output" + N),
             (["wall.json", "-o"], "--output" + N),
             (["-o", "--json", "wall.json"], "--output needs a file name; --json is an option "
@@ -621,6 +636,8 @@ class CommandLineTest(unittest.TestCase):
              "--print-example prints a text and stops: it takes no --svg"),
             (["--print-schema", "-o", "s.json", "--svg", "x.svg"], 2, "", {},
              "--print-schema prints a text and stops: it takes no --svg"),
+            (["--version", "--sheet", "x.html"], 2, "", {},
+             "--version prints a text and stops: it takes no --sheet"),
             (["--print-example", "old.json"], 2, "", {},
              "--print-example prints a text and stops: it takes no input file (old.json)"),
             (["--version", "--json"], 2, "", {}, "--version prints a text and stops: it takes no --json"),
@@ -650,7 +667,7 @@ class CommandLineTest(unittest.TestCase):
     def test_help_lists_every_option(self):
         result = run("--help")
         self.assertEqual(result.returncode, 0)
-        for option in ["--json", "--svg FILE", "-o,--output FILE", "--fail-on-check", "--print-example",
+        for option in ["--json", "--svg FILE", "--sheet FILE", "-o,--output FILE", "--fail-on-check", "--print-example",
                        "--print-schema", "--version", "-h,--help"]:
             self.assertIn(option, result.stdout)
 
@@ -847,6 +864,13 @@ class OutputFilesTest(unittest.TestCase):
              "cannot write {d}/missing/x.txt: No such file or directory"),
             ("the same file twice", lambda d: None, ["--output", "{d}/x", "--svg", "{d}/x"], 2, {},
              "cannot write {d}/x and {d}/x: they name the same file; give each output a file of its own"),
+            ("the sheet and the drawing in one file", lambda d: None, ["--sheet", "{d}/x", "--svg", "{d}/x"],
+             2, {}, "cannot write {d}/x and {d}/x: they name the same file; give each output a file "
+             "of its own"),
+            ("a sheet in a folder that does not exist", existing,
+             ["--sheet", "{d}/missing/wall.html", "--output", "{d}/report.txt"], 1,
+             {"report.txt": "old", "good.svg": "old drawing"},
+             "cannot write {d}/missing/wall.html: No such file or directory"),
             ("the same file through a link", linked, ["--svg", "{d}/real.txt", "--output", "{d}/link2.txt"],
              2, {"real.txt": "old", "link.txt": None, "link2.txt": None},
              "cannot write {d}/real.txt and {d}/link2.txt: they name the same file; "
@@ -1154,6 +1178,36 @@ class OutputFilesTest(unittest.TestCase):
             self.assertEqual(result.stdout, "")
             self.assertEqual(read(out), run("--json").stdout)
             self.assertEqual(sorted(os.listdir(d)), ["report.json", "wall.svg"])
+
+    def test_sheet_with_the_other_outputs(self):
+        # The sheet is written with the report and the drawing as one unit,
+        # the same bytes as to standard output, with the digest of the
+        # description read (here the bundled example's text).
+        example = run("--print-example").stdout
+        alone = run("--sheet", "-", "-o", os.devnull)
+        self.assertEqual(alone.returncode, 0, alone.stderr)
+        self.assertTrue(alone.stdout.startswith("<!DOCTYPE html>\n"))
+        self.assertTrue(alone.stdout.endswith("</html>\n"))
+        self.assertIn(hashlib.sha256(example.encode("utf-8")).hexdigest(), alone.stdout)
+        with tempfile.TemporaryDirectory() as d:
+            write(os.path.join(d, "wall.json"), example)
+            sheet = os.path.join(d, "wall.html")
+            result = run(os.path.join(d, "wall.json"), "--json", "--output", os.path.join(d, "r.json"),
+                         "--svg", os.path.join(d, "wall.svg"), "--sheet", sheet)
+            self.assertEqual(result.returncode, 0, result.stderr)
+            self.assertEqual(sorted(os.listdir(d)), ["r.json", "wall.html", "wall.json", "wall.svg"])
+            self.assertEqual(read(sheet), alone.stdout)
+            # With --size, the sheet is the sized wall's: that of the
+            # description written into -o, with its digest.
+            sized = os.path.join(d, "sized.json")
+            result = run("--size", "-o", sized, "--sheet", sheet)
+            self.assertEqual(result.returncode, 0, result.stderr)
+            self.assertEqual(read(sheet), run(sized, "--sheet", "-", "-o", os.devnull).stdout)
+            with open(sized, "rb") as f:
+                self.assertIn(hashlib.sha256(f.read()).hexdigest(), read(sheet))
+            self.assertEqual(run("--size", "--sheet", "-", "-o", sized).stderr,
+                             "morvel-wall: with --size the report goes to standard output: give "
+                             "--sheet a file\nRun morvel-wall --help for the options.\n")
 
 
 REPORT_MARK = object()  # in OutputFilesTest's tables: "the report of the bundled example"

@@ -5,6 +5,8 @@
 //   const morvel = await loadMorvelModule(urlOrBytes);
 //   morvel.fields()          the reader's field table (kind, unit, meaning, range)
 //   morvel.analyse(text)     {ok: true, json, svg} or {ok: false, error}
+//   morvel.sheet(text)       {ok: true, sheet} (the calculation sheet, HTML for
+//                            A4, as morvel-wall --sheet writes it) or {ok: false, error}
 //   morvel.members(text)     a JSON object's members, numbers as written
 //   morvel.size(text, request)  the least section that passes every check:
 //                            {ok: true, sizing, svg} or {ok: false, error}
@@ -28,6 +30,7 @@ const ERRNO_NOSYS = 52;
 const PART_ERROR = 0;
 const PART_JSON = 1;
 const PART_SVG = 2;
+const PART_SHEET = 3;
 
 function wasiImports(module, memoryOf) {
     const decoder = new TextDecoder();
@@ -113,6 +116,14 @@ class MorvelModule {
     // report and the --svg drawing of morvel-wall, or its message.
     analyse(text) {
         return this.#withText(text, (data, size) => this.exports.morvel_page_analyse(data, size));
+    }
+
+    // The calculation sheet of a wall description, the HTML document the
+    // analysis renders for printing (morvel-wall --sheet): {ok: true, sheet}
+    // or {ok: false, error}. Made on demand: analyse() does not render it.
+    sheet(text) {
+        const result = this.#withText(text, (data, size) => this.exports.morvel_page_sheet(data, size));
+        return result.ok ? { ok: true, sheet: result.sheet } : result;
     }
 
     // The members of a JSON object as [name, value as JSON text] pairs, numbers
@@ -203,7 +214,7 @@ class MorvelModule {
                 return this.decoder.decode(new Uint8Array(e.memory.buffer, data, size));
             };
             if (e.morvel_page_result_ok(result) === 0) return { ok: false, error: part(PART_ERROR) };
-            return { ok: true, json: part(PART_JSON), svg: part(PART_SVG) };
+            return { ok: true, json: part(PART_JSON), svg: part(PART_SVG), sheet: part(PART_SHEET) };
         } finally {
             e.morvel_page_release(result);
         }
