@@ -1,8 +1,8 @@
 // Two or more builds of the page's module side by side under Node.js (the
 // V8 engine of Chromium), for choosing build options: each module's size,
 // gzipped, and its time per call of the page's entry points on the bundled
-// examples (analyse: the analysis with its JSON report and drawing; size:
-// the default sizing, a few hundred analyses). The modules take turns, round
+// examples (analyse: the analysis with its JSON report and drawing; sheet:
+// the calculation sheet; size: the default sizing, a few hundred analyses). The modules take turns, round
 // after round, so a busy machine slows them alike; the ratios to the first
 // module are what to read.
 //
@@ -36,6 +36,7 @@ for (const file of modules) {
 const tasks = [
     ['analyse ordinary', (m) => m.analyse(examples[0]), 50],
     ['analyse seismic', (m) => m.analyse(examples[1]), 50],
+    ['sheet ordinary', (m) => m.sheet(examples[0]), 10],
     ['size ordinary', (m) => m.size(examples[0]), 1],
 ];
 // The same bytes from every module, or the timings compare different work.
