@@ -219,7 +219,9 @@ void GenerateDigits(Number r, const Number& s, Number high, Number low, bool end
         const bool lowEnough = endsCount ? c <= 0 : c < 0;
         const int u = Compare(r + high, s);
         const bool highEnough = endsCount ? u >= 0 : u > 0;
-        if (!lowEnough && !highEnough) {
+        // Seventeen digits always reach the interval; the bound only keeps
+        // the array's end out of reach.
+        if (!lowEnough && !highEnough && out.count + 1 < static_cast<int>(sizeof out.digits)) {
             out.digits[out.count++] = static_cast<char>('0' + digit);
             continue;
         }
