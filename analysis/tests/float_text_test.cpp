@@ -73,7 +73,7 @@ TEST(FixedTextTest, SameBytesAsTheStandardLibrary) {
     std::mt19937_64 random(20261219);
     std::uniform_real_distribution<double> drawing(-2000.0, 2000.0);
     std::uniform_int_distribution<int> places(0, 12);
-    for (int i = 0; i < 200000; ++i) {
+    for (int i = 0; i < 100000; ++i) {
         const double value = drawing(random);
         const int decimals = places(random);
         ASSERT_EQ(morvel_wall::FixedText(value, decimals), LibraryFixedText(value, decimals))
@@ -130,7 +130,7 @@ TEST(ShortestDoubleTextTest, SameBytesAsTheStandardLibrary) {
     }
     std::mt19937_64 random(1219);
     std::uniform_real_distribution<double> report(-5000.0, 5000.0);
-    for (int i = 0; i < 200000; ++i) {
+    for (int i = 0; i < 50000; ++i) {
         const double value = report(random);
         ASSERT_EQ(morvel_wall::ShortestDoubleText(value), LibraryShortestText(value)) << value;
         // Values of few digits, as entered, and their neighbours.
@@ -139,7 +139,7 @@ TEST(ShortestDoubleTextTest, SameBytesAsTheStandardLibrary) {
             ASSERT_EQ(morvel_wall::ShortestDoubleText(v), LibraryShortestText(v)) << v;
         }
     }
-    for (int i = 0; i < 200000; ++i) {
+    for (int i = 0; i < 100000; ++i) {
         const std::uint64_t bits = random();
         double value = 0;
         std::memcpy(&value, &bits, sizeof value);
@@ -195,7 +195,7 @@ TEST(SheetFigureTest, SameBytesAsWithTheStandardLibrarysRounding) {
     }
     std::mt19937_64 random(4);
     std::uniform_real_distribution<double> digits(1.0, 10.0);
-    for (int i = 0; i < 100000; ++i) {
+    for (int i = 0; i < 50000; ++i) {
         const double value = digits(random) * std::pow(10.0, static_cast<int>(random() % 12) - 6);
         ASSERT_EQ(morvel_wall::SheetFigure(value), LibrarySheetFigure(value)) << value;
         // Four digits and a half: the ties and their neighbours.

@@ -12,7 +12,7 @@ file(SIZE ${_gzipped} _size)
 math(EXPR _kib "${_size} / 1024")
 if(_size GREATER LIMIT)
     message(FATAL_ERROR "the page's WebAssembly module ${MODULE} is ${_size} bytes gzipped (${_kib} KiB), "
-                        "over its limit of ${LIMIT} bytes: see docs/web.md, \"Speed and size\", for what "
+                        "over its limit of ${LIMIT} bytes: see docs/web.md, \"The module's size\", for what "
                         "makes it large and how it was made small")
 endif()
 message(STATUS "the page's module: ${_plain} bytes, ${_size} gzipped (${_kib} KiB; limit ${LIMIT})")
