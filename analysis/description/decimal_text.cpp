@@ -1,15 +1,17 @@
 #include "description/decimal_text.hpp"
 
+#include <charconv>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <system_error>
 
 namespace morvel_wall {
 namespace {
 
 // An unsigned integer of up to 96 32-bit words: enough for any double's
-// mantissa times 10^510 times 2^971, the largest product FixedDecimal forms.
+// mantissa times 10^510 times 2^971, the largest product ExactFixedDecimal forms.
 class WideUnsigned {
 public:
     // The words above size_ are never read, so neither set nor copied: a
@@ -313,7 +315,7 @@ DecimalDigits ShortestDigits(std::uint64_t mantissa, int binaryExponent, bool lo
 
 }  // namespace
 
-std::string ShortestDecimal(double value) {
+std::string ExactShortestDecimal(double value) {
     std::uint64_t bits = 0;
     std::memcpy(&bits, &value, sizeof bits);
     std::string text;
@@ -388,7 +390,7 @@ int DecimalExponent(double value) {
     return k;
 }
 
-std::string FixedDecimal(double value, int decimals) {
+std::string ExactFixedDecimal(double value, int decimals) {
     // The exact value is m * 2^e; m * 10^decimals * 2^e is rounded to an
     // integer, ties to even, in exact integer arithmetic.
     int exponent = 0;
@@ -431,6 +433,28 @@ std::string FixedDecimal(double value, int decimals) {
         text.append(digits, digits.size() - places, places);
     }
     return text;
+}
+
+std::string ShortestDecimal(double value) {
+#if MORVEL_WALL_EXACT_DECIMAL_TEXT
+    return ExactShortestDecimal(value);
+#else
+    char buffer[32];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, result.ptr);
+#endif
+}
+
+std::string FixedDecimal(double value, int decimals) {
+#if MORVEL_WALL_EXACT_DECIMAL_TEXT
+    return ExactFixedDecimal(value, decimals);
+#else
+    char buffer[512];
+    const auto result =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+    if (result.ec != std::errc()) return ExactFixedDecimal(value, decimals);  // longer still
+    return std::string(buffer, result.ptr);
+#endif
 }
 
 }  // namespace morvel_wall

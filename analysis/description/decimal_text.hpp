@@ -1,6 +1,9 @@
 // Decimal text of a double, byte for byte as the standard library's to_chars
-// writes it, from exact integer arithmetic: to_chars itself carries over
-// 100 KB of tables, too much for the web page's module.
+// writes it. to_chars carries over 100 KB of tables of powers of ten, too
+// much for the web page's module, so the WebAssembly build writes the same
+// bytes with exact integer arithmetic (MORVEL_WALL_EXACT_DECIMAL_TEXT,
+// analysis/CMakeLists.txt); the other builds keep to_chars, which is faster
+// there, and their tests compare the two.
 #ifndef MORVEL_WALL_DECIMAL_TEXT_HPP
 #define MORVEL_WALL_DECIMAL_TEXT_HPP
 
@@ -17,6 +20,10 @@ std::string ShortestDecimal(double value);
 // to the even neighbour, as to_chars(value, fixed, decimals) and printf's
 // "%.*f" write it ("-0.00" stays). decimals from 0 to 510.
 std::string FixedDecimal(double value, int decimals);
+
+// The same two from exact integer arithmetic, in every build.
+std::string ExactShortestDecimal(double value);
+std::string ExactFixedDecimal(double value, int decimals);
 
 // floor(log10(|value|)) of the exact value of this finite, non-zero double:
 // 2 for 999.99, -1 for 0.1 (whose double lies just above a tenth).

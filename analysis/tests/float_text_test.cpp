@@ -1,7 +1,9 @@
-// FixedText writes the exact binary value rounded to the given places, ties
-// to even, as the standard library's to_chars with a precision does: the
-// page's module cannot carry that function's tables, so FixedText does its
-// own exact arithmetic and must give the same bytes.
+// A double's decimal text: the page's module cannot carry the tables of the
+// standard library's to_chars, so it writes the text with exact integer
+// arithmetic, which must give to_chars's bytes: the shortest text, the
+// fixed-point text (the exact value rounded to the places, ties to even) and
+// the sheet's four significant digits.
+#include "description/decimal_text.hpp"
 #include "reports/float_text.hpp"
 
 #include <gtest/gtest.h>
@@ -67,16 +69,24 @@ TEST(FixedTextTest, HandWorkedValues) {
     EXPECT_EQ(largest.substr(0, 17), "17976931348623157");
 }
 
+// The standard library's fixed-point text, whatever its length.
+std::string LibraryFixed(double value, int decimals) {
+    char buffer[1024];
+    const auto result =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+    return std::string(buffer, result.ptr);
+}
+
 TEST(FixedTextTest, SameBytesAsTheStandardLibrary) {
     // Values of drawing and report size, whole-range bit patterns, values
-    // one place off a tie, and the edges of the 512-character limit.
+    // one place off a tie, and hundreds of places.
     std::mt19937_64 random(20261219);
     std::uniform_real_distribution<double> drawing(-2000.0, 2000.0);
     std::uniform_int_distribution<int> places(0, 12);
     for (int i = 0; i < 100000; ++i) {
         const double value = drawing(random);
         const int decimals = places(random);
-        ASSERT_EQ(morvel_wall::FixedText(value, decimals), LibraryFixedText(value, decimals))
+        ASSERT_EQ(morvel_wall::ExactFixedDecimal(value, decimals), LibraryFixed(value, decimals))
             << value << " to " << decimals;
     }
     for (int i = 0; i < 20000; ++i) {
@@ -85,20 +95,20 @@ TEST(FixedTextTest, SameBytesAsTheStandardLibrary) {
         std::memcpy(&value, &bits, sizeof value);
         if (!std::isfinite(value)) continue;
         const int decimals = static_cast<int>(random() % 40);
-        ASSERT_EQ(morvel_wall::FixedText(value, decimals), LibraryFixedText(value, decimals))
+        ASSERT_EQ(morvel_wall::ExactFixedDecimal(value, decimals), LibraryFixed(value, decimals))
             << value << " to " << decimals;
     }
     for (int i = 0; i < 20000; ++i) {
         const int decimals = static_cast<int>(random() % 4);
         const double tie = (static_cast<double>(random() % 200000) + 0.5) / std::pow(10.0, decimals);
         for (const double value : {tie, std::nextafter(tie, 0.0), std::nextafter(tie, 1e9)}) {
-            ASSERT_EQ(morvel_wall::FixedText(value, decimals), LibraryFixedText(value, decimals))
+            ASSERT_EQ(morvel_wall::ExactFixedDecimal(value, decimals), LibraryFixed(value, decimals))
                 << value << " to " << decimals;
         }
     }
     for (const int decimals : {199, 200, 201, 509, 510, 511}) {
         for (const double value : {1e10, 1e308, -1e308, 5e-324, 0.5}) {
-            ASSERT_EQ(morvel_wall::FixedText(value, decimals), LibraryFixedText(value, decimals))
+            ASSERT_EQ(morvel_wall::ExactFixedDecimal(value, decimals), LibraryFixed(value, decimals))
                 << value << " to " << decimals;
         }
     }
@@ -126,17 +136,17 @@ TEST(ShortestDoubleTextTest, SameBytesAsTheStandardLibrary) {
           9007199254740993.0, 18014398509481984.0, 1152921504606846976.0, 5e-324, least, most,
           -most, normal, std::nextafter(normal, 0.0), 2.0, 4.0, 1024.0, 0.5, 0.25, 9.5367431640625e-07,
           5.0e-310, 1.7976931348623157e308, 2.2250738585072014e-308, 299792458.0, 6.02214076e23}) {
-        EXPECT_EQ(morvel_wall::ShortestDoubleText(value), LibraryShortestText(value)) << value;
+        EXPECT_EQ(morvel_wall::ExactShortestDecimal(value), LibraryShortestText(value)) << value;
     }
     std::mt19937_64 random(1219);
     std::uniform_real_distribution<double> report(-5000.0, 5000.0);
     for (int i = 0; i < 50000; ++i) {
         const double value = report(random);
-        ASSERT_EQ(morvel_wall::ShortestDoubleText(value), LibraryShortestText(value)) << value;
+        ASSERT_EQ(morvel_wall::ExactShortestDecimal(value), LibraryShortestText(value)) << value;
         // Values of few digits, as entered, and their neighbours.
         const double entered = std::round(value * 100.0) / 100.0;
         for (const double v : {entered, std::nextafter(entered, 0.0), std::nextafter(entered, 1e9)}) {
-            ASSERT_EQ(morvel_wall::ShortestDoubleText(v), LibraryShortestText(v)) << v;
+            ASSERT_EQ(morvel_wall::ExactShortestDecimal(v), LibraryShortestText(v)) << v;
         }
     }
     for (int i = 0; i < 100000; ++i) {
@@ -144,16 +154,16 @@ TEST(ShortestDoubleTextTest, SameBytesAsTheStandardLibrary) {
         double value = 0;
         std::memcpy(&value, &bits, sizeof value);
         if (!std::isfinite(value)) continue;
-        ASSERT_EQ(morvel_wall::ShortestDoubleText(value), LibraryShortestText(value)) << value;
+        ASSERT_EQ(morvel_wall::ExactShortestDecimal(value), LibraryShortestText(value)) << value;
     }
     // Every power of two, and whole numbers around 2^53 .. 10^22.
     for (int e = -1074; e <= 1023; ++e) {
         const double value = std::ldexp(1.0, e);
-        ASSERT_EQ(morvel_wall::ShortestDoubleText(value), LibraryShortestText(value)) << value;
+        ASSERT_EQ(morvel_wall::ExactShortestDecimal(value), LibraryShortestText(value)) << value;
     }
     for (int i = 0; i < 20000; ++i) {
         const double value = std::ldexp(static_cast<double>(random() >> 11), 1 + static_cast<int>(random() % 20));
-        ASSERT_EQ(morvel_wall::ShortestDoubleText(value), LibraryShortestText(value)) << value;
+        ASSERT_EQ(morvel_wall::ExactShortestDecimal(value), LibraryShortestText(value)) << value;
     }
 }
 
