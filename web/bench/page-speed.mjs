@@ -1,11 +1,15 @@
 // The page's speed in headless Chromium against the native analysis, in one
-// run: how long the page takes to show its first results, and how long one
+// run: how long the page takes to show its first results, how long one
 // recompute takes (the whole edit: the form read, the analysis in
 // WebAssembly, the results and drawings redrawn), against morvel-bench's
 // PageAnalysis (the same analysis and reports, native), measured before and
-// after the browser and averaged.
+// after the browser and averaged; and the time from a keystroke to the frame
+// painted after it, at 1280 × 800, typing into fields of both examples.
 //
-//   node web/bench/page-speed.mjs SITE_DIR MORVEL_BENCH [--loads N] [--edits N]
+//   node web/bench/page-speed.mjs SITE_DIR MORVEL_BENCH [--loads N] [--edits N] [--keys N]
+//
+// SITE_DIR may be the site of another version of the page (the keystroke
+// measurement needs nothing of the page but its form), to compare the two.
 //
 // A benchmark, never a test: timings on a shared machine are not pass/fail.
 import { execFile } from 'node:child_process';
@@ -29,6 +33,7 @@ if (!site || !bench) {
 }
 const loads = option('--loads', 7);
 const edits = option('--edits', 200);
+const keys = option('--keys', 240);
 const EXAMPLES = ['cantilever-wall.json', 'cantilever-wall-seismic.json'];
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 
@@ -91,10 +96,48 @@ for (const example of EXAMPLES) {
         return { recompute: med(recompute.slice(1)), analyse: med(analyse.slice(1)) };
     }, { text, edits });
 }
+
+// Keystroke to painted frame: from the key's event time to the first task
+// after the next frame (a frame asked for on the key runs its callbacks
+// before any the page asks for after it, and a task posted from there runs
+// once that frame is painted). Typed as a quick typist types, 60 ms a key,
+// new values into fields of each example.
+const latencies = [];
+const TYPED = [['HeelLength', ['3.15', '2.8', '3.4']], ['FrictionAngle', ['32.5', '30']], ['ToeLength', ['1.05', '1.2']],
+    ['WallHeight', ['6.25', '6.0']], ['Surcharge', ['12.5', '10']]];
+for (const example of EXAMPLES) {
+    const text = await readFile(join(site, 'examples', example), 'utf8');
+    const typing = await browser.newPage({ viewport: { width: 1280, height: 800 } });
+    await typing.addInitScript(() => {
+        window.keyLatencies = [];
+        document.addEventListener('keydown', (event) => {
+            const start = event.timeStamp;
+            requestAnimationFrame(() => setTimeout(() => window.keyLatencies.push(performance.now() - start), 0));
+        }, true);
+    });
+    await typing.goto(url);
+    await typing.waitForSelector('body.ready');
+    await typing.evaluate((t) => window.morvelPage.open(t, 'benchmark'), text);
+    let typed = 0;
+    while (typed < keys / EXAMPLES.length) {
+        for (const [field, values] of TYPED) {
+            for (const value of values) {
+                await typing.click(`input[name="${field}"]`, { clickCount: 3 });
+                await typing.keyboard.type(value, { delay: 60 });
+                typed += value.length;
+            }
+        }
+    }
+    await typing.waitForTimeout(300);
+    latencies.push(...(await typing.evaluate(() => window.keyLatencies)));
+    await typing.close();
+}
 await browser.close();
 server.close();
 const nativeAfter = await nativeMicros();
 const wasm = await readFile(join(site, 'morvel-page.wasm'));
+const sorted = [...latencies].sort((a, b) => a - b);
+const quantile = (q) => sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))];
 const { gzipSync } = await import('node:zlib');
 
 console.log(`page interactive (first results shown), median of ${loads} loads: ${median(ready).toFixed(0)} ms`);
@@ -107,3 +150,5 @@ for (const example of EXAMPLES) {
     console.log(`| ${example} | ${native.toFixed(3)} ms | ${t.analyse.toFixed(3)} ms | ${t.recompute.toFixed(2)} ms | `
         + `${(t.analyse / native).toFixed(2)}× | ${(t.recompute / native).toFixed(2)}× |`);
 }
+console.log(`keystroke to painted frame at 1280 × 800, ${sorted.length} keys on both examples: `
+    + `median ${quantile(0.5).toFixed(1)} ms, p90 ${quantile(0.9).toFixed(1)} ms, max ${sorted[sorted.length - 1].toFixed(1)} ms`);

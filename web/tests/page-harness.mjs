@@ -44,9 +44,21 @@ export async function openBrowser() {
 // A fresh page at the given size, loaded and analysed; the session's
 // `problems` collects its console errors, uncaught errors and requests to
 // other origins (which are refused, so a test never reaches the network).
-export async function openPage(session, { width = 1280, height = 800, hash = '' } = {}) {
-    const context = await session.browser.newContext({ viewport: { width, height }, acceptDownloads: true });
+// The page's service worker is blocked unless a test asks for it, so that
+// every request is one the test sees.
+export async function openPage(session, { width = 1280, height = 800, hash = '', serviceWorkers = 'block' } = {}) {
+    const context = await session.browser.newContext({ viewport: { width, height }, acceptDownloads: true,
+        serviceWorkers });
     const page = await context.newPage();
+    // The page asks before another wall replaces an edited one: a test
+    // answers through page.dialogAnswer (yes unless told), and every
+    // question asked is kept in page.dialogs.
+    page.dialogs = [];
+    page.dialogAnswer = true;
+    page.on('dialog', (dialog) => {
+        page.dialogs.push(dialog.message());
+        return page.dialogAnswer ? dialog.accept() : dialog.dismiss();
+    });
     const { problems } = session;
     const origin = new URL(session.url).origin;
     await context.route('**/*', (route) => {
@@ -66,16 +78,25 @@ export async function openPage(session, { width = 1280, height = 800, hash = '' 
     return { page, context };
 }
 
-// The status line once the latest edit is analysed.
+// The status line once the latest edit is analysed: edits are analysed
+// once a frame, so an edit still waiting for its frame is analysed first.
 export async function status(page) {
+    await settle(page);
     return page.textContent('#status');
+}
+
+export async function settle(page) {
+    await page.evaluate(() => window.morvelPage?.flush());
 }
 
 // Types a value into a field (by its path, "WallHeight" or
 // "Stability.BaseFriction") as a user does: select all, type.
+// The page then analyses it (in its worker, or once a frame), and this
+// waits for that.
 export async function typeInto(page, path, text) {
     const input = page.locator(`input[name="${path}"]`);
     await input.fill(text);
+    await settle(page);
 }
 
 // The text of a download started by clicking the button.
@@ -90,6 +111,13 @@ export async function downloadText(page, buttonId) {
 // morvel-wall --json of a description file.
 export async function nativeJson(file) {
     const { stdout } = await run(required('MORVEL_WALL'), ['--json', file], { maxBuffer: 64 << 20 });
+    return stdout;
+}
+
+// morvel-wall's calculation sheet of a description file.
+export async function nativeSheet(file) {
+    const { stdout } = await run(required('MORVEL_WALL'), [file, '--sheet', '-', '-o', '/dev/null'],
+        { maxBuffer: 64 << 20 });
     return stdout;
 }
 

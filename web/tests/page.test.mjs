@@ -8,8 +8,8 @@ import { mkdtemp, writeFile } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import {
-    downloadText, ensureDir, nativeJson, nativeRun, nativeText, openBrowser, openPage, screenshotsDir, site, status,
-    typeInto,
+    downloadText, ensureDir, nativeJson, nativeRun, nativeText, openBrowser, openPage, screenshotsDir, settle, site,
+    status, typeInto,
 } from './page-harness.mjs';
 
 let session;
@@ -27,6 +27,7 @@ afterEach(() => assert.deepEqual(session.takeProblems(), []));
 async function edit(page, path, value) {
     if (typeof value === 'boolean') await page.setChecked(`input[name="${path}"]`, value);
     else await typeInto(page, path, value);
+    await settle(page);
 }
 
 // Opens a bundled example and waits until the form shows it (the example
@@ -164,6 +165,9 @@ describe('editing', () => {
     // the next wall is shown again (after a trap, by a fresh instance).
     test('a failure while showing results marks them stale and says so', async () => {
         const { page, context } = await openPage(session);
+        // The faults are made in the page's own instance of the module, so
+        // edits are analysed by it alone here, not in the worker.
+        await page.evaluate(() => window.morvelPage.useWorker(false));
         for (const [fault, says] of [['report', /could not be shown: \w/],
             ['trap', /could not be shown: the analysis stopped \(.+\); it has been restarted$/]]) {
             await page.evaluate((which) => {
@@ -543,6 +547,7 @@ describe('members in bending and shear', () => {
         // No Stability object: no member line at all.
         await page.setChecked('#field-Stability-on', false);
         await page.waitForFunction(() => document.querySelector('#status').textContent.includes('stability not checked'));
+        await settle(page);
         assert.equal(await page.locator('#results .member-checks-off, #results table.member-sections').count(), 0);
         await context.close();
     });

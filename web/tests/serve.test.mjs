@@ -59,3 +59,49 @@ test('every response forbids framing', async () => {
         assert.equal(response.headers.get('x-frame-options'), 'DENY', path);
     }
 });
+
+test('text and the module go gzip-compressed to a client that takes it, each with its digest', async () => {
+    const { request } = await import('node:http');
+    const { gunzipSync } = await import('node:zlib');
+    // fetch() always asks for gzip and unpacks it: a plain request shows the wire.
+    const get = (path, headers = {}) => new Promise((done, fail) => {
+        request(served.url + path, { headers }, (response) => {
+            const chunks = [];
+            response.on('data', (chunk) => chunks.push(chunk));
+            response.on('end', () => done({ status: response.statusCode, headers: response.headers,
+                body: Buffer.concat(chunks) }));
+        }).on('error', fail).end();
+    });
+    const CASES = [
+        ['gzip, deflate, br', 'gzip'],
+        ['br;q=1.0, gzip;q=0.5', 'gzip'],
+        ['gzip;q=0', undefined],
+        ['identity', undefined],
+        [undefined, undefined],
+    ];
+    for (const [accept, encoding] of CASES) {
+        const response = await get('js/app.js', accept === undefined ? {} : { 'Accept-Encoding': accept });
+        assert.equal(response.status, 200, accept);
+        assert.equal(response.headers['content-encoding'], encoding, accept);
+        assert.equal(response.headers.vary, 'Accept-Encoding', accept);
+        assert.equal(response.headers['cache-control'], 'no-cache', accept);
+        const body = encoding ? gunzipSync(response.body) : response.body;
+        assert.equal(body.toString(), 'export {};', accept);
+    }
+    // Revalidation: the tag of the form asked for answers 304 with no body;
+    // the other form's tag, or a changed file, does not.
+    const plain = await get('js/app.js');
+    const packed = await get('js/app.js', { 'Accept-Encoding': 'gzip' });
+    assert.notEqual(plain.headers.etag, packed.headers.etag);
+    const again = await get('js/app.js', { 'If-None-Match': plain.headers.etag });
+    assert.equal(again.status, 304);
+    assert.equal(again.body.length, 0);
+    assert.equal((await get('js/app.js', { 'If-None-Match': packed.headers.etag })).status, 200);
+    await writeFile(join(scratch, 'site', 'js', 'app.js'), 'export const changed = 1;');
+    const changed = await get('js/app.js', { 'If-None-Match': plain.headers.etag });
+    assert.equal(changed.status, 200);
+    assert.equal(changed.body.toString(), 'export const changed = 1;');
+    assert.notEqual(changed.headers.etag, plain.headers.etag);
+    // Errors are never kept.
+    assert.equal((await get('missing.html')).headers['cache-control'], 'no-store');
+});

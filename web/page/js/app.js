@@ -1,11 +1,15 @@
 // The wall designer: the form, the analysis on every edit, the results, the
-// drawing, and the wall's ways in and out (examples, files, links, print).
+// drawing, undo and redo, and the wall's ways in and out (examples, files,
+// links, print).
 
 import { loadMorvelModule, tooLargeMessage } from './morvel-module.js';
 import { WallForm } from './wall-form.js';
 import { WallDescription, descriptionLink, descriptionTextFromLink } from './wall-description.js';
 import { resultParts, resultSummary } from './results-view.js';
 import { drawThrustPlot } from './thrust-plot.js';
+import { checkOverview, toggleWorking } from './check-working.js';
+import { EditHistory } from './wall-history.js';
+import { WhatItTakes } from './what-it-takes.js';
 
 const EXAMPLES = {
     ordinary: 'examples/cantilever-wall.json',
@@ -18,7 +22,14 @@ const EXAMPLES = {
 const NAMED_FIELD = /"([A-Za-z$][A-Za-z0-9]*(?:\.[A-Za-z][A-Za-z0-9]*)?)(?:\[\d+\])?"/g;
 
 const $ = (id) => document.getElementById(id);
-const LINK_DELAY_MS = 300;
+// An edit is committed (an entry of the history, the wall in the address
+// bar) once typing pauses: browsers throttle history updates made on every
+// keystroke, and each costs more than the analysis itself.
+const COMMIT_DELAY_MS = 300;
+// The status is announced to a screen reader once an edit has settled, not
+// on every keystroke.
+const ANNOUNCE_DELAY_MS = 800;
+const DRAWING_ZOOMS = [1, 2, 3];
 
 // What the stale note says the greyed results are.
 const STALE_NOTES = {
@@ -61,10 +72,31 @@ class WallDesigner {
         this.report = null;       // the last accepted wall's report (parsed)
         this.reportJson = null;   // and its text, as morvel-wall --json prints it
         this.lastRecomputeMs = 0;
-        this.linkTimer = null;
+        this.commitTimer = null;
+        this.announceTimer = null;
+        this.frame = null;        // the animation frame a recompute waits for
         this.linkIsCurrent = false;   // the address bar carries the form's wall
         this.readyAt = null;      // ms from navigation to the first results
-        this.form = new WallForm($('wall-form'), morvel.fields(), () => this.recompute());
+        this.openedText = null;   // the wall as last opened, to tell an edited one
+        this.openWorking = new Set();  // the check rows whose working is open
+        this.drawingZoom = 0;
+        this.pendingDetails = null;   // a report whose details wait to be drawn
+        this.detailsTimer = null;
+        this.detailsInView = true;    // until the page has been laid out
+        this.worker = null;
+        this.inWorker = null;         // the request the worker is answering
+        this.workerBehind = false;    // the form has changed since it was sent
+        this.requests = 0;
+        this.resultsCurrent = false;  // the results shown are of the wall in the form
+        this.whatItTakes = null;      // the search for what a failing wall needs
+        this.form = new WallForm($('wall-form'), morvel.fields(), () => this.requestRecompute(),
+            () => this.commit());
+        this.history = new EditHistory((description) => descriptionLink(description, window.location),
+            (text) => this.open(text, 'the wall gone back to', 'the wall in the form is kept', { restoring: true }));
+        this.history.onChange = () => {
+            $('undo').disabled = !this.history.canUndo();
+            $('redo').disabled = !this.history.canRedo();
+        };
     }
 
     // A page opened without a wall shows the ordinary example; one opened
@@ -72,6 +104,19 @@ class WallDesigner {
     // until the user opens an example or a file.
     async start() {
         this.#wireToolbar();
+        this.useWorker(true);
+        if (typeof this.morvel.whatItTakes === 'function' && typeof Worker !== 'undefined') {
+            this.whatItTakes = new WhatItTakes((report, hints) => {
+                if (report !== this.report || !this.resultsCurrent) return;
+                $('check-overview').replaceChildren(checkOverview(report, this.openWorking, hints));
+            });
+        }
+        // Whether any of the results in detail is on screen (the details
+        // come into view as the results column or the page is scrolled).
+        new IntersectionObserver((entries) => {
+            this.detailsInView = entries.some((entry) => entry.isIntersecting);
+            if (this.detailsInView) this.drawPendingDetails();
+        }).observe($('results-area'));
         const linked = descriptionTextFromLink(window.location, this.morvel.inputLimit);
         if (linked === null) await this.openExample('ordinary');
         else this.#openLink(linked, 'open an example or a file');
@@ -79,8 +124,8 @@ class WallDesigner {
         document.body.classList.add('ready');
     }
 
-    #openLink(linked, otherwise) {
-        if (linked.error === undefined) return this.open(linked.text, 'the link', otherwise);
+    #openLink(linked, otherwise, how = {}) {
+        if (linked.error === undefined) return this.open(linked.text, 'the link', otherwise, how);
         this.#status(`the link could not be read: ${linked.error}; ${otherwise}`, 'refused');
         return false;
     }
@@ -90,7 +135,9 @@ class WallDesigner {
     // why and keeps the current wall. The form must hold the wall exactly as
     // the text has it (values it cannot show are kept as written); a wall it
     // would alter is refused rather than shown changed.
-    open(text, source, otherwise = 'the wall in the form is kept') {
+    // restoring: the wall of an entry of the history, already one;
+    // replace: the browser made the entry (a link typed in the address bar).
+    open(text, source, otherwise = 'the wall in the form is kept', { restoring = false, replace = false } = {}) {
         const read = WallDescription.parse(this.morvel, text);
         if (!read.ok) {
             this.#status(`${source} is not a wall description: ${read.error}; ${otherwise}`, 'refused');
@@ -98,6 +145,7 @@ class WallDesigner {
         }
         const previous = this.form.description();
         this.form.show(read.description);
+        this.form.lastEdited = null;  // a refusal of the wall opened is no edit's
         const altered = firstDifference(read.description, this.form.description());
         if (altered !== null) {
             this.form.show(previous);
@@ -106,11 +154,38 @@ class WallDesigner {
             return false;
         }
         this.recompute(text);
+        if (restoring) {
+            this.linkIsCurrent = true;
+        } else {
+            this.openedText = this.form.description().text({ compact: true });
+            this.commit({ replace });
+        }
         return true;
     }
 
+    // Whether the wall in the form has edits an opened wall would replace.
+    edited() {
+        return this.openedText !== null && this.form.description().text({ compact: true }) !== this.openedText;
+    }
+
+    // Asks before another wall replaces an edited one.
+    #mayReplace(what) {
+        this.flush();
+        return !this.edited() || window.confirm(`Replace the edited wall in the form with ${what}? `
+            + 'Undo brings the edited wall back.');
+    }
+
     async openExample(name) {
-        const response = await fetch(EXAMPLES[name]);
+        if (!this.#mayReplace(`the ${name} example`)) return;
+        let response;
+        try {
+            response = await fetch(EXAMPLES[name]);
+            if (!response.ok) throw new Error(`the server answered ${response.status}`);
+        } catch (error) {
+            this.#status(`the ${name} example could not be loaded (${error.message}); the wall in the form is kept`,
+                'refused');
+            return;
+        }
         this.open(new Uint8Array(await response.arrayBuffer()), `the ${name} example`);
     }
 
@@ -122,63 +197,211 @@ class WallDesigner {
                 'refused');
             return;
         }
+        if (!this.#mayReplace(file.name)) return;
         this.open(new Uint8Array(await file.arrayBuffer()), file.name);
+    }
+
+    // An edit is analysed in the worker at once, while the page waits for
+    // its next frame, and drawn when the answer comes; edits made meanwhile
+    // cost one analysis, of the latest wall. Without a worker, edits are
+    // analysed once a frame on the page's thread.
+    requestRecompute() {
+        this.linkIsCurrent = false;
+        this.#commitLater();
+        if (this.worker) {
+            this.#analyseInWorker();
+            return;
+        }
+        if (this.frame === null) {
+            this.frame = requestAnimationFrame(() => {
+                this.frame = null;
+                this.recompute(null, { later: true });
+            });
+        }
+    }
+
+    #analyseInWorker() {
+        if (this.inWorker !== null) {
+            this.workerBehind = true;
+            return;
+        }
+        this.inWorker = { id: ++this.requests, started: performance.now() };
+        this.worker.postMessage({ id: this.inWorker.id, kind: 'analyse', text: this.form.description().text() });
+    }
+
+    #workerAnswered({ id, result, failure }) {
+        if (this.inWorker?.id !== id) return;  // overtaken: the wall was analysed here
+        const { started } = this.inWorker;
+        this.inWorker = null;
+        if (this.workerBehind) {
+            this.workerBehind = false;
+            this.#analyseInWorker();
+            return;
+        }
+        this.#present(result, failure === undefined ? null : new Error(failure), true, started);
+    }
+
+    // The worker, where the browser gives one; the page's own thread
+    // otherwise (and for the tests that break the page's module on purpose).
+    useWorker(on) {
+        this.worker?.terminate();
+        this.worker = null;
+        this.inWorker = null;
+        if (!on || typeof Worker === 'undefined') return;
+        try {
+            this.worker = new Worker(new URL('./analysis-worker.js', import.meta.url), { type: 'module' });
+        } catch {
+            return;
+        }
+        this.worker.addEventListener('message', (event) => this.#workerAnswered(event.data));
+        this.worker.addEventListener('error', () => {
+            const waiting = this.inWorker !== null;
+            this.useWorker(false);
+            if (waiting) this.requestRecompute();
+        });
+    }
+
+    // Analyses an edit still waiting for its frame or for the worker now
+    // (before a save, an undo, a test's look at the results).
+    flush() {
+        if (this.frame !== null || this.inWorker !== null || this.workerBehind) this.recompute();
+        this.drawPendingDetails();
     }
 
     // The analysis of the wall the form shows (or of the text just opened
     // into it, as it is), and everything drawn from it. Whatever fails on
     // the way leaves the results on the page marked stale, never as current.
-    recompute(text = null) {
+    recompute(text = null, { later = false } = {}) {
         const started = performance.now();
-        this.linkIsCurrent = false;
-        const description = this.form.description();
+        if (this.frame !== null) {
+            cancelAnimationFrame(this.frame);
+            this.frame = null;
+        }
+        this.inWorker = null;
+        this.workerBehind = false;
+        let result = null;
+        let failure = null;
         try {
-            const result = this.morvel.analyse(text ?? description.text());
-            if (result.ok) this.#showResults(result);
+            result = this.morvel.analyse(text ?? this.form.description().text());
+        } catch (error) {
+            failure = error;
+        }
+        this.#present(result, failure, later, started);
+    }
+
+    // Shows a result of the analysis (its report or its refusal), or says
+    // that it failed.
+    #present(result, failure, later, started) {
+        try {
+            if (failure !== null) throw failure;
+            if (result.ok) this.#showResults(result, later);
             else this.#showRefusal(result.error);
         } catch (error) {
             this.form.showMessage(null, '');
             this.#setStale('failed');
             this.#status(`the results of this wall could not be shown: ${error.message}`, 'refused');
         }
-        this.#linkLater(description);
         this.lastRecomputeMs = performance.now() - started;
         $('timing').textContent = `analysed in ${this.lastRecomputeMs.toFixed(1)} ms`;
+        this.#announceLater();
     }
 
-    // The address bar carries the wall once typing pauses: browsers throttle
-    // history updates made on every keystroke, and each costs more than the
-    // analysis itself.
-    #linkLater(description) {
-        clearTimeout(this.linkTimer);
-        this.linkTimer = setTimeout(() => this.updateLink(description), LINK_DELAY_MS);
+    #commitLater() {
+        clearTimeout(this.commitTimer);
+        this.commitTimer = setTimeout(() => this.commit(), COMMIT_DELAY_MS);
     }
 
-    updateLink(description = this.form.description()) {
-        clearTimeout(this.linkTimer);
-        history.replaceState(null, '', descriptionLink(description, window.location));
+    // The wall in the form becomes an entry of the history, and the address
+    // bar carries it.
+    commit({ replace = false } = {}) {
+        clearTimeout(this.commitTimer);
+        this.flush();
+        this.history.commit(this.form.description(), { replace });
         this.linkIsCurrent = true;
+        this.whatItTakes?.ask(this.form.description().text(), this.resultsCurrent ? this.report : null);
+    }
+
+    undo() {
+        this.commit();
+        this.history.undo();
+    }
+
+    redo() {
+        this.commit();
+        this.history.redo();
+    }
+
+    #announceLater() {
+        clearTimeout(this.announceTimer);
+        this.announceTimer = setTimeout(() => {
+            const text = $('status').textContent;
+            if ($('announce').textContent !== text) $('announce').textContent = text;
+        }, ANNOUNCE_DELAY_MS);
     }
 
     // Everything is drawn off the page first, so that a failure leaves the
     // page as it was; only then does it replace what the page shows.
-    #showResults(result) {
+    //
+    // While typing (later: true), the results in detail, when out of view,
+    // are drawn once the frame with the status, the checks and the drawing
+    // is painted: they are most of the page's elements, and nobody sees
+    // them change.
+    #showResults(result, later = false) {
         const report = JSON.parse(result.json);
-        const parts = resultParts(report);
+        const deferred = later && !this.detailsInView;
+        const details = deferred ? null : this.#details(report);
         const drawing = document.createElement('div');
         drawing.innerHTML = result.svg;
-        const plot = $('thrust-plot').cloneNode(false);
-        drawThrustPlot(plot, report);
         const summary = resultSummary(report);
+        const overview = checkOverview(report, this.openWorking);
 
         this.reportJson = result.json;
         this.report = report;
-        $('results').replaceChildren(...parts);
+        $('check-overview').replaceChildren(overview);
         $('section-drawing').replaceChildren(...drawing.childNodes);
-        $('thrust-plot').replaceWith(plot);
+        if (deferred) this.#detailsLater(report);
+        else this.#placeDetails(details);
         this.form.showMessage(null, '');
         this.#setStale(null);
         this.#status(summary, report.verdict === 'fail' ? 'fails' : 'ok');
+    }
+
+    #details(report) {
+        const parts = resultParts(report);
+        const plot = $('thrust-plot').cloneNode(false);
+        drawThrustPlot(plot, report);
+        return { parts, plot };
+    }
+
+    #placeDetails({ parts, plot }) {
+        this.pendingDetails = null;
+        $('results').replaceChildren(...parts);
+        $('thrust-plot').replaceWith(plot);
+    }
+
+    #detailsLater(report) {
+        this.pendingDetails = report;
+        if (this.detailsTimer !== null) return;
+        const draw = () => {
+            this.detailsTimer = null;
+            this.drawPendingDetails();
+        };
+        this.detailsTimer = window.requestIdleCallback ? requestIdleCallback(draw, { timeout: 250 })
+            : setTimeout(draw, 0);
+    }
+
+    // The results in detail still to be drawn, now; a failure leaves every
+    // result marked stale, as one while drawing the rest does.
+    drawPendingDetails() {
+        const report = this.pendingDetails;
+        if (report === null || report !== this.report) return;
+        try {
+            this.#placeDetails(this.#details(report));
+        } catch (error) {
+            this.pendingDetails = null;
+            this.#setStale('failed');
+            this.#status(`the results of this wall could not be shown: ${error.message}`, 'refused');
+        }
     }
 
     // The analysis refused the wall: its message at the field it names (or in
@@ -196,9 +419,12 @@ class WallDesigner {
     // STALE_NOTES.
     #setStale(why) {
         const stale = why !== null;
-        $('results-area').hidden = this.report === null;  // nothing shown yet
-        $('results-area').classList.toggle('stale', stale);
-        $('results-area').setAttribute('aria-disabled', stale ? 'true' : 'false');
+        this.resultsCurrent = !stale && this.report !== null;
+        for (const area of [$('overview-area'), $('results-area')]) {
+            area.hidden = this.report === null;  // nothing shown yet
+            area.classList.toggle('stale', stale);
+            area.setAttribute('aria-disabled', stale ? 'true' : 'false');
+        }
         $('stale-note').hidden = !stale || this.report === null;
         if (stale) $('stale-note').textContent = STALE_NOTES[why];
         $('save-results').disabled = stale || this.report === null;
@@ -222,22 +448,63 @@ class WallDesigner {
     #wireToolbar() {
         $('example-ordinary').addEventListener('click', () => this.openExample('ordinary'));
         $('example-seismic').addEventListener('click', () => this.openExample('seismic'));
+        // A real button, so that it takes focus, shows it and opens on Enter
+        // and Space; the file input itself stays out of sight and of the tab order.
+        $('open-button').addEventListener('click', () => $('open-file').click());
+        $('undo').addEventListener('click', () => this.undo());
+        $('redo').addEventListener('click', () => this.redo());
+        // Ctrl+Z and Ctrl+Shift+Z (or Ctrl+Y) undo and redo the wall outside
+        // text fields; inside one they stay the browser's own undo of the field.
+        document.addEventListener('keydown', (event) => {
+            if (!(event.ctrlKey || event.metaKey) || event.altKey) return;
+            // The browser's print key prints the calculation sheet too.
+            if (event.key.toLowerCase() === 'p' && !event.shiftKey && typeof this.morvel.sheet === 'function') {
+                event.preventDefault();
+                this.printSheet();
+                return;
+            }
+            const target = event.target;
+            if (target instanceof HTMLInputElement && target.type === 'text') return;
+            if (target instanceof HTMLTextAreaElement || target?.isContentEditable) return;
+            const key = event.key.toLowerCase();
+            if (key === 'z' && !event.shiftKey) this.undo();
+            else if ((key === 'z' && event.shiftKey) || key === 'y') this.redo();
+            else return;
+            event.preventDefault();
+        });
+        $('check-overview').addEventListener('click', (event) => {
+            const button = event.target.closest('.working-toggle');
+            if (!button) return;
+            const { key, open } = toggleWorking(button);
+            if (open) this.openWorking.add(key);
+            else this.openWorking.delete(key);
+        });
+        $('drawing-zoom').addEventListener('click', () => {
+            this.drawingZoom = (this.drawingZoom + 1) % DRAWING_ZOOMS.length;
+            const zoom = DRAWING_ZOOMS[this.drawingZoom];
+            $('section-drawing').style.setProperty('--drawing-zoom', String(zoom));
+            $('overview-area').classList.toggle('zoomed', zoom > 1);
+            const next = DRAWING_ZOOMS[(this.drawingZoom + 1) % DRAWING_ZOOMS.length];
+            $('drawing-zoom').textContent = next === 1 ? 'Fit' : `Enlarge ×${next}`;
+        });
         $('open-file').addEventListener('change', async (event) => {
             const file = event.target.files[0];
             event.target.value = '';
             if (file) await this.openFile(file);
         });
         $('save-wall').addEventListener('click', () => {
+            this.flush();
             const description = this.form.description();
             download(`${fileStem(description)}.json`, 'application/json', description.text());
         });
         $('save-results').addEventListener('click', () => {
+            this.flush();
             if (this.reportJson !== null) {
                 download(`${fileStem(this.form.description())}.results.json`, 'application/json', this.reportJson);
             }
         });
         $('copy-link').addEventListener('click', async () => {
-            this.updateLink();
+            this.commit();
             const link = window.location.href;
             try {
                 await navigator.clipboard.writeText(link);
@@ -246,17 +513,48 @@ class WallDesigner {
                 this.#flash('The link is in the address bar');
             }
         });
-        $('print-sheet').addEventListener('click', () => {
-            this.#fillSheet();
-            window.print();
-        });
+        $('print-sheet').addEventListener('click', () => this.printSheet());
         window.addEventListener('beforeprint', () => this.#fillSheet());
+        // A link typed into the address bar; going back and forward between
+        // the page's own entries has shown their wall already.
         window.addEventListener('hashchange', () => {
             const linked = descriptionTextFromLink(window.location, this.morvel.inputLimit);
             if (linked !== null && linked.text !== this.form.description().text({ compact: true })) {
-                this.#openLink(linked, 'the wall in the form is kept');
+                this.#openLink(linked, 'the wall in the form is kept', { replace: true });
             }
         });
+    }
+
+    // Prints the calculation sheet the analysis renders (morvel-wall
+    // --sheet, the same document from every door) from a frame of its own
+    // out of sight, so that nothing of the screen is printed. A module
+    // without the sheet prints the screen's print layout instead.
+    printSheet() {
+        this.flush();
+        if (typeof this.morvel.sheet !== 'function') {
+            this.#fillSheet();
+            window.print();
+            return;
+        }
+        let printed;
+        try {
+            printed = this.morvel.sheet(this.form.description().text());
+        } catch (error) {
+            printed = { ok: false, error: error.message };
+        }
+        if (!printed.ok) {
+            this.#status(`the calculation sheet could not be made: ${printed.error}`, 'refused');
+            return;
+        }
+        document.querySelector('iframe.print-frame')?.remove();
+        const frame = document.createElement('iframe');
+        frame.className = 'print-frame';
+        frame.title = 'Calculation sheet';
+        frame.tabIndex = -1;
+        frame.setAttribute('aria-hidden', 'true');
+        frame.addEventListener('load', () => frame.contentWindow.print(), { once: true });
+        frame.srcdoc = printed.sheet;
+        document.body.append(frame);
     }
 
     #flash(text) {
@@ -291,7 +589,17 @@ class WallDesigner {
     }
 }
 
+// The page, its module and the examples are kept for offline use by a
+// service worker (offline-worker.js), where the browser allows one.
+function keepForOffline() {
+    if (!('serviceWorker' in navigator)) return;
+    navigator.serviceWorker.register('offline-worker.js').catch((error) => {
+        console.warn(`the page will not work offline: ${error.message}`);
+    });
+}
+
 async function main() {
+    keepForOffline();
     try {
         const morvel = await loadMorvelModule('morvel-page.wasm');
         const designer = new WallDesigner(morvel);

@@ -8,17 +8,9 @@
 // section beyond its slab says there is none.
 
 import { degreesSingle, fixed, fixedSingle } from './figures.js';
+import { caseName, cell, VERDICT_WORDS, verdictBadge } from './result-cells.js';
 
-const VERDICT_WORDS = { pass: 'OK', fail: 'FAILS', 'not checked': 'not checked' };
-const CASE_WORDS = { ordinary: 'ordinary', seismic: 'seismic' };
 const NO_SECTION = 'no check section';
-
-function cell(tag, text, className) {
-    const node = document.createElement(tag);
-    node.textContent = text;
-    if (className) node.className = className;
-    return node;
-}
 
 // A table cell's content: text, an element, or {node or text, span, className}.
 function fillCell(td, value) {
@@ -80,12 +72,6 @@ const exactNote = (text, note) => {
 };
 const real = (value, decimals) => exact(fixed(value, decimals), value);
 const single = (value, decimals) => exact(fixedSingle(value, decimals), value);
-
-function verdictBadge(verdict) {
-    return cell('span', VERDICT_WORDS[verdict] ?? verdict, `verdict verdict-${verdict.replace(/ /g, '-')}`);
-}
-
-const caseName = (designCase) => CASE_WORDS[designCase.case] ?? designCase.case;
 
 function criticalPair(report) {
     const { critical } = report;
@@ -168,7 +154,7 @@ function designCases(report) {
         rows.push(
             ['PH in parts (kN/m at m)', ...each((c) => thrustParts(c.stability))],
             ['Height of PH (m)', ...each((c) => real(c.stability.thrustHeight, 3))],
-            ['Overturning |e| (m)', ...each((c) => checkCell(c.stability.overturning, 3, '≤'))],
+            ['Eccentricity |e| (m), overturning', ...each((c) => checkCell(c.stability.overturning, 3, '≤'))],
             ['Sliding Fs', ...each((c) => checkCell(c.stability.sliding, 3, '≥'))],
             ['Bearing q1 (kN/m²)', ...each((c) => checkCell(c.stability.bearing, 1, '≤'))],
         );
@@ -308,18 +294,20 @@ export function resultParts(report) {
     return parts;
 }
 
+// The stability checks as the status line names them; the overturning check
+// is one of the resultant's eccentricity, and is called so.
 const CHECKS = [
-    ['overturning', '|e|', 3, '≤'], ['sliding', 'Fs', 3, '≥'], ['bearing', 'q1', 1, '≤'],
+    ['overturning', 'eccentricity |e|', 3, '≤'], ['sliding', 'sliding Fs', 3, '≥'], ['bearing', 'bearing q1', 1, '≤'],
 ];
 
 // What fails in a case, with the figures: "sliding Fs 1.159, required ≥ 1.200".
 function failures(stability) {
     const failed = [];
-    for (const [key, symbol, decimals, relation] of CHECKS) {
+    for (const [key, words, decimals, relation] of CHECKS) {
         const check = stability[key];
         if (check.verdict !== 'fail') continue;
-        failed.push(check.value === null ? `${key} (${check.remark})`
-            : `${key} ${symbol} ${fixed(check.value, decimals)}, required ${relation} ${fixed(check.limit, decimals)}`);
+        failed.push(check.value === null ? `${words.split(' ')[0]} (${check.remark})`
+            : `${words} ${fixed(check.value, decimals)}, required ${relation} ${fixed(check.limit, decimals)}`);
     }
     for (const slab of stability.slabShear ?? []) {
         if (slab.check.verdict !== 'fail') continue;

@@ -70,11 +70,34 @@ function writeObject(description, depth, compact) {
 }
 
 // What was typed into a number field, as JSON: the text itself when it is a
-// JSON number, otherwise a string, which the analysis refuses with a message
-// naming the field.
+// JSON number; the same number in JSON's spelling when it is one written
+// loosely ("+1.2", ".5", "2.", "007", a decimal comma "2,5"), the digits
+// kept as typed, so that the analysis rounds the very decimal typed;
+// otherwise a string, which the analysis refuses with a message naming the
+// field.
 export function numberJson(typed) {
     const text = typed.trim();
-    return JSON_NUMBER.test(text) ? text : JSON.stringify(text);
+    if (JSON_NUMBER.test(text)) return text;
+    const loose = LOOSE_NUMBER.exec(text);
+    if (loose && (loose[2] || loose[3])) {
+        const whole = loose[2].replace(/^0+(?=[0-9])/, '') || '0';
+        const json = `${loose[1] === '-' ? '-' : ''}${whole}${loose[3] ? `.${loose[3]}` : ''}${loose[4] ?? ''}`;
+        if (JSON_NUMBER.test(json)) return json;
+    }
+    return JSON.stringify(text);
+}
+
+const LOOSE_NUMBER = /^([+-]?)([0-9]*)(?:[.,]([0-9]*))?([eE][+-]?[0-9]+)?$/;
+
+// Whether a number field's text is a number still being typed: nothing but
+// a sign or a point yet ("-", "."), a point or comma with no digit after it
+// ("0.", "2,"), an exponent with no digits ("1e", "1e-"); and, in a field
+// that must be given, nothing yet.
+export function numberInProgress(typed, required) {
+    const text = typed.trim();
+    if (text === '') return required;
+    return /^[+-]?[.,]?$/.test(text) || /^[+-]?[0-9]+[.,]$/.test(text)
+        || /^[+-]?([0-9]+([.,][0-9]*)?|[.,][0-9]+)[eE][+-]?$/.test(text);
 }
 
 // A number field's text from its JSON: a number as written, a string's value.

@@ -4,7 +4,7 @@
 
 import { groupFields, KEPT_AS_WRITTEN, wordsOf } from './field-groups.js';
 import {
-    WallDescription, listJson, numberJson, typedFromJson, typedListFromJson,
+    WallDescription, listJson, numberInProgress, numberJson, typedFromJson, typedListFromJson,
 } from './wall-description.js';
 
 const NUMBER_KINDS = new Set(['real', 'whole', 'number', 'bar number']);
@@ -61,11 +61,18 @@ function typedOf(field, json) {
 }
 
 export class WallForm {
-    // table: the analysis's field table; onEdit: called after every edit.
-    constructor(container, table, onEdit) {
+    // table: the analysis's field table; onEdit: called after every edit;
+    // onCommit: when an edit is complete (a field left, a box ticked).
+    constructor(container, table, onEdit, onCommit = () => {}) {
         this.container = container;
         this.table = table;
         this.onEdit = onEdit;
+        this.onCommit = onCommit;
+        // A number field's text while it is being typed ("0.", "-", "2e")
+        // is no number yet: the wall keeps the field's last complete value,
+        // by path, until the text is one or the field is left.
+        this.lastComplete = new Map();
+        this.lastJson = new Map();  // each field's value in the last wall read from the form
         this.inputs = new Map();  // path -> {field, input}
         // Values kept exactly as the file wrote them, by path: members the form
         // does not edit ($schema, ForceUnit, unknown ones, also inside
@@ -94,15 +101,49 @@ export class WallForm {
         this.container.addEventListener('submit', (event) => event.preventDefault());
         this.container.addEventListener('input', (event) => {
             this.lastEdited = event.target.name;
+            const inProgress = this.#inProgress(event.target);
             this.#edited(event.target);
+            if (inProgress) return;  // the wall is unchanged
             this.onEdit();
         });
         this.container.addEventListener('change', (event) => {
-            if (event.target.type !== 'checkbox') return;
+            if (event.target.type !== 'checkbox') {
+                this.onCommit();
+                return;
+            }
             this.lastEdited = event.target.name || this.objectField?.name;
             this.#edited(event.target);  // a ticked box replaces what the file had
             this.onEdit();
+            this.onCommit();
         });
+        // A number left half typed is now what the field says: analysed as
+        // it is, and refused with the analysis's message if it is no number.
+        this.container.addEventListener('focusout', (event) => {
+            const input = event.target;
+            if (!(input instanceof HTMLInputElement) || !this.lastComplete.has(input.name)) return;
+            this.lastComplete.delete(input.name);
+            this.lastEdited = input.name;
+            this.onEdit();
+        });
+    }
+
+    // Whether a number field holds a number being typed: then the field's
+    // last complete value (the one before the typing began, or the last
+    // complete text on the way) stays in the wall.
+    #inProgress(input) {
+        const entry = this.inputs.get(input.name);
+        if (!entry || !NUMBER_KINDS.has(entry.field.kind) || input !== document.activeElement) return false;
+        if (numberInProgress(input.value, entry.field.required)) {
+            if (!this.lastComplete.has(input.name)) this.lastComplete.set(input.name, this.#shownJson(input.name));
+            return true;
+        }
+        this.lastComplete.delete(input.name);
+        return false;
+    }
+
+    // A field's value as the wall last had it (null when left empty).
+    #shownJson(path) {
+        return this.kept.has(path) ? this.kept.get(path) : this.lastJson.get(path) ?? null;
     }
 
     // What the user typed or ticked replaces the value kept as written, and
@@ -125,19 +166,18 @@ export class WallForm {
             inputmode: NUMBER_KINDS.has(field.kind) ? 'decimal' : undefined,
             autocomplete: 'off',
             spellcheck: 'false',
-            'aria-describedby': `${id}-help`,
+            'aria-describedby': `${id}-name ${id}-help`,
             'aria-errormessage': `${id}-message`,
             'aria-required': field.required ? 'true' : undefined,
         });
         if (!field.required && field.default !== undefined && !checkbox) input.placeholder = String(field.default);
-        const label = element('label', { for: id }, [
-            element('span', { class: 'words', text: wordsOf(field.name) }),
-            ' ',
-            element('code', { text: field.name }),
-        ]);
+        // The field in words is its accessible name; the name files and
+        // messages use is shown beside it and read as its description.
+        const label = element('label', { for: id }, [element('span', { class: 'words', text: wordsOf(field.name) })]);
+        const name = element('code', { id: `${id}-name`, text: field.name });
         const line = element('div', { class: 'input-line' }, [input]);
         if (field.unit) line.append(element('span', { class: 'unit', text: field.unit }));
-        const boxLine = checkbox ? element('div', { class: 'input-line' }, [input, label]) : null;
+        const boxLine = checkbox ? element('div', { class: 'input-line' }, [input, label, ' ', name]) : null;
         const entry = { field, input };
         if (isOptionalBox(field)) {
             // Says whether the box shows the default; once set, a button
@@ -153,7 +193,7 @@ export class WallForm {
             boxLine.append(entry.state, entry.reset);
         }
         const row = element('div', { class: `field kind-${field.kind.replace(/ /g, '-')}`, 'data-path': path }, [
-            checkbox ? boxLine : label,
+            checkbox ? boxLine : element('div', { class: 'label-line' }, [label, ' ', name]),
             ...(checkbox ? [] : [line]),
             element('p', { class: 'help', id: `${id}-help`, text: helpText(field) }),
             element('p', { class: 'message', id: `${id}-message` }),
@@ -185,7 +225,7 @@ export class WallForm {
     #objectField(field) {
         const id = idOf(field.name);
         this.stabilityToggle = element('input', {
-            id: `${id}-on`, type: 'checkbox', 'aria-describedby': `${id}-help`,
+            id: `${id}-on`, type: 'checkbox', 'aria-describedby': `${id}-name ${id}-help`,
             'aria-controls': `${id}-members`,
         });
         const members = element('div', { class: 'members', id: `${id}-members` });
@@ -193,8 +233,8 @@ export class WallForm {
         const row = element('div', { class: 'field kind-object', 'data-path': field.name }, [
             element('div', { class: 'input-line' }, [this.stabilityToggle,
                 element('label', { for: `${id}-on` }, [
-                    element('span', { class: 'words', text: `Check ${field.name.toLowerCase()}` }), ' ',
-                    element('code', { text: field.name })])]),
+                    element('span', { class: 'words', text: `Check ${field.name.toLowerCase()}` })]), ' ',
+                element('code', { id: `${id}-name`, text: field.name })]),
             element('p', { class: 'help', id: `${id}-help`, text: field.meaning }),
             element('p', { class: 'message', id: `${id}-message` }),
             members,
@@ -217,6 +257,7 @@ export class WallForm {
     // are kept and written back as they were.
     show(description) {
         this.kept.clear();
+        this.lastComplete.clear();
         for (const [path, { field, input }] of this.inputs) {
             if (isOptionalBox(field)) {
                 this.#leaveOut(path, true);
@@ -314,9 +355,12 @@ export class WallForm {
     #jsonOf(path) {
         const entry = this.inputs.get(path);
         if (!entry || KEPT_AS_WRITTEN.has(path) || this.leftOut.has(path)) return null;
+        if (this.lastComplete.has(path)) return this.lastComplete.get(path);
         const { field, input } = entry;
-        if (CHECKBOX_KINDS.has(field.kind)) return input.checked ? 'true' : 'false';
-        return this.#jsonOfTyped(field, input.value);
+        const json = CHECKBOX_KINDS.has(field.kind) ? (input.checked ? 'true' : 'false')
+            : this.#jsonOfTyped(field, input.value);
+        this.lastJson.set(path, json);
+        return json;
     }
 
     #jsonOfTyped(field, typed) {
