@@ -13,7 +13,7 @@ namespace {
 // An unsigned integer of up to 96 32-bit words: enough for any double's
 // mantissa times 10^510 times 2^971, the largest product ExactFixedDecimal forms.
 class WideUnsigned {
-public:
+   public:
     // The words above size_ are never read, so neither set nor copied: a
     // number of a few words costs a few words, not the whole array.
     WideUnsigned(const WideUnsigned& other) : size_(other.size_) { CopyWords(other); }
@@ -53,8 +53,7 @@ public:
         words_[size_] = 0;
         for (std::size_t i = size_ + 1; i-- > 0;) {
             const std::uint32_t low = i > 0 ? words_[i - 1] : 0;
-            words_[i + words] = rest == 0 ? words_[i]
-                                          : (words_[i] << rest) | (low >> (32 - rest));
+            words_[i + words] = rest == 0 ? words_[i] : (words_[i] << rest) | (low >> (32 - rest));
         }
         for (std::size_t i = 0; i < words; ++i) words_[i] = 0;
         size_ += words + 1;
@@ -78,14 +77,13 @@ public:
         const std::size_t rest = total % 32;
         for (std::size_t i = 0; i + words < size_; ++i) {
             const std::uint32_t high = i + words + 1 < size_ ? words_[i + words + 1] : 0;
-            words_[i] = rest == 0 ? words_[i + words]
-                                  : (words_[i + words] >> rest) | (high << (32 - rest));
+            words_[i] =
+                rest == 0 ? words_[i + words] : (words_[i + words] >> rest) | (high << (32 - rest));
         }
         size_ -= words;
         Trim();
         if (half && (belowHalf || (size_ > 0 && (words_[0] & 1u) != 0))) AddOne();
     }
-
 
     friend int Compare(const WideUnsigned& a, const WideUnsigned& b) {
         if (a.size_ != b.size_) return a.size_ < b.size_ ? -1 : 1;
@@ -115,13 +113,14 @@ public:
         for (std::size_t i = 0; i < size_; ++i) {
             const std::uint64_t take = std::uint64_t{i < b.size_ ? b.words_[i] : 0u} + borrow;
             borrow = words_[i] < take ? 1 : 0;
-            words_[i] = static_cast<std::uint32_t>((std::uint64_t{words_[i]} | (borrow << 32)) - take);
+            const std::uint64_t from = std::uint64_t{words_[i]} | (borrow << 32);
+            words_[i] = static_cast<std::uint32_t>(from - take);
         }
         Trim();
     }
 
     // The decimal digits, most significant first; "0" for zero.
-    std::string DecimalDigits() const {
+    std::string DecimalString() const {
         WideUnsigned n = *this;
         std::string reversed;
         do {
@@ -135,7 +134,7 @@ public:
         return std::string(reversed.rbegin(), reversed.rend());
     }
 
-private:
+   private:
     bool Bit(std::size_t index) const {
         return index / 32 < size_ && ((words_[index / 32] >> (index % 32)) & 1u) != 0;
     }
@@ -334,7 +333,8 @@ std::string ExactShortestDecimal(double value) {
     const int scientificExponent = d.exponent + n - 1;
     const int magnitude = scientificExponent < 0 ? -scientificExponent : scientificExponent;
     const int scientificLength = n + (n > 1 ? 1 : 0) + 2 + (magnitude >= 100 ? 3 : 2);
-    const int fixedLength = d.exponent >= 0 ? n + d.exponent : (n + d.exponent > 0 ? n + 1 : 2 - d.exponent);
+    const int fixedLength =
+        d.exponent >= 0 ? n + d.exponent : (n + d.exponent > 0 ? n + 1 : 2 - d.exponent);
     if (fixedLength <= scientificLength) {
         if (d.exponent >= 0) {
             // A whole number is written exactly, all its digits, as fixed
@@ -342,7 +342,7 @@ std::string ExactShortestDecimal(double value) {
             WideUnsigned whole(mantissa);
             if (binaryExponent >= 0) {
                 whole.ShiftLeft(binaryExponent);
-                return text + whole.DecimalDigits();
+                return text + whole.DecimalString();
             }
             digits(0, n);
             return text.append(static_cast<std::size_t>(d.exponent), '0');
@@ -421,7 +421,7 @@ std::string ExactFixedDecimal(double value, int decimals) {
         } else {
             n.ShiftRightRoundingToEven(-exponent);
         }
-        digits = n.DecimalDigits();
+        digits = n.DecimalString();
     }
     const auto places = static_cast<std::size_t>(decimals);
     if (digits.size() <= places) digits.insert(0, places + 1 - digits.size(), '0');

@@ -1,11 +1,11 @@
 #include "reports/float_text.hpp"
 
-#include "description/decimal_text.hpp"
-
 #include <charconv>
 #include <cmath>
 #include <cstddef>
 #include <string>
+
+#include "description/decimal_text.hpp"
 
 namespace morvel_wall {
 namespace {

@@ -3,7 +3,6 @@
 // arithmetic, which must give to_chars's bytes: the shortest text, the
 // fixed-point text (the exact value rounded to the places, ties to even) and
 // the sheet's four significant digits.
-#include "description/decimal_text.hpp"
 #include "reports/float_text.hpp"
 
 #include <gtest/gtest.h>
@@ -15,6 +14,8 @@
 #include <limits>
 #include <random>
 #include <string>
+
+#include "description/decimal_text.hpp"
 
 namespace {
 
@@ -100,15 +101,18 @@ TEST(FixedTextTest, SameBytesAsTheStandardLibrary) {
     }
     for (int i = 0; i < 20000; ++i) {
         const int decimals = static_cast<int>(random() % 4);
-        const double tie = (static_cast<double>(random() % 200000) + 0.5) / std::pow(10.0, decimals);
+        const double tie =
+            (static_cast<double>(random() % 200000) + 0.5) / std::pow(10.0, decimals);
         for (const double value : {tie, std::nextafter(tie, 0.0), std::nextafter(tie, 1e9)}) {
-            ASSERT_EQ(morvel_wall::ExactFixedDecimal(value, decimals), LibraryFixed(value, decimals))
+            ASSERT_EQ(morvel_wall::ExactFixedDecimal(value, decimals),
+                      LibraryFixed(value, decimals))
                 << value << " to " << decimals;
         }
     }
     for (const int decimals : {199, 200, 201, 509, 510, 511}) {
         for (const double value : {1e10, 1e308, -1e308, 5e-324, 0.5}) {
-            ASSERT_EQ(morvel_wall::ExactFixedDecimal(value, decimals), LibraryFixed(value, decimals))
+            ASSERT_EQ(morvel_wall::ExactFixedDecimal(value, decimals),
+                      LibraryFixed(value, decimals))
                 << value << " to " << decimals;
         }
     }
@@ -130,12 +134,47 @@ TEST(ShortestDoubleTextTest, SameBytesAsTheStandardLibrary) {
     const double normal = std::numeric_limits<double>::min();
     // Hand-picked: the notation's switch points, whole numbers beyond 2^53
     // written in full, powers of two (a narrower gap below), the range's ends.
-    for (const double value :
-         {0.0, -0.0, 1.0, -1.0, 0.1, 0.3, 1.0 / 3.0, 2.0 / 3.0, 1e-5, 1.5e-5, 1e-4, 1.25e-4, 1e21,
-          1e22, 1e23, 123456.0, 1234567.0, 12345678.0, 100000.0, 1000000.0, 9007199254740992.0,
-          9007199254740993.0, 18014398509481984.0, 1152921504606846976.0, 5e-324, least, most,
-          -most, normal, std::nextafter(normal, 0.0), 2.0, 4.0, 1024.0, 0.5, 0.25, 9.5367431640625e-07,
-          5.0e-310, 1.7976931348623157e308, 2.2250738585072014e-308, 299792458.0, 6.02214076e23}) {
+    for (const double value : {0.0,
+                               -0.0,
+                               1.0,
+                               -1.0,
+                               0.1,
+                               0.3,
+                               1.0 / 3.0,
+                               2.0 / 3.0,
+                               1e-5,
+                               1.5e-5,
+                               1e-4,
+                               1.25e-4,
+                               1e21,
+                               1e22,
+                               1e23,
+                               123456.0,
+                               1234567.0,
+                               12345678.0,
+                               100000.0,
+                               1000000.0,
+                               9007199254740992.0,
+                               9007199254740993.0,
+                               18014398509481984.0,
+                               1152921504606846976.0,
+                               5e-324,
+                               least,
+                               most,
+                               -most,
+                               normal,
+                               std::nextafter(normal, 0.0),
+                               2.0,
+                               4.0,
+                               1024.0,
+                               0.5,
+                               0.25,
+                               9.5367431640625e-07,
+                               5.0e-310,
+                               1.7976931348623157e308,
+                               2.2250738585072014e-308,
+                               299792458.0,
+                               6.02214076e23}) {
         EXPECT_EQ(morvel_wall::ExactShortestDecimal(value), LibraryShortestText(value)) << value;
     }
     std::mt19937_64 random(1219);
@@ -145,7 +184,8 @@ TEST(ShortestDoubleTextTest, SameBytesAsTheStandardLibrary) {
         ASSERT_EQ(morvel_wall::ExactShortestDecimal(value), LibraryShortestText(value)) << value;
         // Values of few digits, as entered, and their neighbours.
         const double entered = std::round(value * 100.0) / 100.0;
-        for (const double v : {entered, std::nextafter(entered, 0.0), std::nextafter(entered, 1e9)}) {
+        for (const double v :
+             {entered, std::nextafter(entered, 0.0), std::nextafter(entered, 1e9)}) {
             ASSERT_EQ(morvel_wall::ExactShortestDecimal(v), LibraryShortestText(v)) << v;
         }
     }
@@ -162,7 +202,8 @@ TEST(ShortestDoubleTextTest, SameBytesAsTheStandardLibrary) {
         ASSERT_EQ(morvel_wall::ExactShortestDecimal(value), LibraryShortestText(value)) << value;
     }
     for (int i = 0; i < 20000; ++i) {
-        const double value = std::ldexp(static_cast<double>(random() >> 11), 1 + static_cast<int>(random() % 20));
+        const double value =
+            std::ldexp(static_cast<double>(random() >> 11), 1 + static_cast<int>(random() % 20));
         ASSERT_EQ(morvel_wall::ExactShortestDecimal(value), LibraryShortestText(value)) << value;
     }
 }
@@ -196,9 +237,10 @@ std::string LibrarySheetFigure(double value) {
 
 TEST(SheetFigureTest, SameBytesAsWithTheStandardLibrarysRounding) {
     // Carries into a new digit at every place count, ties, and neighbours.
-    for (const double value : {9.9996, 9.99949999, 9.9995, 99.995, 999.95, 0.99995, 0.099995,
-                               0.0099995, 0.00099995, 0.000099995, 1e-17, 3e-17, 0.0, -0.0, -9.9996,
-                               129.39984, 1.5, 0.333333, 12345.6, 1e300, 5e-324}) {
+    for (const double value :
+         {9.9996,    9.99949999, 9.9995,      99.995,   999.95,  0.99995, 0.099995,
+          0.0099995, 0.00099995, 0.000099995, 1e-17,    3e-17,   0.0,     -0.0,
+          -9.9996,   129.39984,  1.5,         0.333333, 12345.6, 1e300,   5e-324}) {
         for (const double v : {value, std::nextafter(value, 0.0), std::nextafter(value, 1e308)}) {
             EXPECT_EQ(morvel_wall::SheetFigure(v), LibrarySheetFigure(v)) << v;
         }
