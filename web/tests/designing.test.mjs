@@ -34,6 +34,9 @@ async function openFailingWall(page) {
     await openExample(page, 'seismic');
     await typeInto(page, 'Stability.BaseFriction', '0.3');
     await settle(page);
+    // What it takes comes from its own worker once the edit is committed and
+    // redraws the checks' rows: measure the settled page, not the one before.
+    await page.waitForSelector('table.checks .hint');
 }
 
 // How much of an element's box the window shows (0 to 1 of its height),
