@@ -110,6 +110,23 @@ test('Size shows what morvel-wall --size finds, Apply puts it into the form, Und
     await context.close();
 });
 
+test('a wall no toe and heel on the grid make pass: the best found and what it fails, as morvel-wall says', async () => {
+    const { page, context } = await openPage(session);
+    await openSlipperyWall(page);
+    const native = await nativeSizing(await formText(page));
+    assert.equal(native.json.passes, false);
+    await page.click('#size-wall');
+    await panelState(page, 'done');
+    const verdict = await page.textContent('#sizing-panel .sizing-verdict');
+    assert.match(verdict, /^Result: FAILS: no wall on the grid passes; the best found fails /);
+    assert.ok(native.text.split('\n').includes(verdict), verdict);
+    // The best found can still be applied, and it fails as the sizing said.
+    await page.click('#sizing-apply');
+    await panelState(page, 'applied');
+    assert.match(await status(page), /^Analysed: the wall FAILS/);
+    await context.close();
+});
+
 test('the dimensions ticked and the objective chosen are those sized', async () => {
     const { page, context } = await openPage(session);
     await openShortHeel(page);
