@@ -24,10 +24,12 @@ libcli11-dev
 "
 
 # Building the web page: the analysis compiled to WebAssembly by Debian's
-# clang; Node.js serves it (node comes with the machine, or Debian's nodejs).
+# clang, optimised at link time (llvm's archiver); Node.js serves it (node
+# comes with the machine, or Debian's nodejs).
 web_packages="
 clang
 lld
+llvm
 wasi-libc
 libc++-14-dev-wasm32
 libc++abi-14-dev-wasm32

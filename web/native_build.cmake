@@ -1,7 +1,7 @@
 # From a native build: the WebAssembly build of the page as an external
 # project in <build>/web-wasm, and its tests: the golden corpus replayed in
-# WebAssembly under Node.js, and the page in headless Chromium against the
-# native morvel-wall.
+# WebAssembly under Node.js, the module's size, and the page in headless
+# Chromium against the native morvel-wall.
 include(ExternalProject)
 
 set(_wasm_build ${CMAKE_BINARY_DIR}/web-wasm)
@@ -24,6 +24,11 @@ add_test(NAME web_golden_corpus
          COMMAND ${MORVEL_NODE} --no-warnings ${CMAKE_CURRENT_SOURCE_DIR}/tools/run-wasi.mjs
                  ${_wasm_build}/tests/golden/morvel_golden_corpus.wasm check
                  ${PROJECT_SOURCE_DIR}/tests/golden/golden_corpus.txt)
+
+# The module's download size: at most 200 KiB gzipped.
+add_test(NAME web_module_size
+         COMMAND ${CMAKE_COMMAND} -DMODULE=${_wasm_build}/web/site/morvel-page.wasm -DLIMIT=204800
+                 -DWORK=${CMAKE_CURRENT_BINARY_DIR} -P ${CMAKE_CURRENT_SOURCE_DIR}/tools/module-size-check.cmake)
 
 file(GLOB _page_tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.test.mjs)
 if(_page_tests)

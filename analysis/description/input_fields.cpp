@@ -1,6 +1,7 @@
 #include "description/input_fields.hpp"
 
-#include <charconv>
+#include "description/decimal_text.hpp"
+
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -410,13 +411,8 @@ bool InRange(const FieldRange& range, double value) {
 }
 
 std::string LimitText(double limit) {
-    char buffer[64];
-    if (std::floor(limit) == limit && std::fabs(limit) < 1e15) {
-        std::snprintf(buffer, sizeof buffer, "%.0f", limit);
-        return buffer;
-    }
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, limit);
-    return std::string(buffer, result.ptr);
+    if (std::floor(limit) == limit && std::fabs(limit) < 1e15) return FixedDecimal(limit, 0);
+    return ShortestDecimal(limit);
 }
 
 std::string RangeText(const FieldRange& r) {

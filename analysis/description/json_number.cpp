@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "description/decimal_number.hpp"
+#include "description/decimal_text.hpp"
 
 namespace morvel_wall {
 namespace {
@@ -57,8 +58,7 @@ std::string NumberText(const JsonValue& number) {
         case JsonValue::Source::Double: {
             // The shortest text that reads back as the double, as
             // AppendJsonNumber writes it.
-            const auto result = std::to_chars(buffer, buffer + sizeof buffer, number.binary);
-            return std::string(buffer, result.ptr);
+            return ShortestDecimal(number.binary);
         }
         case JsonValue::Source::Whole: {
             const auto result =

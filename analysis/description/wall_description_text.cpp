@@ -1,5 +1,6 @@
 #include "description/wall_description_text.hpp"
 
+#include "description/decimal_text.hpp"
 #include "description/json_number.hpp"
 
 #include <charconv>
@@ -17,11 +18,9 @@ void AppendJsonNumber(std::string& out, double value) {
         out += value > 0 ? "\"Infinity\"" : "\"-Infinity\"";
         return;
     }
-    // to_chars without a format: the shortest text that round-trips, in
-    // fixed or exponent form, whichever is shorter; never "inf" or "nan" here.
-    char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    out.append(buffer, result.ptr);
+    // The shortest text that round-trips, in fixed or exponent form,
+    // whichever is shorter; never "inf" or "nan" here.
+    out += ShortestDecimal(value);
 }
 
 void AppendJsonInteger(std::string& out, int64_t value) {

@@ -2,7 +2,10 @@
 
 #include <charconv>
 #include <cmath>
-#include <system_error>
+#include <cstddef>
+#include <string>
+
+#include "description/decimal_text.hpp"
 
 namespace morvel_wall {
 namespace {
@@ -25,22 +28,18 @@ std::string ShortestText(float value) {
 
 std::string ShortestDoubleText(double value) {
     if (!std::isfinite(value)) return NonFiniteText(value);
-    char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return std::string(buffer, result.ptr);
+    return ShortestDecimal(value);
 }
 
 std::string FixedText(double value, int decimals) {
     if (!std::isfinite(value)) return NonFiniteText(value);
-    // The exact decimal expansion rounded to that many places, as printf's
-    // "%.*f" writes it, without printf's cost (the drawing writes thousands).
-    char buffer[512];
-    const auto result =
-        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
-    // Only a magnitude near double's limit with hundreds of places overflows
-    // the buffer; it is written in full instead.
-    if (result.ec != std::errc()) return ShortestDoubleText(value);
-    std::string text(buffer, result.ptr);
+    if (decimals < 0) decimals = 6;  // as printf takes a negative precision
+    // Longer text than this (a magnitude near double's limit with hundreds of
+    // places) is written in full instead.
+    constexpr std::size_t kLongestText = 512;
+    if (static_cast<std::size_t>(decimals) + 2 > kLongestText) return ShortestDoubleText(value);
+    std::string text = FixedDecimal(value, decimals);
+    if (text.size() > kLongestText) return ShortestDoubleText(value);
     if (text[0] == '-' && text.find_first_not_of("-0.") == std::string::npos) text.erase(0, 1);
     return text;
 }
@@ -50,16 +49,24 @@ std::string SheetFigure(double value) {
     constexpr int kSignificant = 4;
     constexpr int kMostDecimals = 6;
     // The decimal exponent of the value rounded to four significant digits
-    // (9.9996 rounds to 1.000e+01): scientific to_chars rounds the exact
-    // binary value once, with no platform maths.
-    char buffer[64];
-    const auto scientific = std::to_chars(buffer, buffer + sizeof buffer, value,
-                                          std::chars_format::scientific, kSignificant - 1);
-    const std::string text(buffer, scientific.ptr);
-    const std::size_t e = text.find('e');
-    int exponent = 0;
-    std::from_chars(text.data() + e + (text[e + 1] == '+' ? 2 : 1), text.data() + text.size(),
-                    exponent);
+    // (9.9996 rounds to 10.00): the exact value's exponent, one more where
+    // the rounding carries into a new digit, which matters only while the
+    // places are between one and the most. Exact integer arithmetic, with no
+    // platform maths.
+    int exponent = value == 0 ? 0 : DecimalExponent(value);
+    const int places = kSignificant - 1 - exponent;
+    if (places >= 1 && places <= kMostDecimals) {
+        // The next power of ten written with those places: "10.00", "0.10000".
+        std::string power;
+        if (exponent >= -1) {
+            power = "1" + std::string(static_cast<std::size_t>(exponent + 1), '0') + "." +
+                    std::string(static_cast<std::size_t>(places), '0');
+        } else {
+            power = "0." + std::string(static_cast<std::size_t>(-exponent - 2), '0') + "1" +
+                    std::string(static_cast<std::size_t>(places + exponent + 1), '0');
+        }
+        if (FixedDecimal(std::fabs(value), places) == power) ++exponent;
+    }
     int decimals = kSignificant - 1 - exponent;
     if (decimals < 0) decimals = 0;
     if (decimals > kMostDecimals) decimals = kMostDecimals;
