@@ -93,7 +93,7 @@ export class SizingPanel {
         this.cancelButton = element('button', { type: 'button', id: 'sizing-cancel', hidden: true }, 'Cancel');
         this.applyButton = element('button', { type: 'button', id: 'sizing-apply', disabled: true }, 'Apply');
         const close = element('button', { type: 'button', id: 'sizing-close', className: 'small' }, 'Close');
-        this.note = element('p', { className: 'sizing-note', id: 'sizing-note' });
+        this.note = element('p', { className: 'sizing-note', id: 'sizing-note', role: 'status' });
         this.result = element('div', { className: 'sizing-result', id: 'sizing-result' });
         this.container.replaceChildren(
             element('div', { className: 'sizing-bar' },
