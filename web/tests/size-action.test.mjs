@@ -95,6 +95,9 @@ test('Size shows what morvel-wall --size finds, Apply puts it into the form, Und
     }
     assert.match(await status(page), /^Analysed: the wall OK/);
     assert.equal(unlaid(await formText(page)), unlaid(native.json.description));
+    // Committed at once: the address bar carries the sized wall.
+    assert.equal(unlaid(await page.evaluate(() => decodeURIComponent(window.location.hash.slice('#wall='.length)))),
+        unlaid(native.json.description));
 
     await page.click('#undo');
     await page.waitForFunction(([toe, heel]) => document.querySelector('input[name="ToeLength"]').value === toe
@@ -144,6 +147,14 @@ test('the dimensions ticked and the objective chosen are those sized', async () 
     await page.click('#sizing-run');
     await panelState(page, 'idle');
     assert.match(await page.textContent('#sizing-note'), /Tick at least one dimension/);
+    // A wall the analysis refuses: the sizing says why, in the reader's words.
+    await page.check('input[name="vary-HeelLength"]');
+    await typeInto(page, 'HeelLength', '-1');
+    const refusal = (await status(page)).replace(/^Refused: /, '').replace(/ go to .*$/, '');
+    await page.click('#sizing-run');
+    await panelState(page, 'failed');
+    assert.equal(await page.textContent('#sizing-note'), `The wall cannot be sized: ${refusal}`);
+    assert.ok(await page.locator('#sizing-apply').isDisabled());
     await context.close();
 });
 

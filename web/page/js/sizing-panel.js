@@ -177,11 +177,14 @@ export class SizingPanel {
     #answered({ id, result, failure }) {
         if (id !== this.asked) return;
         if (failure !== undefined) {
+            // A module that trapped is not asked again: the next request
+            // starts a fresh worker.
+            this.#endWorker();
             this.#setState('failed', `The sizing failed: ${failure}`);
-        } else if (!result.ok) {
-            this.#setState('failed', `The wall cannot be sized: ${result.error}`);
         } else if (this.wallText() !== this.sizedText) {
             this.#setState('stale', 'The wall in the form changed while it was being sized: Size again.');
+        } else if (!result.ok) {
+            this.#setState('failed', `The wall cannot be sized: ${result.error}`);
         } else {
             let shown;
             try {
