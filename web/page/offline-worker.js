@@ -9,7 +9,7 @@ const SITE = [
     './', 'index.html', 'style.css', 'morvel-page.wasm',
     'examples/cantilever-wall.json', 'examples/cantilever-wall-seismic.json',
     'js/analysis-worker.js', 'js/app.js', 'js/check-working.js', 'js/field-groups.js', 'js/figures.js', 'js/morvel-module.js',
-    'js/result-cells.js', 'js/results-view.js', 'js/thrust-plot.js', 'js/wall-description.js',
+    'js/result-cells.js', 'js/results-view.js', 'js/sizing-panel.js', 'js/thrust-plot.js', 'js/wall-description.js',
     'js/wall-form.js', 'js/wall-history.js', 'js/what-it-takes.js',
 ];
 

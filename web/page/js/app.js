@@ -10,6 +10,7 @@ import { drawThrustPlot } from './thrust-plot.js';
 import { checkOverview, toggleWorking } from './check-working.js';
 import { EditHistory } from './wall-history.js';
 import { WhatItTakes } from './what-it-takes.js';
+import { SizingPanel } from './sizing-panel.js';
 
 const EXAMPLES = {
     ordinary: 'examples/cantilever-wall.json',
@@ -89,6 +90,7 @@ class WallDesigner {
         this.requests = 0;
         this.resultsCurrent = false;  // the results shown are of the wall in the form
         this.whatItTakes = null;      // the search for what a failing wall needs
+        this.sizing = null;           // the Size action's panel
         this.form = new WallForm($('wall-form'), morvel.fields(), () => this.requestRecompute(),
             () => this.commit());
         this.history = new EditHistory((description) => descriptionLink(description, window.location),
@@ -105,6 +107,13 @@ class WallDesigner {
     async start() {
         this.#wireToolbar();
         this.useWorker(true);
+        if (typeof this.morvel.size === 'function' && SizingPanel.available()) {
+            this.sizing = new SizingPanel($('sizing-panel'), () => this.form.description().text(),
+                (text) => this.applySized(text));
+        } else {
+            $('size-wall').disabled = true;
+            $('size-wall').title = 'Sizing needs a browser with Web Workers';
+        }
         if (typeof this.morvel.whatItTakes === 'function' && typeof Worker !== 'undefined') {
             this.whatItTakes = new WhatItTakes((report, hints) => {
                 if (report !== this.report || !this.resultsCurrent) return;
@@ -136,8 +145,11 @@ class WallDesigner {
     // the text has it (values it cannot show are kept as written); a wall it
     // would alter is refused rather than shown changed.
     // restoring: the wall of an entry of the history, already one;
-    // replace: the browser made the entry (a link typed in the address bar).
-    open(text, source, otherwise = 'the wall in the form is kept', { restoring = false, replace = false } = {}) {
+    // replace: the browser made the entry (a link typed in the address bar);
+    // edit: the text is the wall in the form edited (a sized wall applied),
+    // so it does not count as the wall opened.
+    open(text, source, otherwise = 'the wall in the form is kept',
+        { restoring = false, replace = false, edit = false } = {}) {
         const read = WallDescription.parse(this.morvel, text);
         if (!read.ok) {
             this.#status(`${source} is not a wall description: ${read.error}; ${otherwise}`, 'refused');
@@ -154,13 +166,22 @@ class WallDesigner {
             return false;
         }
         this.recompute(text);
+        this.sizing?.wallChanged();
         if (restoring) {
             this.linkIsCurrent = true;
         } else {
-            this.openedText = this.form.description().text({ compact: true });
+            if (!edit) this.openedText = this.form.description().text({ compact: true });
             this.commit({ replace });
         }
         return true;
+    }
+
+    // The sized description into the form, as one committed edit (Undo
+    // brings the wall sized back): its numbers as the analysis wrote them,
+    // the other members as they were.
+    applySized(text) {
+        this.flush();
+        return this.open(text, 'the sized wall', 'the wall in the form is kept', { edit: true });
     }
 
     // Whether the wall in the form has edits an opened wall would replace.
@@ -208,6 +229,7 @@ class WallDesigner {
     requestRecompute() {
         this.linkIsCurrent = false;
         this.#commitLater();
+        this.sizing?.wallChanged();
         if (this.worker) {
             this.#analyseInWorker();
             return;
@@ -514,6 +536,10 @@ class WallDesigner {
             }
         });
         $('print-sheet').addEventListener('click', () => this.printSheet());
+        $('size-wall').addEventListener('click', () => {
+            this.flush();
+            this.sizing?.open();
+        });
         window.addEventListener('beforeprint', () => this.#fillSheet());
         // A link typed into the address bar; going back and forward between
         // the page's own entries has shown their wall already.
