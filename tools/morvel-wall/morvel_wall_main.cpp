@@ -4,7 +4,7 @@
 // Exit status: 0 done; 1 an output could not be written (the message says
 // what changed); 2 bad command line or input, or an output that is the input
 // or another output (nothing is written then); 3 with --fail-on-check, a
-// stability or slab shear check failed (the outputs are written).
+// check of the wall failed (the outputs are written).
 #include "description/bundled_example.hpp"
 #include "reports/json_report.hpp"
 #include "reports/sizing_report.hpp"
@@ -44,7 +44,8 @@ const char kDescription[] =
     "geometry, the trial-wedge search for the largest earth thrust on the\n"
     "virtual back face, and the shear correction factors of stem, toe and heel;\n"
     "with a Stability object, the overturning, sliding, bearing and slab shear\n"
-    "checks.\n"
+    "checks, and with the allowable stresses the stem and the slabs in bending\n"
+    "and shear, in the ordinary and (kh > 0) the seismic case.\n"
     "With --size, the least section on a grid of the --vary dimensions that\n"
     "passes every check (by default ToeLength and HeelLength).\n"
     "Without WALL.json the bundled example wall is analysed; - reads the wall\n"
@@ -253,8 +254,8 @@ int ParseCommandLine(int argc, char** argv, Options& options) {
          "write the report (or JSON, or what a --print- option\n"
          "prints) into FILE instead of standard output (-)");
     app.add_flag("--fail-on-check", failOnCheck,
-                 "exit with status 3 when a stability or slab shear check\n"
-                 "fails (otherwise a failed check is a result: status 0)")
+                 "exit with status 3 when a check of the wall fails in any\n"
+                 "case (otherwise a failed check is a result: status 0)")
         ->disable_flag_override();
     app.add_flag("--print-example", example, "print the bundled example wall description and stop")
         ->disable_flag_override();
