@@ -71,6 +71,22 @@ PageResult* TooLarge() {
     return result;
 }
 
+// Reads, checks and analyses the description of `length` bytes at `text` as
+// morvel-wall does; `fill` writes the parts of an analysed wall from the run,
+// and a refused wall's message goes to the error part. Null only when
+// memory runs out.
+template <typename Fill>
+PageResult* AnalysedWall(const char* text, std::size_t length, Fill fill) {
+    if (length > kMaxInputBytes) return TooLarge();
+    PageResult* result = NewResult();
+    if (result == nullptr) return nullptr;
+    morvel_wall::WallRun run;
+    result->ok = morvel_wall::RunWall(std::string(text, length), "", run,
+                                      result->parts[PageResult::Error]);
+    if (result->ok) fill(run, *result);
+    return result;
+}
+
 }  // namespace
 
 MORVEL_PAGE_EXPORT(morvel_page_input_limit) std::size_t morvel_page_input_limit() {
@@ -92,17 +108,10 @@ MORVEL_PAGE_EXPORT(morvel_page_free) void morvel_page_free(char* buffer) { std::
 // when memory runs out.
 MORVEL_PAGE_EXPORT(morvel_page_analyse)
 PageResult* morvel_page_analyse(const char* text, std::size_t length) {
-    if (length > kMaxInputBytes) return TooLarge();
-    PageResult* result = NewResult();
-    if (result == nullptr) return nullptr;
-    morvel_wall::WallRun run;
-    const std::string description(text, length);
-    result->ok = morvel_wall::RunWall(description, "", run, result->parts[PageResult::Error]);
-    if (result->ok) {
-        result->parts[PageResult::Json] = morvel_wall::JsonReport(run.input, run.analysis);
-        result->parts[PageResult::Svg] = morvel_wall::SvgDrawing(run.input, run.analysis);
-    }
-    return result;
+    return AnalysedWall(text, length, [](const morvel_wall::WallRun& run, PageResult& result) {
+        result.parts[PageResult::Json] = morvel_wall::JsonReport(run.input, run.analysis);
+        result.parts[PageResult::Svg] = morvel_wall::SvgDrawing(run.input, run.analysis);
+    });
 }
 
 // The calculation sheet of the description of `length` bytes at `text`, as
@@ -111,17 +120,10 @@ PageResult* morvel_page_analyse(const char* text, std::size_t length) {
 // edit does not pay for a sheet that is only printed.
 MORVEL_PAGE_EXPORT(morvel_page_sheet)
 PageResult* morvel_page_sheet(const char* text, std::size_t length) {
-    if (length > kMaxInputBytes) return TooLarge();
-    PageResult* result = NewResult();
-    if (result == nullptr) return nullptr;
-    morvel_wall::WallRun run;
-    const std::string description(text, length);
-    result->ok = morvel_wall::RunWall(description, "", run, result->parts[PageResult::Error]);
-    if (result->ok) {
-        result->parts[PageResult::Sheet] =
+    return AnalysedWall(text, length, [](const morvel_wall::WallRun& run, PageResult& result) {
+        result.parts[PageResult::Sheet] =
             morvel_wall::CalculationSheet(run.input, run.analysis, run.description);
-    }
-    return result;
+    });
 }
 
 // Every field of a wall description with its kind, unit, meaning and range,
