@@ -8,9 +8,9 @@ const CACHE = 'morvel-wall-designer';
 const SITE = [
     './', 'index.html', 'style.css', 'morvel-page.wasm',
     'examples/cantilever-wall.json', 'examples/cantilever-wall-seismic.json',
-    'js/analysis-worker.js', 'js/app.js', 'js/check-working.js', 'js/field-groups.js', 'js/figures.js', 'js/morvel-module.js',
-    'js/result-cells.js', 'js/results-view.js', 'js/sizing-panel.js', 'js/thrust-plot.js', 'js/wall-description.js',
-    'js/wall-form.js', 'js/wall-history.js', 'js/what-it-takes.js',
+    'js/analysis-worker.js', 'js/app.js', 'js/check-working.js', 'js/dom-patch.js', 'js/field-groups.js', 'js/figures.js',
+    'js/morvel-module.js', 'js/result-cells.js', 'js/results-view.js', 'js/section-drawing.js', 'js/sizing-panel.js',
+    'js/thrust-plot.js', 'js/wall-description.js', 'js/wall-form.js', 'js/wall-history.js', 'js/what-it-takes.js',
 ];
 
 self.addEventListener('install', (event) => {

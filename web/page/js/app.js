@@ -11,6 +11,8 @@ import { checkOverview, toggleWorking } from './check-working.js';
 import { EditHistory } from './wall-history.js';
 import { WhatItTakes } from './what-it-takes.js';
 import { SizingPanel } from './sizing-panel.js';
+import { SectionDrawing } from './section-drawing.js';
+import { patchChildren, patchElement } from './dom-patch.js';
 
 const EXAMPLES = {
     ordinary: 'examples/cantilever-wall.json',
@@ -30,7 +32,6 @@ const COMMIT_DELAY_MS = 300;
 // The status is announced to a screen reader once an edit has settled, not
 // on every keystroke.
 const ANNOUNCE_DELAY_MS = 800;
-const DRAWING_ZOOMS = [1, 2, 3];
 
 // What the stale note says the greyed results are.
 const STALE_NOTES = {
@@ -80,7 +81,8 @@ class WallDesigner {
         this.readyAt = null;      // ms from navigation to the first results
         this.openedText = null;   // the wall as last opened, to tell an edited one
         this.openWorking = new Set();  // the check rows whose working is open
-        this.drawingZoom = 0;
+        this.drawing = new SectionDrawing({ box: $('section-drawing'), scroller: $('section-drawing').parentElement,
+            zoomButton: $('drawing-zoom'), zoomedArea: $('overview-area') });
         this.pendingDetails = null;   // a report whose details wait to be drawn
         this.detailsTimer = null;
         this.detailsInView = true;    // until the page has been laid out
@@ -117,7 +119,7 @@ class WallDesigner {
         if (typeof this.morvel.whatItTakes === 'function' && typeof Worker !== 'undefined') {
             this.whatItTakes = new WhatItTakes((report, hints) => {
                 if (report !== this.report || !this.resultsCurrent) return;
-                $('check-overview').replaceChildren(checkOverview(report, this.openWorking, hints));
+                patchChildren($('check-overview'), [checkOverview(report, this.openWorking, hints)]);
             });
         }
         // Whether any of the results in detail is on screen (the details
@@ -287,6 +289,7 @@ class WallDesigner {
     // (before a save, an undo, a test's look at the results).
     flush() {
         if (this.frame !== null || this.inWorker !== null || this.workerBehind) this.recompute();
+        this.drawing.flush();
         this.drawPendingDetails();
     }
 
@@ -362,25 +365,24 @@ class WallDesigner {
     }
 
     // Everything is drawn off the page first, so that a failure leaves the
-    // page as it was; only then does it replace what the page shows.
+    // page as it was; only then is it patched into what the page shows
+    // (dom-patch.js: only what differs changes, the rest keeps its layout).
     //
     // While typing (later: true), the results in detail, when out of view,
-    // are drawn once the frame with the status, the checks and the drawing
-    // is painted: they are most of the page's elements, and nobody sees
-    // them change.
+    // are drawn once the frame with the status and the checks is painted:
+    // they are most of the page's elements, and nobody sees them change.
+    // The drawing follows once the keys pause (section-drawing.js).
     #showResults(result, later = false) {
         const report = JSON.parse(result.json);
         const deferred = later && !this.detailsInView;
         const details = deferred ? null : this.#details(report);
-        const drawing = document.createElement('div');
-        drawing.innerHTML = result.svg;
         const summary = resultSummary(report);
         const overview = checkOverview(report, this.openWorking);
 
         this.reportJson = result.json;
         this.report = report;
-        $('check-overview').replaceChildren(overview);
-        $('section-drawing').replaceChildren(...drawing.childNodes);
+        patchChildren($('check-overview'), [overview]);
+        this.drawing.show(result.svg, { later });
         if (deferred) this.#detailsLater(report);
         else this.#placeDetails(details);
         this.form.showMessage(null, '');
@@ -397,8 +399,8 @@ class WallDesigner {
 
     #placeDetails({ parts, plot }) {
         this.pendingDetails = null;
-        $('results').replaceChildren(...parts);
-        $('thrust-plot').replaceWith(plot);
+        patchChildren($('results'), parts);
+        patchElement($('thrust-plot'), plot);
     }
 
     #detailsLater(report) {
@@ -452,18 +454,23 @@ class WallDesigner {
         $('save-results').disabled = stale || this.report === null;
     }
 
+    // The status line; left as it is when it would say the same (a key
+    // that changes no figure in it), so that it is not laid out again.
     #status(text, kind, field = null) {
         const status = $('status');
-        status.className = `status status-${kind}`;
-        status.replaceChildren(document.createTextNode(
-            kind === 'refused' ? 'Refused: ' : kind === 'ok' || kind === 'fails' ? 'Analysed: ' : ''), text);
-        if (field) {
-            const go = document.createElement('button');
-            go.type = 'button';
-            go.className = 'link';
-            go.textContent = `go to ${field}`;
-            go.addEventListener('click', () => this.form.input(field)?.focus());
-            status.append(' ', go);
+        const className = `status status-${kind}`;
+        const said = `${kind === 'refused' ? 'Refused: ' : kind === 'ok' || kind === 'fails' ? 'Analysed: ' : ''}${text}`;
+        const go = field ? `go to ${field}` : null;
+        if (status.className === className && status.textContent === (go ? `${said} ${go}` : said)) return;
+        status.className = className;
+        status.replaceChildren(said);
+        if (go) {
+            const button = document.createElement('button');
+            button.type = 'button';
+            button.className = 'link';
+            button.textContent = go;
+            button.addEventListener('click', () => this.form.input(field)?.focus());
+            status.append(' ', button);
         }
     }
 
@@ -500,14 +507,6 @@ class WallDesigner {
             const { key, open } = toggleWorking(button);
             if (open) this.openWorking.add(key);
             else this.openWorking.delete(key);
-        });
-        $('drawing-zoom').addEventListener('click', () => {
-            this.drawingZoom = (this.drawingZoom + 1) % DRAWING_ZOOMS.length;
-            const zoom = DRAWING_ZOOMS[this.drawingZoom];
-            $('section-drawing').style.setProperty('--drawing-zoom', String(zoom));
-            $('overview-area').classList.toggle('zoomed', zoom > 1);
-            const next = DRAWING_ZOOMS[(this.drawingZoom + 1) % DRAWING_ZOOMS.length];
-            $('drawing-zoom').textContent = next === 1 ? 'Fit' : `Enlarge ×${next}`;
         });
         $('open-file').addEventListener('change', async (event) => {
             const file = event.target.files[0];
