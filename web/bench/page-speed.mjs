@@ -7,9 +7,13 @@
 // painted after it, at 1280 × 800, typing into fields of both examples.
 //
 //   node web/bench/page-speed.mjs SITE_DIR MORVEL_BENCH [--loads N] [--edits N] [--keys N]
+//   node web/bench/page-speed.mjs --keystrokes-only [--keys N] SITE_DIR...
 //
 // SITE_DIR may be the site of another version of the page (the keystroke
 // measurement needs nothing of the page but its form), to compare the two.
+// --keystrokes-only measures only the keystrokes, each site in turn, in one
+// browser: several sites, or one site given several times, make rounds
+// alternating between versions on the same machine at the same time.
 //
 // A benchmark, never a test: timings on a shared machine are not pass/fail.
 import { execFile } from 'node:child_process';
@@ -26,9 +30,13 @@ const option = (name, fallback) => {
     const k = args.indexOf(name);
     return k >= 0 ? Number(args[k + 1]) : fallback;
 };
-const [site, bench] = args.filter((a, k) => !a.startsWith('--') && !args[k - 1]?.startsWith('--'));
-if (!site || !bench) {
-    process.stderr.write('usage: node page-speed.mjs SITE_DIR MORVEL_BENCH [--loads N] [--edits N]\n');
+const keystrokesOnly = args.includes('--keystrokes-only');
+const VALUED = new Set(['--loads', '--edits', '--keys']);
+const positional = args.filter((a, k) => !a.startsWith('--') && !VALUED.has(args[k - 1]));
+const [site, bench] = positional;
+if (!site || (!bench && !keystrokesOnly)) {
+    process.stderr.write('usage: node page-speed.mjs SITE_DIR MORVEL_BENCH [--loads N] [--edits N] [--keys N]\n'
+        + '       node page-speed.mjs --keystrokes-only [--keys N] SITE_DIR...\n');
     process.exit(2);
 }
 const loads = option('--loads', 7);
@@ -36,6 +44,8 @@ const edits = option('--edits', 200);
 const keys = option('--keys', 240);
 const EXAMPLES = ['cantilever-wall.json', 'cantilever-wall-seismic.json'];
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+const launch = () => chromium.launch({ executablePath: process.env.MORVEL_CHROMIUM || '/usr/bin/chromium',
+    args: ['--no-sandbox', '--disable-gpu'] });
 
 // Native µs per wall for each example (CPU time of one analysis with reports).
 async function nativeMicros() {
@@ -49,10 +59,66 @@ async function nativeMicros() {
     return times;
 }
 
+// Keystroke to painted frame: from the key's event time to the first task
+// after the next frame (a frame asked for on the key runs its callbacks
+// before any the page asks for after it, and a task posted from there runs
+// once that frame is painted). Typed as a quick typist types, 60 ms a key,
+// new values into fields of each example.
+const TYPED = [['HeelLength', ['3.15', '2.8', '3.4']], ['FrictionAngle', ['32.5', '30']], ['ToeLength', ['1.05', '1.2']],
+    ['WallHeight', ['6.25', '6.0']], ['Surcharge', ['12.5', '10']]];
+async function keystrokeLatencies(browser, url, siteDir) {
+    const latencies = [];
+    for (const example of EXAMPLES) {
+        const text = await readFile(join(siteDir, 'examples', example), 'utf8');
+        const typing = await browser.newPage({ viewport: { width: 1280, height: 800 } });
+        await typing.addInitScript(() => {
+            window.keyLatencies = [];
+            document.addEventListener('keydown', (event) => {
+                const start = event.timeStamp;
+                requestAnimationFrame(() => setTimeout(() => window.keyLatencies.push(performance.now() - start), 0));
+            }, true);
+        });
+        await typing.goto(url);
+        await typing.waitForSelector('body.ready');
+        await typing.evaluate((t) => window.morvelPage.open(t, 'benchmark'), text);
+        let typed = 0;
+        while (typed < keys / EXAMPLES.length) {
+            for (const [field, values] of TYPED) {
+                for (const value of values) {
+                    await typing.click(`input[name="${field}"]`, { clickCount: 3 });
+                    await typing.keyboard.type(value, { delay: 60 });
+                    typed += value.length;
+                }
+            }
+        }
+        await typing.waitForTimeout(300);
+        latencies.push(...(await typing.evaluate(() => window.keyLatencies)));
+        await typing.close();
+    }
+    return latencies.sort((a, b) => a - b);
+}
+
+function latencyLine(sorted) {
+    const quantile = (q) => sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))];
+    return `median ${quantile(0.5).toFixed(1)} ms, p90 ${quantile(0.9).toFixed(1)} ms, max ${sorted[sorted.length - 1].toFixed(1)} ms`;
+}
+
+if (keystrokesOnly) {
+    const browser = await launch();
+    for (const siteDir of positional) {
+        const { server, url } = await startServer(siteDir, 0);
+        const sorted = await keystrokeLatencies(browser, url, siteDir);
+        console.log(`${siteDir}: keystroke to painted frame at 1280 × 800, ${sorted.length} keys on both examples: `
+            + latencyLine(sorted));
+        await new Promise((done) => server.close(done));
+    }
+    await browser.close();
+    process.exit(0);
+}
+
 const nativeBefore = await nativeMicros();
 const { server, url } = await startServer(site, 0);
-const browser = await chromium.launch({ executablePath: process.env.MORVEL_CHROMIUM || '/usr/bin/chromium',
-    args: ['--no-sandbox', '--disable-gpu'] });
+const browser = await launch();
 const ready = [];
 for (let k = 0; k < loads; ++k) {
     const page = await browser.newPage({ viewport: { width: 1280, height: 800 } });
@@ -97,47 +163,11 @@ for (const example of EXAMPLES) {
     }, { text, edits });
 }
 
-// Keystroke to painted frame: from the key's event time to the first task
-// after the next frame (a frame asked for on the key runs its callbacks
-// before any the page asks for after it, and a task posted from there runs
-// once that frame is painted). Typed as a quick typist types, 60 ms a key,
-// new values into fields of each example.
-const latencies = [];
-const TYPED = [['HeelLength', ['3.15', '2.8', '3.4']], ['FrictionAngle', ['32.5', '30']], ['ToeLength', ['1.05', '1.2']],
-    ['WallHeight', ['6.25', '6.0']], ['Surcharge', ['12.5', '10']]];
-for (const example of EXAMPLES) {
-    const text = await readFile(join(site, 'examples', example), 'utf8');
-    const typing = await browser.newPage({ viewport: { width: 1280, height: 800 } });
-    await typing.addInitScript(() => {
-        window.keyLatencies = [];
-        document.addEventListener('keydown', (event) => {
-            const start = event.timeStamp;
-            requestAnimationFrame(() => setTimeout(() => window.keyLatencies.push(performance.now() - start), 0));
-        }, true);
-    });
-    await typing.goto(url);
-    await typing.waitForSelector('body.ready');
-    await typing.evaluate((t) => window.morvelPage.open(t, 'benchmark'), text);
-    let typed = 0;
-    while (typed < keys / EXAMPLES.length) {
-        for (const [field, values] of TYPED) {
-            for (const value of values) {
-                await typing.click(`input[name="${field}"]`, { clickCount: 3 });
-                await typing.keyboard.type(value, { delay: 60 });
-                typed += value.length;
-            }
-        }
-    }
-    await typing.waitForTimeout(300);
-    latencies.push(...(await typing.evaluate(() => window.keyLatencies)));
-    await typing.close();
-}
+const sorted = await keystrokeLatencies(browser, url, site);
 await browser.close();
 server.close();
 const nativeAfter = await nativeMicros();
 const wasm = await readFile(join(site, 'morvel-page.wasm'));
-const sorted = [...latencies].sort((a, b) => a - b);
-const quantile = (q) => sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))];
 const { gzipSync } = await import('node:zlib');
 
 console.log(`page interactive (first results shown), median of ${loads} loads: ${median(ready).toFixed(0)} ms`);
@@ -151,4 +181,4 @@ for (const example of EXAMPLES) {
         + `${(t.analyse / native).toFixed(2)}× | ${(t.recompute / native).toFixed(2)}× |`);
 }
 console.log(`keystroke to painted frame at 1280 × 800, ${sorted.length} keys on both examples: `
-    + `median ${quantile(0.5).toFixed(1)} ms, p90 ${quantile(0.9).toFixed(1)} ms, max ${sorted[sorted.length - 1].toFixed(1)} ms`);
+    + latencyLine(sorted));

@@ -379,6 +379,54 @@ describe('undo, redo and the history', () => {
     });
 });
 
+describe('typing at a typist\'s pace', () => {
+    // What the results column shows, as markup: the status, the checks (one
+    // row's working open), the drawing, the results in detail and the plot.
+    const shown = (page) => page.evaluate(() => ({
+        status: document.getElementById('status').textContent,
+        checks: document.getElementById('check-overview').innerHTML,
+        drawing: document.getElementById('section-drawing').innerHTML,
+        details: document.getElementById('results').innerHTML,
+        plot: document.getElementById('thrust-plot').outerHTML,
+    }));
+
+    // The page patches each new result into the one shown and draws the
+    // section once the keys pause: once typing stops, it shows what a page
+    // that opens the typed wall afresh shows, to the byte.
+    test('the results patched key by key are those drawn afresh; the drawing follows once the keys pause',
+        async () => {
+            const { page, context } = await openPage(session);
+            await openExample(page, 'seismic');
+            await page.click('table.checks tr[data-check="bearing"] .working-toggle');
+            const drawingBefore = (await shown(page)).drawing;
+            for (const [path, keys] of [['HeelLength', '2.85'], ['ToeLength', '1.15'], ['Surcharge', '12.5']]) {
+                await page.click(`input[name="${path}"]`, { clickCount: 3 });
+                await page.keyboard.type(keys, { delay: 60 });
+            }
+            // Nothing asks for the drawing: it comes by itself.
+            await page.waitForSelector('#section-drawing:not([aria-busy])');
+            const text = await page.evaluate(() => window.morvelPage.form.description().text());
+            await settle(page);
+            const typed = await shown(page);
+            assert.notEqual(typed.drawing, drawingBefore);
+
+            const { page: fresh, context: freshContext } = await openPage(session);
+            await fresh.evaluate((t) => window.morvelPage.open(t, 'the typed wall'), text);
+            await fresh.click('table.checks tr[data-check="bearing"] .working-toggle');
+            await settle(fresh);
+            const drawn = await shown(fresh);
+            for (const part of Object.keys(drawn)) assert.equal(typed[part], drawn[part], part);
+            assert.equal(typed.drawing, await fresh.evaluate((t) => {
+                const box = document.createElement('div');
+                box.innerHTML = window.morvelPage.morvel.analyse(t).svg;
+                return box.innerHTML;
+            }, text));
+            await page.screenshot({ path: join(await ensureDir(screenshotsDir()), 'typed-1280.png') });
+            await freshContext.close();
+            await context.close();
+        });
+});
+
 describe('numbers being typed', () => {
     // Each typed key by key into a field: nothing is refused or marked while
     // the field has focus; once it is left, the wall has the number (as

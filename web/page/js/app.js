@@ -11,7 +11,7 @@ import { checkOverview, toggleWorking } from './check-working.js';
 import { EditHistory } from './wall-history.js';
 import { WhatItTakes } from './what-it-takes.js';
 import { SizingPanel } from './sizing-panel.js';
-import { SectionDrawing } from './section-drawing.js';
+import { TYPING_PAUSE_MS, SectionDrawing } from './section-drawing.js';
 import { patchChildren, patchElement } from './dom-patch.js';
 
 const EXAMPLES = {
@@ -368,10 +368,10 @@ class WallDesigner {
     // page as it was; only then is it patched into what the page shows
     // (dom-patch.js: only what differs changes, the rest keeps its layout).
     //
-    // While typing (later: true), the results in detail, when out of view,
-    // are drawn once the frame with the status and the checks is painted:
-    // they are most of the page's elements, and nobody sees them change.
-    // The drawing follows once the keys pause (section-drawing.js).
+    // While typing (later: true), the status and the checks follow each
+    // key; the drawing (section-drawing.js) and the results in detail, when
+    // out of view, follow once the keys pause: the details are most of the
+    // page's elements, and nobody sees them change.
     #showResults(result, later = false) {
         const report = JSON.parse(result.json);
         const deferred = later && !this.detailsInView;
@@ -403,15 +403,16 @@ class WallDesigner {
         patchElement($('thrust-plot'), plot);
     }
 
+    // Out of view, the details wait for the keys to pause, as the drawing
+    // does: drawn between two keys, their many tables would be laid
+    // out while the next key waits.
     #detailsLater(report) {
         this.pendingDetails = report;
-        if (this.detailsTimer !== null) return;
-        const draw = () => {
+        clearTimeout(this.detailsTimer);
+        this.detailsTimer = setTimeout(() => {
             this.detailsTimer = null;
             this.drawPendingDetails();
-        };
-        this.detailsTimer = window.requestIdleCallback ? requestIdleCallback(draw, { timeout: 250 })
-            : setTimeout(draw, 0);
+        }, TYPING_PAUSE_MS);
     }
 
     // The results in detail still to be drawn, now; a failure leaves every

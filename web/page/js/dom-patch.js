@@ -1,20 +1,24 @@
 // Brings what the page shows to a freshly drawn copy of it by changing only
 // what differs: a text that changed, an attribute, a node of another kind.
-// The result is the fresh copy, node for node and attribute for attribute,
-// but the browser keeps the layout and the paint of everything unchanged
-// (from one edit to the next, most of a table's cells and most of the
-// drawing's elements), where replacing the whole would lay out and paint it
-// all again.
+// The result is the fresh copy, node for node and attribute for attribute
+// (its markup the same bytes), but the browser keeps the layout and the
+// paint of everything unchanged (from one edit to the next, most of a
+// table's cells and most of the drawing's elements), where replacing the
+// whole would lay out and paint it all again.
 //
 // Only the nodes' markup is carried over: a fresh node's event listeners and
 // unreflected properties are not, so this is for content drawn from data
 // alone (the page listens on the containers, not on the drawn nodes).
 
+// Values that changed are set in place; when the attributes themselves
+// differ (one added or removed), they are set again in the fresh node's
+// order, so that the markup is the fresh node's to the byte.
 function patchAttributes(shown, fresh) {
-    for (const attribute of [...shown.attributes]) {
-        if (!fresh.hasAttributeNS(attribute.namespaceURI, attribute.localName)) {
-            shown.removeAttributeNS(attribute.namespaceURI, attribute.localName);
-        }
+    const names = (node) => [...node.attributes].map((attribute) => attribute.name).join(' ');
+    if (names(shown) !== names(fresh)) {
+        for (const attribute of [...shown.attributes]) shown.removeAttributeNode(attribute);
+        for (const attribute of fresh.attributes) shown.setAttributeNS(attribute.namespaceURI, attribute.name, attribute.value);
+        return;
     }
     for (const attribute of fresh.attributes) {
         if (shown.getAttributeNS(attribute.namespaceURI, attribute.localName) !== attribute.value) {

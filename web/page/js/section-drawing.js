@@ -22,7 +22,7 @@ const ZOOMS = [1, 2, 3];
 // How long typing must pause before the drawing follows: longer than the
 // gap between a quick typist's keys (about 60 ms), short enough not to be
 // noticed as a wait.
-export const DRAWING_PAUSE_MS = 120;
+export const TYPING_PAUSE_MS = 120;
 
 export class SectionDrawing {
     // box: the element the SVG goes in; scroller: its scrolling frame;
@@ -64,7 +64,7 @@ export class SectionDrawing {
             return;
         }
         this.box.setAttribute('aria-busy', 'true');
-        this.timer = setTimeout(() => this.flush(), DRAWING_PAUSE_MS);
+        this.timer = setTimeout(() => this.flush(), TYPING_PAUSE_MS);
     }
 
     // Puts a drawing still waiting in place now.
