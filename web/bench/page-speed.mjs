@@ -6,14 +6,16 @@
 // after the browser and averaged; and the time from a keystroke to the frame
 // painted after it, at 1280 × 800, typing into fields of both examples.
 //
-//   node web/bench/page-speed.mjs SITE_DIR MORVEL_BENCH [--loads N] [--edits N] [--keys N]
-//   node web/bench/page-speed.mjs --keystrokes-only [--keys N] SITE_DIR...
+//   node web/bench/page-speed.mjs SITE_DIR MORVEL_BENCH [--loads N] [--edits N] [--keys N] [--pause MS]
+//   node web/bench/page-speed.mjs --keystrokes-only [--keys N] [--pause MS] SITE_DIR...
 //
 // SITE_DIR may be the site of another version of the page (the keystroke
 // measurement needs nothing of the page but its form), to compare the two.
 // --keystrokes-only measures only the keystrokes, each site in turn, in one
 // browser: several sites, or one site given several times, make rounds
 // alternating between versions on the same machine at the same time.
+// --pause makes the typist stop for MS after each value, before the next
+// field (by default none: the next field is clicked at once).
 //
 // A benchmark, never a test: timings on a shared machine are not pass/fail.
 import { execFile } from 'node:child_process';
@@ -31,17 +33,18 @@ const option = (name, fallback) => {
     return k >= 0 ? Number(args[k + 1]) : fallback;
 };
 const keystrokesOnly = args.includes('--keystrokes-only');
-const VALUED = new Set(['--loads', '--edits', '--keys']);
+const VALUED = new Set(['--loads', '--edits', '--keys', '--pause']);
 const positional = args.filter((a, k) => !a.startsWith('--') && !VALUED.has(args[k - 1]));
 const [site, bench] = positional;
 if (!site || (!bench && !keystrokesOnly)) {
-    process.stderr.write('usage: node page-speed.mjs SITE_DIR MORVEL_BENCH [--loads N] [--edits N] [--keys N]\n'
-        + '       node page-speed.mjs --keystrokes-only [--keys N] SITE_DIR...\n');
+    process.stderr.write('usage: node page-speed.mjs SITE_DIR MORVEL_BENCH [--loads N] [--edits N] [--keys N] [--pause MS]\n'
+        + '       node page-speed.mjs --keystrokes-only [--keys N] [--pause MS] SITE_DIR...\n');
     process.exit(2);
 }
 const loads = option('--loads', 7);
 const edits = option('--edits', 200);
 const keys = option('--keys', 240);
+const pause = option('--pause', 0);
 const EXAMPLES = ['cantilever-wall.json', 'cantilever-wall-seismic.json'];
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 const launch = () => chromium.launch({ executablePath: process.env.MORVEL_CHROMIUM || '/usr/bin/chromium',
@@ -88,6 +91,7 @@ async function keystrokeLatencies(browser, url, siteDir) {
                     await typing.click(`input[name="${field}"]`, { clickCount: 3 });
                     await typing.keyboard.type(value, { delay: 60 });
                     typed += value.length;
+                    if (pause > 0) await typing.waitForTimeout(pause);
                 }
             }
         }

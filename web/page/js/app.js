@@ -97,6 +97,9 @@ class WallDesigner {
             () => this.commit());
         this.history = new EditHistory((description) => descriptionLink(description, window.location),
             (text) => this.open(text, 'the wall gone back to', 'the wall in the form is kept', { restoring: true }));
+        // Every key typed in the form (a number half typed too, which changes
+        // no wall) is typing: what waits for the keys to pause waits on.
+        $('wall-form').addEventListener('input', () => this.#typing());
         this.history.onChange = () => {
             $('undo').disabled = !this.history.canUndo();
             $('redo').disabled = !this.history.canRedo();
@@ -331,6 +334,12 @@ class WallDesigner {
         this.#announceLater();
     }
 
+    #typing() {
+        if (this.commitTimer !== null) this.#commitLater();
+        if (this.detailsTimer !== null) this.#detailsLater(this.pendingDetails);
+        this.drawing.postpone();
+    }
+
     #commitLater() {
         clearTimeout(this.commitTimer);
         this.commitTimer = setTimeout(() => this.commit(), COMMIT_DELAY_MS);
@@ -340,6 +349,7 @@ class WallDesigner {
     // bar carries it.
     commit({ replace = false } = {}) {
         clearTimeout(this.commitTimer);
+        this.commitTimer = null;
         this.flush();
         this.history.commit(this.form.description(), { replace });
         this.linkIsCurrent = true;

@@ -14,29 +14,29 @@
 // differ (one added or removed), they are set again in the fresh node's
 // order, so that the markup is the fresh node's to the byte.
 function patchAttributes(shown, fresh) {
-    const names = (node) => [...node.attributes].map((attribute) => attribute.name).join(' ');
-    if (names(shown) !== names(fresh)) {
-        for (const attribute of [...shown.attributes]) shown.removeAttributeNode(attribute);
-        for (const attribute of fresh.attributes) shown.setAttributeNS(attribute.namespaceURI, attribute.name, attribute.value);
+    const have = shown.attributes;
+    const want = fresh.attributes;
+    let sameNames = have.length === want.length;
+    for (let k = 0; sameNames && k < want.length; ++k) sameNames = have[k].name === want[k].name;
+    if (!sameNames) {
+        while (have.length > 0) shown.removeAttributeNode(have[0]);
+        for (const attribute of want) shown.setAttributeNS(attribute.namespaceURI, attribute.name, attribute.value);
         return;
     }
-    for (const attribute of fresh.attributes) {
-        if (shown.getAttributeNS(attribute.namespaceURI, attribute.localName) !== attribute.value) {
-            shown.setAttributeNS(attribute.namespaceURI, attribute.name, attribute.value);
-        }
+    for (let k = 0; k < want.length; ++k) {
+        if (have[k].value !== want[k].value) have[k].value = want[k].value;
     }
 }
 
 const sameKind = (shown, fresh) => shown.nodeType === fresh.nodeType
     && (shown.nodeType !== Node.ELEMENT_NODE
-        || (shown.namespaceURI === fresh.namespaceURI && shown.localName === fresh.localName));
+        || (shown.localName === fresh.localName && shown.namespaceURI === fresh.namespaceURI));
 
 function patchNode(shown, fresh) {
     if (!sameKind(shown, fresh)) {
         shown.replaceWith(fresh);
     } else if (shown.nodeType === Node.ELEMENT_NODE) {
-        patchAttributes(shown, fresh);
-        patchChildren(shown, [...fresh.childNodes]);
+        patchElement(shown, fresh);
     } else if (shown.nodeValue !== fresh.nodeValue) {
         shown.nodeValue = fresh.nodeValue;
     }
@@ -45,16 +45,42 @@ function patchNode(shown, fresh) {
 // Makes the children of `shown` those of the list `fresh` (nodes not in the
 // document; the ones taken over are moved out of wherever they were).
 export function patchChildren(shown, fresh) {
-    const current = [...shown.childNodes];
-    const common = Math.min(current.length, fresh.length);
-    for (let k = 0; k < common; ++k) patchNode(current[k], fresh[k]);
-    for (let k = common; k < current.length; ++k) current[k].remove();
-    if (fresh.length > common) shown.append(...fresh.slice(common));
+    let node = shown.firstChild;
+    let k = 0;
+    for (; node !== null && k < fresh.length; ++k) {
+        const next = node.nextSibling;
+        patchNode(node, fresh[k]);
+        node = next;
+    }
+    while (node !== null) {
+        const next = node.nextSibling;
+        node.remove();
+        node = next;
+    }
+    if (k < fresh.length) shown.append(...fresh.slice(k));
 }
 
 // Makes the element `shown` the element `fresh` (same tag): its attributes
-// and its children.
+// and its children (walked as siblings: no list is made of them).
 export function patchElement(shown, fresh) {
     patchAttributes(shown, fresh);
-    patchChildren(shown, [...fresh.childNodes]);
+    let node = shown.firstChild;
+    let taken = fresh.firstChild;
+    while (node !== null && taken !== null) {
+        const next = node.nextSibling;
+        const nextTaken = taken.nextSibling;
+        patchNode(node, taken);
+        node = next;
+        taken = nextTaken;
+    }
+    while (node !== null) {
+        const next = node.nextSibling;
+        node.remove();
+        node = next;
+    }
+    while (taken !== null) {
+        const nextTaken = taken.nextSibling;
+        shown.append(taken);
+        taken = nextTaken;
+    }
 }

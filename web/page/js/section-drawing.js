@@ -67,6 +67,13 @@ export class SectionDrawing {
         this.timer = setTimeout(() => this.flush(), TYPING_PAUSE_MS);
     }
 
+    // A key was typed: a drawing waiting for the keys to pause waits on.
+    postpone() {
+        if (this.timer === null) return;
+        clearTimeout(this.timer);
+        this.timer = setTimeout(() => this.flush(), TYPING_PAUSE_MS);
+    }
+
     // Puts a drawing still waiting in place now.
     flush() {
         clearTimeout(this.timer);
