@@ -81,7 +81,7 @@ void FormSharedProducts(FamilyTerms& f) {
 
 // The computed fields' default NaN gets its one bit pattern
 // (numeric/default_nan.hpp), a whole column at a time.
-void WriteDefaultNaNsWithSignBit(float* column, int grouped) {
+void WriteDefaultNaNsOfColumn(float* column, int grouped) {
     for (int first = 0; first < grouped; first += kGroupWedges) {
         for (int i = first; i < first + kGroupWedges; ++i) {
             std::uint32_t bits;
@@ -167,7 +167,7 @@ void WorkBlock(const FamilyTerms& f, const WedgeRecord* outer, int count,
     ClearTail(thrustAngle, count, grouped);
     for (float* column : {&totalWeight[0], &outerReaction[0], &innerReaction[0], &thrustAngle[0],
                           &resultant[0], &horizontal[0], &vertical[0]}) {
-        WriteDefaultNaNsWithSignBit(column, grouped);
+        WriteDefaultNaNsOfColumn(column, grouped);
     }
 
     for (int i = 0; i < count; ++i) {
