@@ -364,8 +364,11 @@ const std::vector<InputField>& StabilityFields() {
 }
 
 const InputField* FindInputField(const std::string& name) {
+    // Every member of every description is looked up here; the first letter
+    // sets most names apart without a whole comparison (an empty name's
+    // first char is its terminating null, which no field name starts with).
     for (const InputField& field : InputFields()) {
-        if (name == field.name) return &field;
+        if (name[0] == field.name[0] && name == field.name) return &field;
     }
     return nullptr;
 }

@@ -5,6 +5,7 @@
 #include "numeric/wide_elementary.hpp"
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <initializer_list>
 
@@ -21,8 +22,30 @@ void CopyBits(float& to, const float& from) { std::memcpy(&to, &from, sizeof to)
 // to fill the vectors many times over, few enough for the stack.
 constexpr int kBlockWedges = 64;
 
+// A block is worked field by field: one array (a column) per quantity and
+// one loop per step, each loop over whole groups of kGroupWedges wedges, a
+// fixed count the compiler can give to vector operations. Each wedge still
+// gets the same IEEE single operations in the same grouping, so the same
+// bits; only several wedges go through an operation at once.
+constexpr int kGroupWedges = 8;
+static_assert(kBlockWedges % kGroupWedges == 0, "a block holds whole groups");
+
+using Column = float[kBlockWedges];
+
+// The wedges of a block rounded up to whole groups.
+int GroupedCount(int count) { return (count + kGroupWedges - 1) / kGroupWedges * kGroupWedges; }
+
+// Lanes count .. grouped-1 of a column hold 0, so that the loops over whole
+// groups read only values that were written. What they compute there is
+// never stored.
+void ClearTail(float* column, int count, int grouped) {
+    for (int i = count; i < grouped; ++i) column[i] = 0.0f;
+}
+
 // The values shared by every outer wedge of one call: the inner wedge's,
-// the soil's and the stem thrust's.
+// the soil's and the stem thrust's, with the products that do not depend on
+// the outer wedge formed once (the same operands, so the same bits as
+// forming them for each wedge).
 struct FamilyTerms {
     float phi;
     float twoPhi;
@@ -38,34 +61,115 @@ struct FamilyTerms {
     float sinInner;
     float sinInnerLessPhi;
     float cosInnerLessPhi;
+    // Formed from the above by FormSharedProducts.
+    float stemLoad;              // stemLoadFactor * stemThrust
+    float outerLoadFactor;       // sinInnerLessPhi - (cosInnerLessPhi * tanTheta)
+    float innerCohesionAcross;   // cosPhi * innerCohesion
+    float seismicInnerWeight;    // tanTheta * innerWeight
+    float innerCohesionLevel;    // cosInner * innerCohesion
+    float innerCohesionUp;       // sinInner * innerCohesion
 };
+
+void FormSharedProducts(FamilyTerms& f) {
+    f.stemLoad = f.stemLoadFactor * f.stemThrust;
+    f.outerLoadFactor = f.sinInnerLessPhi - (f.cosInnerLessPhi * f.tanTheta);
+    f.innerCohesionAcross = f.cosPhi * f.innerCohesion;
+    f.seismicInnerWeight = f.tanTheta * f.innerWeight;
+    f.innerCohesionLevel = f.cosInner * f.innerCohesion;
+    f.innerCohesionUp = f.sinInner * f.innerCohesion;
+}
+
+// The computed fields' default NaN gets its one bit pattern
+// (numeric/default_nan.hpp), a whole column at a time.
+void WriteDefaultNaNsOfColumn(float* column, int grouped) {
+    for (int first = 0; first < grouped; first += kGroupWedges) {
+        for (int i = first; i < first + kGroupWedges; ++i) {
+            std::uint32_t bits;
+            std::memcpy(&bits, &column[i], sizeof bits);
+            bits = (bits == kPositiveDefaultNaNBits) ? kDefaultNaNBits : bits;
+            std::memcpy(&column[i], &bits, sizeof bits);
+        }
+    }
+}
 
 // The records of wedges 0 .. count-1 of a block (count <= kBlockWedges).
 void WorkBlock(const FamilyTerms& f, const WedgeRecord* outer, int count,
                PressureRecord* pressures) {
     const auto n = static_cast<std::size_t>(count);
+    const int grouped = GroupedCount(count);
+    Column outerAngle, outerWeight, slipLength;
+    for (int i = 0; i < count; ++i) {
+        outerAngle[i] = outer[i].Angle;
+        outerWeight[i] = outer[i].Weight;
+        slipLength[i] = outer[i].SlipLength;
+    }
+    for (float* column : {&outerAngle[0], &outerWeight[0], &slipLength[0]}) {
+        ClearTail(column, count, grouped);
+    }
+
     // Every angle sum or difference is rounded to float before its function
     // is taken.
-    float divisorArgument[kBlockWedges];
-    float sumLessPhi[kBlockWedges];
-    float outerLessPhi[kBlockWedges];
-    for (int i = 0; i < count; ++i) {
-        const float outerAngle = outer[i].Angle;
-        const float angleSum = outerAngle + f.innerAngle;
-        divisorArgument[i] = angleSum - f.twoPhi;
-        sumLessPhi[i] = angleSum - f.phi;
-        outerLessPhi[i] = outerAngle - f.phi;
+    Column divisorArgument, sumLessPhi, outerLessPhi;
+    for (int first = 0; first < grouped; first += kGroupWedges) {
+        for (int i = first; i < first + kGroupWedges; ++i) {
+            const float angleSum = outerAngle[i] + f.innerAngle;
+            divisorArgument[i] = angleSum - f.twoPhi;
+            sumLessPhi[i] = angleSum - f.phi;
+            outerLessPhi[i] = outerAngle[i] - f.phi;
+        }
     }
-    float divisor[kBlockWedges];
-    float cosSumLessPhi[kBlockWedges];
-    float sinOuterLessPhi[kBlockWedges];
-    float cosOuterLessPhi[kBlockWedges];
+    Column divisor, cosSumLessPhi, sinOuterLessPhi, cosOuterLessPhi;
     SinOfEach(divisorArgument, divisor, n);
     CosOfEach(sumLessPhi, cosSumLessPhi, n);
     SinOfEach(outerLessPhi, sinOuterLessPhi, n);
     CosOfEach(outerLessPhi, cosOuterLessPhi, n);
+    for (float* column : {&divisor[0], &cosSumLessPhi[0], &sinOuterLessPhi[0], &cosOuterLessPhi[0]}) {
+        ClearTail(column, count, grouped);
+    }
 
-    float thrustRatio[kBlockWedges];
+    Column totalWeight, outerReaction, innerReaction, horizontal, vertical, thrustRatio;
+    for (int first = 0; first < grouped; first += kGroupWedges) {
+        for (int i = first; i < first + kGroupWedges; ++i) {
+            totalWeight[i] = outerWeight[i] + f.innerWeight;
+            const float outerCohesion = f.cohesion * slipLength[i];
+            // Both wedges' weight less the vertical component of the stem thrust.
+            const float load = totalWeight[i] - f.stemLoad;
+
+            // Balance of the two wedges together, solved for the reactions on
+            // the two slip planes, each inclined at phi to its plane's normal.
+            // Both share the determinant sin((wo + wi) - 2 phi).
+            outerReaction[i] = (((f.outerLoadFactor * load) + (cosSumLessPhi[i] * outerCohesion)) -
+                                f.innerCohesionAcross) /
+                               divisor[i];
+            innerReaction[i] = ((((sinOuterLessPhi[i] + (cosOuterLessPhi[i] * f.tanTheta)) * load) -
+                                 (f.cosPhi * outerCohesion)) +
+                                (cosSumLessPhi[i] * f.innerCohesion)) /
+                               divisor[i];
+
+            // Balance of the inner wedge alone gives the thrust across the
+            // virtual back face: horizontal towards the wall, vertical downward.
+            horizontal[i] = ((f.sinInnerLessPhi * innerReaction[i]) - f.seismicInnerWeight) -
+                            f.innerCohesionLevel;
+            vertical[i] = ((f.cosInnerLessPhi * innerReaction[i]) - f.innerWeight) +
+                          f.innerCohesionUp;
+            thrustRatio[i] = vertical[i] / horizontal[i];
+        }
+    }
+    Column thrustAngle, cosThrustAngle, resultant;
+    AtanOfEach(thrustRatio, thrustAngle, n);
+    CosOfEach(thrustAngle, cosThrustAngle, n);
+    ClearTail(cosThrustAngle, count, grouped);
+    for (int first = 0; first < grouped; first += kGroupWedges) {
+        for (int i = first; i < first + kGroupWedges; ++i) {
+            resultant[i] = horizontal[i] / cosThrustAngle[i];
+        }
+    }
+    ClearTail(thrustAngle, count, grouped);
+    for (float* column : {&totalWeight[0], &outerReaction[0], &innerReaction[0], &thrustAngle[0],
+                          &resultant[0], &horizontal[0], &vertical[0]}) {
+        WriteDefaultNaNsOfColumn(column, grouped);
+    }
+
     for (int i = 0; i < count; ++i) {
         const WedgeRecord& o = outer[i];
         PressureRecord& p = pressures[i];
@@ -73,48 +177,13 @@ void WorkBlock(const FamilyTerms& f, const WedgeRecord* outer, int count,
         CopyBits(p.Run, o.Run);
         CopyBits(p.SlipLength, o.SlipLength);
         CopyBits(p.OuterWeight, o.Weight);
-        p.TotalWeight = o.Weight + f.innerWeight;
-
-        const float outerCohesion = f.cohesion * o.SlipLength;
-        // Both wedges' weight less the vertical component of the stem thrust.
-        const float load = p.TotalWeight - (f.stemLoadFactor * f.stemThrust);
-
-        // Balance of the two wedges together, solved for the reactions on the
-        // two slip planes, each inclined at phi to its plane's normal. Both
-        // share the determinant sin((wo + wi) - 2 phi).
-        p.OuterReaction = ((((f.sinInnerLessPhi - (f.cosInnerLessPhi * f.tanTheta)) * load) +
-                            (cosSumLessPhi[i] * outerCohesion)) -
-                           (f.cosPhi * f.innerCohesion)) /
-                          divisor[i];
-        p.InnerReaction = ((((sinOuterLessPhi[i] + (cosOuterLessPhi[i] * f.tanTheta)) * load) -
-                            (f.cosPhi * outerCohesion)) +
-                           (cosSumLessPhi[i] * f.innerCohesion)) /
-                          divisor[i];
-
-        // Balance of the inner wedge alone gives the thrust across the
-        // virtual back face: horizontal towards the wall, vertical downward.
-        p.HorizontalThrust = ((f.sinInnerLessPhi * p.InnerReaction) -
-                              (f.tanTheta * f.innerWeight)) -
-                             (f.cosInner * f.innerCohesion);
-        p.VerticalThrust = ((f.cosInnerLessPhi * p.InnerReaction) - f.innerWeight) +
-                           (f.sinInner * f.innerCohesion);
-        thrustRatio[i] = p.VerticalThrust / p.HorizontalThrust;
-    }
-    float thrustAngle[kBlockWedges];
-    float cosThrustAngle[kBlockWedges];
-    AtanOfEach(thrustRatio, thrustAngle, n);
-    CosOfEach(thrustAngle, cosThrustAngle, n);
-    for (int i = 0; i < count; ++i) {
-        PressureRecord& p = pressures[i];
+        p.TotalWeight = totalWeight[i];
+        p.OuterReaction = outerReaction[i];
+        p.InnerReaction = innerReaction[i];
         p.ThrustAngle = thrustAngle[i];
-        p.ResultantThrust = p.HorizontalThrust / cosThrustAngle[i];
-        // The computed fields' default NaN gets its one bit pattern
-        // (numeric/default_nan.hpp); the copied ones keep the input's bits.
-        for (float* computed : {&p.TotalWeight, &p.OuterReaction, &p.InnerReaction,
-                                &p.ThrustAngle, &p.ResultantThrust, &p.HorizontalThrust,
-                                &p.VerticalThrust}) {
-            WriteDefaultNaNWithSignBit(*computed);
-        }
+        p.ResultantThrust = resultant[i];
+        p.HorizontalThrust = horizontal[i];
+        p.VerticalThrust = vertical[i];
     }
 }
 
@@ -159,6 +228,7 @@ std::int16_t ComputeTwoWedgePressure(const WallRecord& wall, const WedgeRecord* 
     f.stemLoadFactor = Sin(deltaS + alpha);
     f.cosInner = Cos(f.innerAngle);
     f.sinInner = Sin(f.innerAngle);
+    FormSharedProducts(f);
 
     // The wedges are worked in blocks of sweeps: the arguments of the
     // elementary functions of a block are gathered and evaluated together,
