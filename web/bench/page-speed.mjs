@@ -25,6 +25,7 @@ import { promisify } from 'node:util';
 import process from 'node:process';
 import { chromium } from '../tests/node_modules/playwright-core/index.mjs';
 import { startServer } from '../tools/serve.mjs';
+import { EXAMPLES, typeValues } from './typist.mjs';
 
 const run = promisify(execFile);
 const args = process.argv.slice(2);
@@ -45,7 +46,6 @@ const loads = option('--loads', 7);
 const edits = option('--edits', 200);
 const keys = option('--keys', 240);
 const pause = option('--pause', 0);
-const EXAMPLES = ['cantilever-wall.json', 'cantilever-wall-seismic.json'];
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 const launch = () => chromium.launch({ executablePath: process.env.MORVEL_CHROMIUM || '/usr/bin/chromium',
     args: ['--no-sandbox', '--disable-gpu'] });
@@ -66,9 +66,7 @@ async function nativeMicros() {
 // after the next frame (a frame asked for on the key runs its callbacks
 // before any the page asks for after it, and a task posted from there runs
 // once that frame is painted). Typed as a quick typist types, 60 ms a key,
-// new values into fields of each example.
-const TYPED = [['HeelLength', ['3.15', '2.8', '3.4']], ['FrictionAngle', ['32.5', '30']], ['ToeLength', ['1.05', '1.2']],
-    ['WallHeight', ['6.25', '6.0']], ['Surcharge', ['12.5', '10']]];
+// new values into fields of each example (typist.mjs).
 async function keystrokeLatencies(browser, url, siteDir) {
     const latencies = [];
     for (const example of EXAMPLES) {
@@ -84,17 +82,7 @@ async function keystrokeLatencies(browser, url, siteDir) {
         await typing.goto(url);
         await typing.waitForSelector('body.ready');
         await typing.evaluate((t) => window.morvelPage.open(t, 'benchmark'), text);
-        let typed = 0;
-        while (typed < keys / EXAMPLES.length) {
-            for (const [field, values] of TYPED) {
-                for (const value of values) {
-                    await typing.click(`input[name="${field}"]`, { clickCount: 3 });
-                    await typing.keyboard.type(value, { delay: 60 });
-                    typed += value.length;
-                    if (pause > 0) await typing.waitForTimeout(pause);
-                }
-            }
-        }
+        await typeValues(typing, { keys: keys / EXAMPLES.length, pause });
         await typing.waitForTimeout(300);
         latencies.push(...(await typing.evaluate(() => window.keyLatencies)));
         await typing.close();
