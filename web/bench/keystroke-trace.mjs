@@ -8,7 +8,9 @@
 // text parsed while the answer is shown), as a mean per key over all keys,
 // over the middle fifth and over the slowest tenth.
 //
-//   node web/bench/keystroke-trace.mjs SITE_DIR [--keys N]
+//   node web/bench/keystroke-trace.mjs SITE_DIR [--keys N] [--pause MS]
+//
+// --pause: as page-speed.mjs's, the typist stops for MS after each value.
 //
 // Tracing slows the page by about a tenth; compare sites traced alike.
 // A benchmark, never a test.
@@ -20,10 +22,12 @@ import { startServer } from '../tools/serve.mjs';
 import { EXAMPLES, typeValues } from './typist.mjs';
 
 const args = process.argv.slice(2);
-const site = args.find((a, k) => !a.startsWith('--') && args[k - 1] !== '--keys');
-const keys = args.includes('--keys') ? Number(args[args.indexOf('--keys') + 1]) : 160;
+const option = (name, fallback) => (args.includes(name) ? Number(args[args.indexOf(name) + 1]) : fallback);
+const site = args.find((a, k) => !a.startsWith('--') && !['--keys', '--pause'].includes(args[k - 1]));
+const keys = option('--keys', 160);
+const pause = option('--pause', 0);
 if (!site) {
-    process.stderr.write('usage: node keystroke-trace.mjs SITE_DIR [--keys N]\n');
+    process.stderr.write('usage: node keystroke-trace.mjs SITE_DIR [--keys N] [--pause MS]\n');
     process.exit(2);
 }
 const CATEGORIES = ['devtools.timeline', 'disabled-by-default-devtools.timeline', 'blink.user_timing', 'toplevel',
@@ -55,7 +59,7 @@ async function traceTyping(browser, url, example) {
     cdp.on('Tracing.dataCollected', ({ value }) => events.push(...value));
     const complete = new Promise((done) => cdp.once('Tracing.tracingComplete', done));
     await cdp.send('Tracing.start', { transferMode: 'ReportEvents', traceConfig: { includedCategories: CATEGORIES } });
-    await typeValues(page, { keys: keys / EXAMPLES.length });
+    await typeValues(page, { keys: keys / EXAMPLES.length, pause });
     await page.waitForTimeout(400);
     await cdp.send('Tracing.end');
     await complete;

@@ -2,7 +2,7 @@
 // box or enlarged, and replaced as the wall changes.
 //
 // What it costs the frames after a keystroke decides how this is done. The
-// drawing is about 80 texts and 200 shapes; laying them out and painting
+// drawing is about 80 texts and 160 shapes; laying them out and painting
 // them takes several milliseconds. So:
 // - its height is given in pixels (kept equal to its box's by a resize
 //   observer), not as a percentage of a box that flex layout sizes: with a
@@ -30,7 +30,6 @@ export class SectionDrawing {
     // element marked .zoomed while enlarged.
     constructor({ box, scroller, zoomButton, zoomedArea }) {
         this.box = box;
-        this.scroller = scroller;
         this.zoomButton = zoomButton;
         this.zoomedArea = zoomedArea;
         this.zoom = 0;
