@@ -291,9 +291,13 @@ class WallDesigner {
     // Analyses an edit still waiting for its frame or for the worker now
     // (before a save, an undo, a test's look at the results).
     flush() {
-        if (this.frame !== null || this.inWorker !== null || this.workerBehind) this.recompute();
+        this.#analysePending();
         this.drawing.flush();
         this.drawPendingDetails();
+    }
+
+    #analysePending() {
+        if (this.frame !== null || this.inWorker !== null || this.workerBehind) this.recompute();
     }
 
     // The analysis of the wall the form shows (or of the text just opened
@@ -350,7 +354,10 @@ class WallDesigner {
     commit({ replace = false } = {}) {
         clearTimeout(this.commitTimer);
         this.commitTimer = null;
-        this.flush();
+        // The wall's own analysis, for its entry and for what it takes; the
+        // drawing and the details keep waiting for the keys to pause (a field
+        // left by clicking the next one is no pause).
+        this.#analysePending();
         this.history.commit(this.form.description(), { replace });
         this.linkIsCurrent = true;
         this.whatItTakes?.ask(this.form.description().text(), this.resultsCurrent ? this.report : null);
