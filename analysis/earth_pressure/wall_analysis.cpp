@@ -3,6 +3,7 @@
 #include "numeric/numeric_rules.hpp"
 
 #include "earth_pressure/design_warnings.hpp"
+#include "earth_pressure/thrust_estimates.hpp"
 #include "earth_pressure/trial_wedge_validity.hpp"
 #include "earth_pressure/wall_analysis_phases.hpp"
 #include "earth_pressure/wedge_families.hpp"
@@ -268,41 +269,86 @@ PairStatus ClassifyPair(const WallAnalysis& a, const WedgeRecord& inner, float p
     return PairStatus::Result;
 }
 
+// Kaidoatu's records of inner wedge j for the scanned outer wedges first ..
+// first + count - 1 of the scan, into records[0 .. count-1]. A pair's record
+// is the same whatever other outer wedges the call holds.
+void AskKaidoatu(const WallInput& input, const WallAnalysis& a, int32_t j, int32_t first,
+                 int32_t count, float startingMaximum, PressureRecord* records,
+                 InnerWedgeInfo& info) {
+    const auto sj = static_cast<std::size_t>(j);
+    info = InnerWedgeInfo{};
+    info.StemThrust = a.innerStemThrust[sj];
+    Kaidoatu(&input.wall, &a.outerWedges[static_cast<std::size_t>(a.outerScanFirst + first)],
+             &a.innerWedges[sj], static_cast<int16_t>(count), startingMaximum, records, &info);
+}
+
 // The largest horizontal thrust of the pairs that are results, first of
 // equals: for the inner wedge's own row, and for the running maximum of the
 // whole scan, which a pair raises only when it beats it strictly. This is the
 // library's maximum rule (Kaidoatu's index) restricted to the pairs that
 // mean something, so a wall whose pairs all do gets Kaidoatu's choice.
-void ScanRow(int32_t j, const InnerWedgeInfo& info, const std::vector<PressureRecord>& pressures,
-             float phi, float& runningMaximum, InnerScanRow& row, WallAnalysis& a) {
+//
+// Only the outer wedges that can hold the row's maximum are asked of the
+// library (thrust_estimates.hpp): those whose estimate plus bound reaches the
+// largest estimate less bound of the row's trial wedges, and those without a
+// bound (among them every pair whose divisor is rounding noise). Every other
+// pair's thrust lies below that pair's, so the row's maximum, its first of
+// equals and the running maximum are those of the whole row, and so is the
+// count of pairs left out for a noise divisor.
+void ScanRow(const WallInput& input, int32_t j, float phi, int32_t workedEnd,
+             float& runningMaximum, InnerScanRow& row, WallAnalysis& a) {
     // An inner wedge that is no trial wedge makes no pair a result.
     if (!IsInnerTrialWedge(a, j)) return;
-    const WedgeRecord& inner = a.innerWedges[static_cast<std::size_t>(j)];
+    const auto sj = static_cast<std::size_t>(j);
+    const WedgeRecord& inner = a.innerWedges[sj];
+    ThrustScanStorage& s = a.thrustScan;
+    EstimateRowThrusts(s.terms, sj, inner, row.stemThrust, s.estimate.data(), s.bound.data());
+
+    const uint8_t* trialWedge = a.outerTrialWedge.data() + a.outerScanFirst;
+    double floor = -std::numeric_limits<double>::infinity();
+    for (int32_t k = 0; k < workedEnd; ++k) {
+        const auto sk = static_cast<std::size_t>(k);
+        const double lower = s.estimate[sk] - s.bound[sk];
+        if (trialWedge[sk] != 0 && lower > floor) floor = lower;
+    }
+    const auto canHoldMaximum = [&](int32_t k) {
+        const auto sk = static_cast<std::size_t>(k);
+        return trialWedge[sk] != 0 && s.estimate[sk] + s.bound[sk] >= floor;
+    };
+
+    std::vector<PressureRecord>& pressures = a.scanPressures;
     int32_t raisedAt = -1;
-    for (std::size_t k = 0; k < pressures.size(); ++k) {
-        const int32_t outerIndex = a.outerScanFirst + static_cast<int32_t>(k);
-        const PressureRecord& p = pressures[k];
-        const PairStatus status = ClassifyPair(a, inner, phi, p, outerIndex);
-        if (status == PairStatus::NoiseDivisor) ++a.excludedPairs;
-        if (status != PairStatus::Result) continue;
-        const float thrust = p.HorizontalThrust;
-        if (row.bestOuter < 0 || thrust > row.bestThrust) {
-            row.bestOuter = outerIndex;
-            row.bestThrust = thrust;
+    for (int32_t low = 0; low < workedEnd; ++low) {
+        if (!canHoldMaximum(low)) continue;
+        // A run of outer wedges that can, asked in one call.
+        int32_t end = low + 1;
+        while (end < workedEnd && canHoldMaximum(end)) ++end;
+        InnerWedgeInfo info;
+        AskKaidoatu(input, a, j, low, end - low, runningMaximum,
+                    pressures.data() + static_cast<std::size_t>(low), info);
+        for (int32_t k = low; k < end; ++k) {
+            const int32_t outerIndex = a.outerScanFirst + k;
+            const PressureRecord& p = pressures[static_cast<std::size_t>(k)];
+            const PairStatus status = ClassifyPair(a, inner, phi, p, outerIndex);
+            if (status == PairStatus::NoiseDivisor) ++a.excludedPairs;
+            if (status != PairStatus::Result) continue;
+            const float thrust = p.HorizontalThrust;
+            if (row.bestOuter < 0 || thrust > row.bestThrust) {
+                row.bestOuter = outerIndex;
+                row.bestThrust = thrust;
+            }
+            if (thrust > runningMaximum) {
+                runningMaximum = thrust;
+                raisedAt = k;
+            }
         }
-        if (thrust > runningMaximum) {
-            runningMaximum = thrust;
-            raisedAt = static_cast<int32_t>(k);
-        }
+        low = end;
     }
     if (raisedAt < 0) return;
     row.raisedMaximum = true;
     a.found = true;
     a.criticalOuter = a.outerScanFirst + raisedAt;
     a.criticalInner = j;
-    a.critical = pressures[static_cast<std::size_t>(raisedAt)];
-    a.criticalInfo = info;
-    a.criticalPressures = pressures;
 }
 
 void MarkOuterTrialWedges(WallAnalysis& a) {
@@ -321,31 +367,57 @@ void CountExcludedWedges(WallAnalysis& a) {
     }
 }
 
+// Kaidoatu stops at the first outer Angle of exactly 0: the scanned wedges
+// from there on are never worked, and their records stay zero.
+int32_t WorkedOuterEnd(const WallAnalysis& a) {
+    int32_t k = 0;
+    while (a.outerScanFirst + k < a.outerScanEnd &&
+           !(a.outerWedges[static_cast<std::size_t>(a.outerScanFirst + k)].Angle == 0.0f)) {
+        ++k;
+    }
+    return k;
+}
+
+}  // namespace
+
 // Every scanned inner wedge against the scanned outer wedges, in inner, then
 // outer order, so that the critical pair is the first pair with the largest
 // thrust among those that are results. The maximum starts below every number.
 void ScanWedgePairs(const WallInput& input, WallAnalysis& a) {
+    SkipHorizontalOuterPlanes(a);
     const float phi = a.oneDegree * input.wall.FrictionAngle;
     const int32_t outerScanned = a.outerScanEnd - a.outerScanFirst;
     float runningMaximum = -std::numeric_limits<float>::infinity();
     MarkOuterTrialWedges(a);
     std::vector<PressureRecord>& pressures = a.scanPressures;
     pressures.assign(static_cast<std::size_t>(std::max(outerScanned, 0)), PressureRecord{});
-    for (int32_t j = 0; j < a.innerScanEnd && outerScanned > 0; ++j) {
-        const auto sj = static_cast<std::size_t>(j);
-        InnerWedgeInfo info{};
-        info.StemThrust = a.innerStemThrust[sj];
-        Kaidoatu(&input.wall, &a.outerWedges[static_cast<std::size_t>(a.outerScanFirst)],
-                 &a.innerWedges[sj], outerScanned, runningMaximum, pressures.data(), &info);
-
-        InnerScanRow row;
-        row.inner = j;
-        row.stemThrust = info.StemThrust;
-        ScanRow(j, info, pressures, phi, runningMaximum, row, a);
-        a.innerScan.push_back(row);
+    if (outerScanned > 0) {
+        ThrustScanStorage& s = a.thrustScan;
+        FormThrustEstimateTerms(input.wall, &a.outerWedges[static_cast<std::size_t>(a.outerScanFirst)],
+                                static_cast<std::size_t>(outerScanned), a.innerWedges.data(),
+                                static_cast<std::size_t>(a.innerScanEnd), s.terms);
+        s.estimate.resize(pressures.size());
+        s.bound.resize(pressures.size());
+        const int32_t workedEnd = WorkedOuterEnd(a);
+        for (int32_t j = 0; j < a.innerScanEnd; ++j) {
+            InnerScanRow row;
+            row.inner = j;
+            row.stemThrust = a.innerStemThrust[static_cast<std::size_t>(j)];
+            ScanRow(input, j, phi, workedEnd, runningMaximum, row, a);
+            a.innerScan.push_back(row);
+        }
+    }
+    if (a.found) {
+        // The critical inner wedge's whole row, for the reports.
+        AskKaidoatu(input, a, a.criticalInner, 0, outerScanned, runningMaximum, pressures.data(),
+                    a.criticalInfo);
+        a.criticalPressures = pressures;
+        a.critical = pressures[static_cast<std::size_t>(a.criticalOuter - a.outerScanFirst)];
     }
     CountExcludedWedges(a);
 }
+
+namespace {
 
 void FormMemberSections(const WallInput& input, WallAnalysis& a) {
     taHose(&input.wall, input.barTable.data(), &input.shearSpans, input.sectionWidth, a.factors);
@@ -379,6 +451,7 @@ void ResetWallAnalysis(WallAnalysis& a) {
     KeepStorage(a.outerTrialWedge, fresh.outerTrialWedge);
     KeepStorage(a.criticalPressures, fresh.criticalPressures);
     KeepStorage(a.scanPressures, fresh.scanPressures);
+    fresh.thrustScan = std::move(a.thrustScan);
     KeepStorage(a.notes, fresh.notes);
     KeepStorage(a.cases, fresh.cases);
     // The chains keep their elements: each is reset when it is run again.
@@ -414,7 +487,6 @@ void MarkWedgesMeetingStem(WallAnalysis& a) {
 }
 
 bool AnalyseCriticalPair(const WallInput& input, WallAnalysis& a, std::string& error) {
-    SkipHorizontalOuterPlanes(a);
     ScanWedgePairs(input, a);
     FormMemberSections(input, a);
     if (!CheckResultsAreFinite(input, a, error)) return false;

@@ -10,6 +10,7 @@
 #include "section/section_values.hpp"
 #include "description/wall_input.hpp"
 #include "cases/design_case.hpp"
+#include "earth_pressure/thrust_estimates.hpp"
 #include "stability/stability_analysis.hpp"
 
 #include "MorvelDLL.h"
@@ -47,6 +48,13 @@ struct AnalysisWarning {
     std::string message;
 };
 
+// Working storage of the pair scan: the chain's estimate terms and one
+// row's estimates and bounds (thrust_estimates.hpp).
+struct ThrustScanStorage {
+    ThrustEstimateTerms terms;
+    std::vector<double> estimate, bound;
+};
+
 struct WallAnalysis {
     BackShape shape{};
     float oneDegree = 0;         // pi / 180 in single precision, as the library forms it
@@ -80,6 +88,7 @@ struct WallAnalysis {
     std::vector<PressureRecord> criticalPressures;
     // The records of the inner wedge being scanned (working storage).
     std::vector<PressureRecord> scanPressures;
+    ThrustScanStorage thrustScan;
 
     MemberFactors factors[kMemberCount]{};
     SectionValues sections[kMemberCount];

@@ -28,6 +28,12 @@ bool PrepareWallAnalysis(const WallInput& input, WallAnalysis& analysis, std::st
 // or NaN against it, is not flatter.
 void MarkWedgesMeetingStem(WallAnalysis& analysis);
 
+// Given both wedge families and the inner stem thrusts: the scan of every
+// scanned inner wedge against the scanned outer wedges (innerScan), the
+// critical pair and its row's records, and the counts of what the scan left
+// out. AnalyseCriticalPair's first step.
+void ScanWedgePairs(const WallInput& input, WallAnalysis& analysis);
+
 // Given both wedge families and the inner stem thrusts: every scanned inner
 // wedge against the scanned outer wedges, the critical pair, the notes, the
 // member sections and their factors, the check that every reported value is
