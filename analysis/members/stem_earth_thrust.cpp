@@ -5,6 +5,8 @@
 #include "numeric/wide_elementary.hpp"
 
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 
 namespace morvel_wall {
 namespace {
@@ -26,15 +28,6 @@ float ToWholeDegrees(float angle, double halfDegree, const StemThrustSearch& v) 
     const float x = v.degreesPerRadian * angle;
     const int whole = morvel::TruncateToInt32(static_cast<double>(x) + halfDegree);
     return static_cast<float>(whole) * v.oneDegree;
-}
-
-// Whether the slip plane at tan ω reaches the level hs − hc above the wall
-// top behind the crest.
-bool CrackBehindCrest(const StemThrustSearch& v, float h, float tanOmega) {
-    const float riseToCrack = (h + v.slopeHeight) - v.crackDepth;
-    const float reach = (v.tanAlpha * h) + (riseToCrack / tanOmega);
-    const float slopeRise = reach * v.tanBeta;
-    return slopeRise >= v.slopeHeight;
 }
 
 constexpr int kRows = StemThrustPass::kRows;
@@ -90,44 +83,89 @@ void FormPass(const StemThrustSearch& v, float start, StemThrustPass& p) {
     }
 }
 
-// The thrust of trial angle i of the pass at the depth h. Each grouping is
-// the library's; a regrouping changes the last bit.
-float RowThrust(const StemThrustSearch& v, float h, const StemThrustPass& p, int i) {
+// first ? a : b, chosen by the bits, so that both are formed whatever
+// `first` is: a choice written as a branch lets the compiler form only the
+// chosen one, and then it cannot give the loop to vector operations (a
+// division on the path not taken must not run).
+float Choose(bool first, float a, float b) {
+    std::uint32_t x, y;
+    std::memcpy(&x, &a, sizeof x);
+    std::memcpy(&y, &b, sizeof y);
+    const std::uint32_t mask = 0u - static_cast<std::uint32_t>(first);
+    const std::uint32_t chosen = (x & mask) | (y & ~mask);
+    float out;
+    std::memcpy(&out, &chosen, sizeof out);
+    return out;
+}
+
+// The thrusts of every trial angle of the pass at the depth h, one loop over
+// the angles for each kind of wedge, which the compiler gives to vector
+// operations. Each angle gets the library's operations in the library's
+// grouping; a regrouping would change the last bit. On a sloping backfill
+// both kinds of wedge are worked for every angle and each angle keeps the
+// one its slip plane makes (the other's value, whatever it is, is dropped).
+void PassThrusts(const StemThrustSearch& v, float h, const StemThrustPass& p,
+                 float* __restrict thrust) {
     const float hc = v.crackDepth;
     const float hs = v.slopeHeight;
     const float gamma = v.unitWeight;
-    const float tanOmega = p.tanOmega[i];
-    const float sinOmega = p.sinOmega[i];
-
-    float run = 0, slipLength = 0, weight = 0;
+    const float cosTheta = v.cosTheta;
+    const float cohesion = v.cohesion;
+    const float tanAlpha = v.tanAlpha;
+    const float cosAlpha = v.cosAlpha;
+    const float surcharge = v.surcharge;
+    const int rows = p.rows;
+    const auto thrustOf = [&](float weight, float slipLength, int i) {
+        return (((weight / cosTheta) * p.sinOmegaLessPhiPlusTheta[i]) - (cohesion * slipLength)) /
+               p.cosInclination[i];
+    };
     if (!v.slope) {
-        run = ((h - hc) / tanOmega) + (v.tanAlpha * h);
-        slipLength = (h - hc) / sinOmega;
-        weight = (((gamma / 2.0f) *
-                   ((((h * h) * p.cosOmegaLessAlpha[i]) / sinOmega) - p.levelCrackTerm[i])) /
-                  v.cosAlpha) +
-                 (run * v.surcharge);
-    } else if (CrackBehindCrest(v, h, tanOmega)) {
-        const float riseToCrack = (h + hs) - hc;
-        const float crestLevel = h + hs;
-        run = ((riseToCrack / tanOmega) + (v.tanAlpha * h)) - (hs / v.tanBeta);
-        slipLength = riseToCrack / sinOmega;
-        weight = ((gamma / (v.cosAlpha * 2.0f)) *
-                  (((p.cosOverSin[i] * (crestLevel * crestLevel)) - v.slopeTerm) -
-                   p.slopeCrackTerm[i])) +
-                 (run * v.surcharge);
-    } else {
-        // Under the slope face: no level ground on the wedge; 0 × q is kept
-        // as the library writes it.
-        run = 0.0f;
-        slipLength = (((v.cosAlphaLessBeta / v.cosAlpha) * h) - (v.cosBeta * hc)) /
-                     p.sinOmegaLessBeta[i];
-        weight = (p.faceWeightFactor[i] *
-                  ((p.faceDepthFactor[i] * (h * h)) - p.faceCrackTerm[i])) +
-                 (run * v.surcharge);
+        for (int i = 0; i < rows; ++i) {
+            const float run = ((h - hc) / p.tanOmega[i]) + (tanAlpha * h);
+            const float slipLength = (h - hc) / p.sinOmega[i];
+            const float weight =
+                (((gamma / 2.0f) *
+                  ((((h * h) * p.cosOmegaLessAlpha[i]) / p.sinOmega[i]) - p.levelCrackTerm[i])) /
+                 cosAlpha) +
+                (run * surcharge);
+            thrust[i] = thrustOf(weight, slipLength, i);
+        }
+        return;
     }
-    return (((weight / v.cosTheta) * p.sinOmegaLessPhiPlusTheta[i]) - (v.cohesion * slipLength)) /
-           p.cosInclination[i];
+    const float tanBeta = v.tanBeta;
+    const float slopeTerm = v.slopeTerm;
+    const float riseToCrack = (h + hs) - hc;
+    const float crestLevel = h + hs;
+    const float crestWeightFactor = gamma / (cosAlpha * 2.0f);
+    const float crestOffset = hs / tanBeta;
+    // Under the slope face the slip length's numerator and the weight's
+    // surcharge term (no level ground on the wedge: 0 × q, kept as the
+    // library writes it) do not depend on the angle.
+    const float faceSlipRise = ((v.cosAlphaLessBeta / cosAlpha) * h) - (v.cosBeta * hc);
+    const float faceSurcharge = 0.0f * surcharge;
+    for (int i = 0; i < rows; ++i) {
+        const float tanOmega = p.tanOmega[i];
+        // Whether the slip plane reaches the level hs − hc above the wall top
+        // behind the crest.
+        const float reach = (tanAlpha * h) + (riseToCrack / tanOmega);
+        const bool behindCrest = (reach * tanBeta) >= hs;
+
+        const float crestRun = ((riseToCrack / tanOmega) + (tanAlpha * h)) - crestOffset;
+        const float crestSlip = riseToCrack / p.sinOmega[i];
+        const float crestWeight =
+            (crestWeightFactor * (((p.cosOverSin[i] * (crestLevel * crestLevel)) - slopeTerm) -
+                                  p.slopeCrackTerm[i])) +
+            (crestRun * surcharge);
+
+        const float faceSlip = faceSlipRise / p.sinOmegaLessBeta[i];
+        const float faceWeight =
+            (p.faceWeightFactor[i] * ((p.faceDepthFactor[i] * (h * h)) - p.faceCrackTerm[i])) +
+            faceSurcharge;
+
+        const float weight = Choose(behindCrest, crestWeight, faceWeight);
+        const float slipLength = Choose(behindCrest, crestSlip, faceSlip);
+        thrust[i] = thrustOf(weight, slipLength, i);
+    }
 }
 
 }  // namespace
@@ -199,14 +237,15 @@ float StemThrustAbove(StemThrustSearch& v, float h) {
             }
             FormPass(v, start, *pass);
         }
+        float thrusts[kRows];
+        PassThrusts(v, h, *pass, thrusts);
         float best = 0.0f;  // the cleared table's zero when no angle is tried
         float first = 0.0f;
         for (int i = 0; i < pass->rows; ++i) {
-            const float thrust = RowThrust(v, h, *pass, i);
             if (i == 0) {
-                first = best = thrust;
-            } else if (thrust > best) {
-                best = thrust;
+                first = best = thrusts[i];
+            } else if (thrusts[i] > best) {
+                best = thrusts[i];
             }
         }
         if (pass->full || !(first >= best)) return best;
