@@ -6,6 +6,7 @@
 #include "numeric/elementary_functions.hpp"
 #include "numeric/numeric_rules.hpp"
 #include "numeric/wide_elementary.hpp"
+#include "numeric/wide_paths.hpp"
 
 namespace morvel_wall {
 namespace {
@@ -119,10 +120,16 @@ struct RowTerms {
     double divisorError, numeratorScale, thrustScale;
 };
 
+#if defined(__GNUC__) || defined(__clang__)
+#define MORVEL_ALWAYS_INLINE inline __attribute__((always_inline))
+#else
+#define MORVEL_ALWAYS_INLINE inline
+#endif
+
 // The row's pairs, one outer wedge each. The columns are parameters that
 // say they do not overlap, so that the compiler gives the loop to vector
-// operations.
-void EstimateColumns(const RowTerms r, const double* __restrict sinLessPhi,
+// operations. Inlined into each instruction set's copy below.
+MORVEL_ALWAYS_INLINE void EstimateColumnsBody(const RowTerms r, const double* __restrict sinLessPhi,
                      const double* __restrict cosLessPhi, const double* __restrict loadFactor,
                      const double* __restrict weight, const double* __restrict cohesionAcross,
                      const double* __restrict cohesionSize, std::size_t count,
@@ -163,6 +170,29 @@ void EstimateColumns(const RowTerms r, const double* __restrict sinLessPhi,
     }
 }
 
+// The same loop for every processor, and for x86 processors with AVX2 four
+// doubles a vector instead of two: the estimate takes the same operations
+// either way, and only decides which pairs are asked of the library.
+void EstimateColumns(const RowTerms r, const double* __restrict sinLessPhi,
+                     const double* __restrict cosLessPhi, const double* __restrict loadFactor,
+                     const double* __restrict weight, const double* __restrict cohesionAcross,
+                     const double* __restrict cohesionSize, std::size_t count,
+                     double* __restrict estimate, double* __restrict bound) {
+    EstimateColumnsBody(r, sinLessPhi, cosLessPhi, loadFactor, weight, cohesionAcross,
+                        cohesionSize, count, estimate, bound);
+}
+
+#if defined(MORVEL_WIDE_AVX2)
+__attribute__((target("avx2"))) void EstimateColumnsAvx2(
+    const RowTerms r, const double* __restrict sinLessPhi, const double* __restrict cosLessPhi,
+    const double* __restrict loadFactor, const double* __restrict weight,
+    const double* __restrict cohesionAcross, const double* __restrict cohesionSize,
+    std::size_t count, double* __restrict estimate, double* __restrict bound) {
+    EstimateColumnsBody(r, sinLessPhi, cosLessPhi, loadFactor, weight, cohesionAcross,
+                        cohesionSize, count, estimate, bound);
+}
+#endif
+
 }  // namespace
 
 void EstimateRowThrusts(const ThrustEstimateTerms& terms, std::size_t j, const WedgeRecord& inner,
@@ -185,9 +215,15 @@ void EstimateRowThrusts(const ThrustEstimateTerms& terms, std::size_t j, const W
     r.divisorError = terms.divisorError;
     r.numeratorScale = terms.numeratorScale;
     r.thrustScale = terms.thrustScale;
-    EstimateColumns(r, terms.sinLessPhi.data(), terms.cosLessPhi.data(), terms.loadFactor.data(),
-                    terms.weight.data(), terms.cohesionAcross.data(), terms.cohesionSize.data(),
-                    terms.weight.size(), estimate, bound);
+    auto columns = &EstimateColumns;
+#if defined(MORVEL_WIDE_AVX2)
+    if (morvel::elementary::WidePathAvailable(morvel::elementary::WidePath::kAvx2)) {
+        columns = &EstimateColumnsAvx2;
+    }
+#endif
+    columns(r, terms.sinLessPhi.data(), terms.cosLessPhi.data(), terms.loadFactor.data(),
+            terms.weight.data(), terms.cohesionAcross.data(), terms.cohesionSize.data(),
+            terms.weight.size(), estimate, bound);
 }
 
 }  // namespace morvel_wall
