@@ -1,12 +1,11 @@
 #include "members/stem_earth_thrust.hpp"
 
 #include "numeric/elementary_functions.hpp"
+#include "numeric/float_representation.hpp"
 #include "numeric/numeric_rules.hpp"
 #include "numeric/wide_elementary.hpp"
 
 #include <cstddef>
-#include <cstdint>
-#include <cstring>
 
 namespace morvel_wall {
 namespace {
@@ -83,21 +82,6 @@ void FormPass(const StemThrustSearch& v, float start, StemThrustPass& p) {
     }
 }
 
-// first ? a : b, chosen by the bits, so that both are formed whatever
-// `first` is: a choice written as a branch lets the compiler form only the
-// chosen one, and then it cannot give the loop to vector operations (a
-// division on the path not taken must not run).
-float Choose(bool first, float a, float b) {
-    std::uint32_t x, y;
-    std::memcpy(&x, &a, sizeof x);
-    std::memcpy(&y, &b, sizeof y);
-    const std::uint32_t mask = 0u - static_cast<std::uint32_t>(first);
-    const std::uint32_t chosen = (x & mask) | (y & ~mask);
-    float out;
-    std::memcpy(&out, &chosen, sizeof out);
-    return out;
-}
-
 // The thrusts of every trial angle of the pass at the depth h, one loop over
 // the angles for each kind of wedge, which the compiler gives to vector
 // operations. Each angle gets the library's operations in the library's
@@ -162,8 +146,8 @@ void PassThrusts(const StemThrustSearch& v, float h, const StemThrustPass& p,
             (p.faceWeightFactor[i] * ((p.faceDepthFactor[i] * (h * h)) - p.faceCrackTerm[i])) +
             faceSurcharge;
 
-        const float weight = Choose(behindCrest, crestWeight, faceWeight);
-        const float slipLength = Choose(behindCrest, crestSlip, faceSlip);
+        const float weight = morvel::elementary::ChooseBits(behindCrest, crestWeight, faceWeight);
+        const float slipLength = morvel::elementary::ChooseBits(behindCrest, crestSlip, faceSlip);
         thrust[i] = thrustOf(weight, slipLength, i);
     }
 }

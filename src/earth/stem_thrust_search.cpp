@@ -1,5 +1,6 @@
 #include "earth/stem_thrust_search.hpp"
 
+#include "numeric/float_representation.hpp"
 #include "numeric/numeric_rules.hpp"
 #include "numeric/wide_elementary.hpp"
 #include "earth/backfill_surface.hpp"
@@ -10,6 +11,8 @@
 namespace morvel {
 
 namespace {
+
+using elementary::ChooseBits;
 
 // Values that are the same for every trial angle of one search. The
 // trigonometric values of the fixed angles are taken once here; each is a
@@ -88,19 +91,6 @@ float ToWholeDegrees(float angle, double halfDegree, const SearchValues& v) {
     return static_cast<float>(whole) * v.oneDegree;
 }
 
-// The elementary functions a row takes of its trial angle omega. Each is a
-// pure function of its float argument, so taking them for a whole pass at
-// once (wide_elementary.hpp) gives every row the bits it would get alone.
-struct RowFunctions {
-    float tanOmega;
-    float sinOmega;
-    float cosOmegaLessAlpha;
-    float sinOmegaLessBeta;            // rows under the slope face only
-    float cosOmega;                    // rows under the slope face only
-    float sinOmegaLessPhiPlusTheta;    // sin((omega - phi) + theta)
-    float cosInclination;              // cos(((omega - phi) - alpha) - delta)
-};
-
 // Where the slip plane reaches hs - hc above the wall top, measured from the
 // top of the stem back face, and how far the slope has risen there: at or
 // above hs the crack stands behind the crest.
@@ -111,64 +101,97 @@ bool CrackBehindCrest(const SearchValues& v, float tanOmega) {
     return slopeRise >= v.slopeHeight;
 }
 
-// Wedge terms and thrust of the trial angle omega. Each grouping below is
-// that of the formula it implements; regrouping changes the last bit.
-void FillRow(const SearchValues& v, float omega, const RowFunctions& f, StemTrialRow& row) {
+// The columns of one pass: each trial angle's elementary functions, then its
+// wedge terms and thrust. Each is worked for all the pass's angles in one
+// loop, which the compiler can give to vector operations; each angle still
+// gets the same operations in the same grouping, so the same bits.
+struct PassColumns {
+    float tanOmega[kStemTrialRows];
+    float sinOmega[kStemTrialRows];
+    float cosOmegaLessAlpha[kStemTrialRows];
+    float sinOmegaLessPhiPlusTheta[kStemTrialRows];  // sin((omega - phi) + theta)
+    float cosInclination[kStemTrialRows];            // cos(((omega - phi) - alpha) - delta)
+    // The angles under the slope face only (0 elsewhere).
+    float sinOmegaLessBeta[kStemTrialRows];
+    float cosOmega[kStemTrialRows];
+    float run[kStemTrialRows];
+    float slipLength[kStemTrialRows];
+    float weight[kStemTrialRows];
+    float thrust[kStemTrialRows];
+};
+
+// Wedge terms of the trial angles, level ground at the wall top: the wedge
+// leans on the battered back face. Each grouping is that of the formula it
+// implements; regrouping changes the last bit.
+void LevelWedges(const SearchValues& v, int rows, PassColumns& c) {
+    const float h = v.h;
+    const float hc = v.crackDepth;
+    const float gamma = v.unitWeight;
+    const float tanAlpha = v.tanAlpha;
+    const float cosAlpha = v.cosAlpha;
+    const float q = v.surcharge;
+    for (int i = 0; i < rows; ++i) {
+        c.run[i] = ((h - hc) / c.tanOmega[i]) + (tanAlpha * h);
+        c.slipLength[i] = (h - hc) / c.sinOmega[i];
+        c.weight[i] = (((gamma / 2.0f) * ((((h * h) * c.cosOmegaLessAlpha[i]) / c.sinOmega[i]) -
+                                          (((hc * hc) * cosAlpha) / c.tanOmega[i]))) /
+                       cosAlpha) +
+                      (c.run[i] * q);
+    }
+}
+
+// Wedge terms of the trial angles under a sloping backfill: each angle's
+// crack stands behind the crest or under the slope face (also when the rise
+// is NaN). Both are formed for every angle and each keeps its own, chosen by
+// the bits.
+void SlopeWedges(const SearchValues& v, int rows, PassColumns& c) {
     const float h = v.h;
     const float hc = v.crackDepth;
     const float hs = v.slopeHeight;
     const float gamma = v.unitWeight;
-    const float tanOmega = f.tanOmega;
-    const float sinOmega = f.sinOmega;
-    const float cosOmegaLessAlpha = f.cosOmegaLessAlpha;
-
-    row.SeismicAngle = v.seismicAngle;
-    row.Angle = omega;
-    row.CrackDepth = hc;
-    row.WallFriction = v.wallFriction;
-
-    if (!v.slope) {
-        // Level ground at the wall top; the wedge leans on the battered back face.
-        row.Run = ((h - hc) / tanOmega) + (v.tanAlpha * h);
-        row.SlipLength = (h - hc) / sinOmega;
-        row.Weight = (((gamma / 2.0f) * ((((h * h) * cosOmegaLessAlpha) / sinOmega) -
-                                         (((hc * hc) * v.cosAlpha) / tanOmega))) /
-                      v.cosAlpha) +
-                     (row.Run * v.surcharge);
-    } else if (CrackBehindCrest(v, tanOmega)) {
+    const float tanAlpha = v.tanAlpha;
+    const float tanBeta = v.tanBeta;
+    const float cosAlpha = v.cosAlpha;
+    const float cosBeta = v.cosBeta;
+    const float sinBeta = v.sinBeta;
+    const float cosAlphaLessBeta = v.cosAlphaLessBeta;
+    const float q = v.surcharge;
+    for (int i = 0; i < rows; ++i) {
+        const float tanOmega = c.tanOmega[i];
         const float riseToCrack = (h + hs) - hc;
-        const float crestLevel = h + hs;
-        row.Run = ((riseToCrack / tanOmega) + (v.tanAlpha * h)) - (hs / v.tanBeta);
-        row.SlipLength = riseToCrack / sinOmega;
-        row.Weight = ((gamma / (v.cosAlpha * 2.0f)) *
-                      ((((cosOmegaLessAlpha / sinOmega) * (crestLevel * crestLevel)) -
-                        ((v.cosAlphaLessBeta / v.sinBeta) * (hs * hs))) -
-                       ((v.cosAlpha / tanOmega) * (hc * hc)))) +
-                     (row.Run * v.surcharge);
-    } else {
-        // Under the slope face, also when the rise is NaN. Run is 0, and
-        // the surcharge term is kept as written: 0 * q adds nothing for
-        // any finite q.
-        const float sinOmegaLessBeta = f.sinOmegaLessBeta;
-        row.Run = 0.0f;
-        row.SlipLength =
-            (((v.cosAlphaLessBeta / v.cosAlpha) * h) - (v.cosBeta * hc)) / sinOmegaLessBeta;
-        row.Weight = ((gamma / (sinOmegaLessBeta * 2.0f)) *
-                      ((((cosOmegaLessAlpha * v.cosAlphaLessBeta) / (v.cosAlpha * v.cosAlpha)) *
-                        (h * h)) -
-                       ((f.cosOmega * v.cosBeta) * (hc * hc)))) +
-                     (row.Run * v.surcharge);
-    }
+        const bool behindCrest = ((tanAlpha * h) + (riseToCrack / tanOmega)) * tanBeta >= hs;
 
-    // Force balance of the wedge with the seismic inertia force, cohesion on
-    // the slip plane and the thrust inclined at delta to the back-face normal.
-    row.Thrust = (((row.Weight / v.cosTheta) * f.sinOmegaLessPhiPlusTheta) -
-                  (v.cohesion * row.SlipLength)) /
-                 f.cosInclination;
+        const float crestLevel = h + hs;
+        const float crestRun = ((riseToCrack / tanOmega) + (tanAlpha * h)) - (hs / tanBeta);
+        const float crestSlip = riseToCrack / c.sinOmega[i];
+        const float crestWeight =
+            ((gamma / (cosAlpha * 2.0f)) *
+             ((((c.cosOmegaLessAlpha[i] / c.sinOmega[i]) * (crestLevel * crestLevel)) -
+               ((cosAlphaLessBeta / sinBeta) * (hs * hs))) -
+              ((cosAlpha / tanOmega) * (hc * hc)))) +
+            (crestRun * q);
+
+        // Under the slope face Run is 0, and the surcharge term is kept as
+        // written: 0 * q adds nothing for any finite q.
+        const float sinOmegaLessBeta = c.sinOmegaLessBeta[i];
+        const float faceRun = 0.0f;
+        const float faceSlip =
+            (((cosAlphaLessBeta / cosAlpha) * h) - (cosBeta * hc)) / sinOmegaLessBeta;
+        const float faceWeight =
+            ((gamma / (sinOmegaLessBeta * 2.0f)) *
+             ((((c.cosOmegaLessAlpha[i] * cosAlphaLessBeta) / (cosAlpha * cosAlpha)) * (h * h)) -
+              ((c.cosOmega[i] * cosBeta) * (hc * hc)))) +
+            (faceRun * q);
+
+        c.run[i] = ChooseBits(behindCrest, crestRun, faceRun);
+        c.slipLength[i] = ChooseBits(behindCrest, crestSlip, faceSlip);
+        c.weight[i] = ChooseBits(behindCrest, crestWeight, faceWeight);
+    }
 }
 
 // Rows 0 .. rows-1 of one pass, at the angles omega[0 .. rows-1]: the
-// elementary functions of all of them first, then each row.
+// elementary functions of all of them first, then the wedges, then the
+// thrusts.
 void FillRows(const SearchValues& v, const float* omega, int rows, StemTrialRow* table) {
     const auto n = static_cast<std::size_t>(rows);
     // Every angle sum or difference is rounded to float before its function
@@ -182,47 +205,63 @@ void FillRows(const SearchValues& v, const float* omega, int rows, StemTrialRow*
         omegaLessPhiPlusTheta[i] = omegaLessPhi + v.seismicAngle;
         inclination[i] = (omegaLessPhi - v.alpha) - v.wallFriction;
     }
-    float tanOmega[kStemTrialRows];
-    float sinOmega[kStemTrialRows];
-    float cosOmegaLessAlpha[kStemTrialRows];
-    float sinOmegaLessPhiPlusTheta[kStemTrialRows];
-    float cosInclination[kStemTrialRows];
-    TanOfEach(omega, tanOmega, n);
-    SinOfEach(omega, sinOmega, n);
-    CosOfEach(omegaLessAlpha, cosOmegaLessAlpha, n);
-    SinOfEach(omegaLessPhiPlusTheta, sinOmegaLessPhiPlusTheta, n);
-    CosOfEach(inclination, cosInclination, n);
+    PassColumns c;
+    TanOfEach(omega, c.tanOmega, n);
+    SinOfEach(omega, c.sinOmega, n);
+    CosOfEach(omegaLessAlpha, c.cosOmegaLessAlpha, n);
+    SinOfEach(omegaLessPhiPlusTheta, c.sinOmegaLessPhiPlusTheta, n);
+    CosOfEach(inclination, c.cosInclination, n);
 
-    // The rows under the slope face also take sin(omega - beta) and cos omega.
-    int faceRow[kStemTrialRows];
-    float faceOmega[kStemTrialRows];
-    float faceOmegaLessBeta[kStemTrialRows];
-    std::size_t faceRows = 0;
-    if (v.slope) {
+    if (!v.slope) {
+        LevelWedges(v, rows, c);
+    } else {
+        // The rows under the slope face also take sin(omega - beta) and
+        // cos omega.
+        int faceRow[kStemTrialRows];
+        float faceOmega[kStemTrialRows];
+        float faceOmegaLessBeta[kStemTrialRows];
+        std::size_t faceRows = 0;
         for (int i = 0; i < rows; ++i) {
-            if (!CrackBehindCrest(v, tanOmega[i])) {
+            c.sinOmegaLessBeta[i] = 0.0f;
+            c.cosOmega[i] = 0.0f;
+            if (!CrackBehindCrest(v, c.tanOmega[i])) {
                 faceRow[faceRows] = i;
                 faceOmega[faceRows] = omega[i];
                 faceOmegaLessBeta[faceRows] = omega[i] - v.beta;
                 ++faceRows;
             }
         }
+        float faceSinOmegaLessBeta[kStemTrialRows];
+        float faceCosOmega[kStemTrialRows];
+        SinOfEach(faceOmegaLessBeta, faceSinOmegaLessBeta, faceRows);
+        CosOfEach(faceOmega, faceCosOmega, faceRows);
+        for (std::size_t k = 0; k < faceRows; ++k) {
+            c.sinOmegaLessBeta[faceRow[k]] = faceSinOmegaLessBeta[k];
+            c.cosOmega[faceRow[k]] = faceCosOmega[k];
+        }
+        SlopeWedges(v, rows, c);
     }
-    float faceSinOmegaLessBeta[kStemTrialRows];
-    float faceCosOmega[kStemTrialRows];
-    SinOfEach(faceOmegaLessBeta, faceSinOmegaLessBeta, faceRows);
-    CosOfEach(faceOmega, faceCosOmega, faceRows);
 
-    RowFunctions f[kStemTrialRows];
+    // Force balance of the wedge with the seismic inertia force, cohesion on
+    // the slip plane and the thrust inclined at delta to the back-face normal.
+    const float cosTheta = v.cosTheta;
+    const float cohesion = v.cohesion;
     for (int i = 0; i < rows; ++i) {
-        f[i] = {tanOmega[i],         sinOmega[i], cosOmegaLessAlpha[i], 0.0f, 0.0f,
-                sinOmegaLessPhiPlusTheta[i], cosInclination[i]};
+        c.thrust[i] = (((c.weight[i] / cosTheta) * c.sinOmegaLessPhiPlusTheta[i]) -
+                       (cohesion * c.slipLength[i])) /
+                      c.cosInclination[i];
     }
-    for (std::size_t k = 0; k < faceRows; ++k) {
-        f[faceRow[k]].sinOmegaLessBeta = faceSinOmegaLessBeta[k];
-        f[faceRow[k]].cosOmega = faceCosOmega[k];
+    for (int i = 0; i < rows; ++i) {
+        StemTrialRow& row = table[i];
+        row.SeismicAngle = v.seismicAngle;
+        row.Angle = omega[i];
+        row.Run = c.run[i];
+        row.CrackDepth = v.crackDepth;
+        row.SlipLength = c.slipLength[i];
+        row.Weight = c.weight[i];
+        row.WallFriction = v.wallFriction;
+        row.Thrust = c.thrust[i];
     }
-    for (int i = 0; i < rows; ++i) FillRow(v, omega[i], f[i], table[i]);
 }
 
 // One search. trace is null on the production path; it is written only once

@@ -43,6 +43,16 @@ inline float InvalidOperationNaN() { return FloatFromBits(0xFFC00000u); }
 
 inline bool SignBitSet(float x) { return (BitsOf(x) & kSignBit) != 0; }
 
+// first ? a : b, chosen by the bits with both already formed. Written as a
+// branch, the compiler forms only the chosen value, and a loop with a
+// division on one path only is not given to vector operations (the division
+// on the path not taken must not run); this way it is, and the value chosen
+// is the same bits.
+inline float ChooseBits(bool first, float a, float b) {
+    const std::uint32_t mask = 0u - static_cast<std::uint32_t>(first);
+    return FloatFromBits((BitsOf(a) & mask) | (BitsOf(b) & ~mask));
+}
+
 }  // namespace elementary
 }  // namespace morvel
 
