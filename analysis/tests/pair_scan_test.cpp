@@ -23,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -125,6 +126,9 @@ struct Tally {
     long unboundedPairs = 0;
     long noisePairs = 0;
     long walls = 0;
+    long rows = 0;
+    long trialPairs = 0;   // pairs of trial wedges in the rows of trial inner wedges
+    long askedPairs = 0;   // those the scan's rule asks of Kaidoatu
     double largestErrorShare = 0;  // |PH - estimate| / bound, at most 1/2
 };
 
@@ -147,6 +151,25 @@ void ExpectBoundsHold(const WallInput& input, const WallAnalysis& a, Tally& tall
                  static_cast<int16_t>(scanned), 0.0f, pressures.data(), &info);
         morvel_wall::EstimateRowThrusts(terms, sj, inner, info.StemThrust, estimate.data(),
                                         bound.data());
+        // How many pairs of the row the scan's rule asks for.
+        if (morvel_wall::IsTrialWedge(inner, a.innerRange.fromDegrees + j)) {
+            double floor = -std::numeric_limits<double>::infinity();
+            std::vector<std::size_t> trial;
+            for (std::size_t k = 0; k < estimate.size() && pressures[k].Angle != 0.0f; ++k) {
+                const WedgeRecord& outer = a.outerWedges[static_cast<std::size_t>(first) + k];
+                if (!morvel_wall::IsTrialWedge(
+                        outer, a.outerRange.fromDegrees + first + static_cast<int32_t>(k))) {
+                    continue;
+                }
+                trial.push_back(k);
+                floor = std::max(floor, estimate[k] - bound[k]);
+            }
+            ++tally.rows;
+            tally.trialPairs += static_cast<long>(trial.size());
+            for (const std::size_t k : trial) {
+                if (estimate[k] + bound[k] >= floor) ++tally.askedPairs;
+            }
+        }
         for (std::size_t k = 0; k < estimate.size(); ++k) {
             const PressureRecord& p = pressures[k];
             if (p.Angle == 0.0f) break;  // not worked: Kaidoatu stopped
@@ -252,10 +275,14 @@ TEST(PairScan, DescribedWallsGiveTheScanOfEveryPair) {
     EXPECT_GT(tally.walls, 1800);
     EXPECT_GT(tally.boundedPairs, 1000000);
     EXPECT_LE(tally.largestErrorShare, 0.5);
+    // The bound is tight enough to leave most pairs out: a bound that had
+    // grown useless would still give the right scan, with every pair asked.
+    EXPECT_LT(tally.askedPairs * 10, tally.trialPairs);
     std::printf("%ld walls, %ld pairs bounded, %ld without a bound, %ld noise divisors; "
-                "largest error %.3g of the bound\n",
+                "largest error %.3g of the bound; %.2f of %.1f pairs asked a row\n",
                 tally.walls, tally.boundedPairs, tally.unboundedPairs, tally.noisePairs,
-                tally.largestErrorShare);
+                tally.largestErrorShare, static_cast<double>(tally.askedPairs) / static_cast<double>(tally.rows),
+                static_cast<double>(tally.trialPairs) / static_cast<double>(tally.rows));
 }
 
 // Walls the reader would refuse or that design never sees, built from the
