@@ -70,6 +70,9 @@ struct PathsOf {
 
 void Evaluate(const PathsOf& f, const float* x, float* result, std::size_t count, WidePath path) {
     if (!WidePathAvailable(path)) path = WidestPath();
+    // A single argument goes alone: a vector evaluation works all its lanes
+    // whatever the count, and the one-argument function gives the same bits.
+    if (count == 1) path = WidePath::kScalar;
     if (path == WidePath::kAvx2 && f.avx2 != nullptr) {
         f.avx2(x, result, count);
     } else if (path == WidePath::kSse2 && f.sse2 != nullptr) {
