@@ -48,10 +48,12 @@ public:
         copy = input_;
         copy.wall = record;
         copy.stabilityGiven = false;
+        // Only the case's critical pair is read from these chains, never
+        // their rows.
         WallAnalysis& a = described_.caseChains[described_.caseChainsUsed];
         std::string why;
         if (!(PrepareWallAnalysis(copy, a, why) && (FormWedgeFamilies(copy, a), true) &&
-              AnalyseCriticalPair(copy, a, why))) {
+              AnalyseCriticalPair(copy, a, why, ScanExtent::CriticalPairOnly))) {
             error = std::string(what) + ": " + why;
             return nullptr;
         }

@@ -269,6 +269,31 @@ PairStatus ClassifyPair(const WallAnalysis& a, const WedgeRecord& inner, float p
     return PairStatus::Result;
 }
 
+// What the estimates of the row in thrustScan say of its trial wedges that
+// Kaidoatu works (outer wedges 0 .. workedEnd-1 of the scan): the largest
+// estimate less bound, which some pair's thrust reaches, and the largest
+// estimate plus bound, which no pair's thrust exceeds (+infinity when a pair
+// has no bound; -infinity for both when the row has no trial wedge).
+struct RowBounds {
+    double floor = -std::numeric_limits<double>::infinity();
+    double top = -std::numeric_limits<double>::infinity();
+};
+
+RowBounds RowBoundsOf(const WallAnalysis& a, int32_t workedEnd) {
+    const ThrustScanStorage& s = a.thrustScan;
+    const uint8_t* trialWedge = a.outerTrialWedge.data() + a.outerScanFirst;
+    RowBounds r;
+    for (int32_t k = 0; k < workedEnd; ++k) {
+        const auto sk = static_cast<std::size_t>(k);
+        if (trialWedge[sk] == 0) continue;
+        const double lower = s.estimate[sk] - s.bound[sk];
+        const double upper = s.estimate[sk] + s.bound[sk];
+        if (lower > r.floor) r.floor = lower;
+        if (upper > r.top) r.top = upper;
+    }
+    return r;
+}
+
 // Kaidoatu's records of inner wedge j for the scanned outer wedges first ..
 // first + count - 1 of the scan, into records[0 .. count-1]. A pair's record
 // is the same whatever other outer wedges the call holds.
@@ -280,6 +305,29 @@ void AskKaidoatu(const WallInput& input, const WallAnalysis& a, int32_t j, int32
     info.StemThrust = a.innerStemThrust[sj];
     Kaidoatu(&input.wall, &a.outerWedges[static_cast<std::size_t>(a.outerScanFirst + first)],
              &a.innerWedges[sj], static_cast<int16_t>(count), startingMaximum, records, &info);
+}
+
+constexpr double kNoFloor = -std::numeric_limits<double>::infinity();
+
+// Estimates row j into thrustScan; false for an inner wedge that is no
+// trial wedge, which makes no pair a result.
+bool EstimateRow(WallAnalysis& a, int32_t j) {
+    if (!IsInnerTrialWedge(a, j)) return false;
+    const auto sj = static_cast<std::size_t>(j);
+    ThrustScanStorage& s = a.thrustScan;
+    EstimateRowThrusts(s.terms, sj, a.innerWedges[sj], a.innerStemThrust[sj], s.estimate.data(),
+                       s.bound.data());
+    return true;
+}
+
+// The largest of the rows' floors: the thrust of some pair that is a result
+// reaches it, so the critical pair's does.
+double CriticalFloor(WallAnalysis& a, int32_t workedEnd) {
+    double floor = kNoFloor;
+    for (int32_t j = 0; j < a.innerScanEnd; ++j) {
+        if (EstimateRow(a, j)) floor = std::max(floor, RowBoundsOf(a, workedEnd).floor);
+    }
+    return floor;
 }
 
 // The largest horizontal thrust of the pairs that are results, first of
@@ -295,22 +343,14 @@ void AskKaidoatu(const WallInput& input, const WallAnalysis& a, int32_t j, int32
 // pair's thrust lies below that pair's, so the row's maximum, its first of
 // equals and the running maximum are those of the whole row, and so is the
 // count of pairs left out for a noise divisor.
+//
+// The row's estimates are in thrustScan (EstimateRow).
 void ScanRow(const WallInput& input, int32_t j, float phi, int32_t workedEnd,
              float& runningMaximum, InnerScanRow& row, WallAnalysis& a) {
-    // An inner wedge that is no trial wedge makes no pair a result.
-    if (!IsInnerTrialWedge(a, j)) return;
-    const auto sj = static_cast<std::size_t>(j);
-    const WedgeRecord& inner = a.innerWedges[sj];
-    ThrustScanStorage& s = a.thrustScan;
-    EstimateRowThrusts(s.terms, sj, inner, row.stemThrust, s.estimate.data(), s.bound.data());
-
+    const WedgeRecord& inner = a.innerWedges[static_cast<std::size_t>(j)];
+    const ThrustScanStorage& s = a.thrustScan;
     const uint8_t* trialWedge = a.outerTrialWedge.data() + a.outerScanFirst;
-    double floor = -std::numeric_limits<double>::infinity();
-    for (int32_t k = 0; k < workedEnd; ++k) {
-        const auto sk = static_cast<std::size_t>(k);
-        const double lower = s.estimate[sk] - s.bound[sk];
-        if (trialWedge[sk] != 0 && lower > floor) floor = lower;
-    }
+    const double floor = RowBoundsOf(a, workedEnd).floor;
     const auto canHoldMaximum = [&](int32_t k) {
         const auto sk = static_cast<std::size_t>(k);
         return trialWedge[sk] != 0 && s.estimate[sk] + s.bound[sk] >= floor;
@@ -383,8 +423,9 @@ int32_t WorkedOuterEnd(const WallAnalysis& a) {
 // Every scanned inner wedge against the scanned outer wedges, in inner, then
 // outer order, so that the critical pair is the first pair with the largest
 // thrust among those that are results. The maximum starts below every number.
-void ScanWedgePairs(const WallInput& input, WallAnalysis& a) {
+void ScanWedgePairs(const WallInput& input, WallAnalysis& a, ScanExtent extent) {
     SkipHorizontalOuterPlanes(a);
+    a.scanExtent = extent;
     const float phi = a.oneDegree * input.wall.FrictionAngle;
     const int32_t outerScanned = a.outerScanEnd - a.outerScanFirst;
     float runningMaximum = -std::numeric_limits<float>::infinity();
@@ -399,11 +440,21 @@ void ScanWedgePairs(const WallInput& input, WallAnalysis& a) {
         s.estimate.resize(pressures.size());
         s.bound.resize(pressures.size());
         const int32_t workedEnd = WorkedOuterEnd(a);
+        const double floor =
+            extent == ScanExtent::CriticalPairOnly ? CriticalFloor(a, workedEnd) : kNoFloor;
         for (int32_t j = 0; j < a.innerScanEnd; ++j) {
             InnerScanRow row;
             row.inner = j;
             row.stemThrust = a.innerStemThrust[static_cast<std::size_t>(j)];
-            ScanRow(input, j, phi, workedEnd, runningMaximum, row, a);
+            if (extent == ScanExtent::CriticalPairOnly) {
+                // A row whose every pair lies below the floor holds neither
+                // the critical pair nor one equal to it.
+                if (EstimateRow(a, j) && RowBoundsOf(a, workedEnd).top >= floor) {
+                    ScanRow(input, j, phi, workedEnd, runningMaximum, row, a);
+                }
+                continue;
+            }
+            if (EstimateRow(a, j)) ScanRow(input, j, phi, workedEnd, runningMaximum, row, a);
             a.innerScan.push_back(row);
         }
     }
@@ -486,11 +537,14 @@ void MarkWedgesMeetingStem(WallAnalysis& a) {
     }
 }
 
-bool AnalyseCriticalPair(const WallInput& input, WallAnalysis& a, std::string& error) {
-    ScanWedgePairs(input, a);
+bool AnalyseCriticalPair(const WallInput& input, WallAnalysis& a, std::string& error,
+                         ScanExtent extent) {
+    ScanWedgePairs(input, a, extent);
     FormMemberSections(input, a);
     if (!CheckResultsAreFinite(input, a, error)) return false;
-    a.warnings = DesignWarnings(input, a);
+    // The warnings count what the scan left out, which only a scan of every
+    // row has counted.
+    if (extent == ScanExtent::EveryRow) a.warnings = DesignWarnings(input, a);
     return true;
 }
 

@@ -48,6 +48,16 @@ struct AnalysisWarning {
     std::string message;
 };
 
+// What a scan of the wedge pairs forms. EveryRow: each inner wedge's own
+// largest thrust (innerScan), the counts of what the scan left out, and the
+// critical pair, for the reports. CriticalPairOnly: the critical pair, its
+// row's records and the wedge counts alone, for a chain nobody reads the rows
+// of (a design case's record besides the described one): rows that cannot
+// hold the critical pair are not asked of the library, innerScan stays empty
+// and excludedPairs counts the noise divisors of the rows asked (all of them
+// when no pair was found, so that the refusal's counts are whole).
+enum class ScanExtent { EveryRow, CriticalPairOnly };
+
 // Working storage of the pair scan: the chain's estimate terms and one
 // row's estimates and bounds (thrust_estimates.hpp).
 struct ThrustScanStorage {
@@ -67,7 +77,8 @@ struct WallAnalysis {
     int32_t outerScanFirst = 0;  // outer wedges scanned: [outerScanFirst, outerScanEnd)
     int32_t outerScanEnd = 0;
     int32_t innerScanEnd = 0;    // inner wedges scanned: [0, innerScanEnd)
-    std::vector<InnerScanRow> innerScan;
+    std::vector<InnerScanRow> innerScan;  // empty after a CriticalPairOnly scan
+    ScanExtent scanExtent = ScanExtent::EveryRow;
     // Per outer wedge: 1 when it is a trial wedge (trial_wedge_validity.hpp),
     // decided once for the whole scan.
     std::vector<uint8_t> outerTrialWedge;

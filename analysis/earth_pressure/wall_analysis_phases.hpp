@@ -31,15 +31,19 @@ void MarkWedgesMeetingStem(WallAnalysis& analysis);
 // Given both wedge families and the inner stem thrusts: the scan of every
 // scanned inner wedge against the scanned outer wedges (innerScan), the
 // critical pair and its row's records, and the counts of what the scan left
-// out. AnalyseCriticalPair's first step.
-void ScanWedgePairs(const WallInput& input, WallAnalysis& analysis);
+// out. AnalyseCriticalPair's first step. With ScanExtent::CriticalPairOnly
+// only the critical pair and its row (wall_analysis.hpp).
+void ScanWedgePairs(const WallInput& input, WallAnalysis& analysis,
+                    ScanExtent extent = ScanExtent::EveryRow);
 
 // Given both wedge families and the inner stem thrusts: every scanned inner
 // wedge against the scanned outer wedges, the critical pair, the notes, the
 // member sections and their factors, the check that every reported value is
 // finite, and the design warnings. Returns false, with a message, when a
 // result is not finite. The design cases are not made here.
-bool AnalyseCriticalPair(const WallInput& input, WallAnalysis& analysis, std::string& error);
+// With ScanExtent::CriticalPairOnly the design warnings are not formed.
+bool AnalyseCriticalPair(const WallInput& input, WallAnalysis& analysis, std::string& error,
+                         ScanExtent extent = ScanExtent::EveryRow);
 
 // The refusal of a wall whose scan left no pair of trial wedges (every wedge
 // or pair excluded): the counts, and the fields that move the cause, quoted

@@ -2,7 +2,8 @@
 // row's maximum (thrust_estimates.hpp). It must give, bit for bit, what the
 // scan of every pair gives: each row's largest thrust and its first of
 // equals, the critical pair with its row of records, and the count of pairs
-// left out for a noise divisor. And the estimate's bound must hold: every
+// left out for a noise divisor; and the scan of the critical pair alone (a
+// design case's chain), which leaves out whole rows, the same critical pair. And the estimate's bound must hold: every
 // pair's thrust from Kaidoatu lies within half its bound of the estimate
 // (the bound is twice the sum of the error terms).
 //
@@ -221,14 +222,39 @@ void ExpectSameScan(const WallInput& input, const WallAnalysis& a, const std::st
     ExpectBoundsHold(input, a, tally);
 }
 
-// The chain of one record: its families and the scan.
+// A scan of the critical pair alone (a design case's chain) finds the
+// critical pair of the scan of every pair, its row and info; when it finds
+// none it has asked every row, so its counts are whole.
+void ExpectSameCriticalPair(const WallInput& input, const WallAnalysis& a,
+                            const std::string& name) {
+    SCOPED_TRACE(name + ", the critical pair alone");
+    const EveryPairScan every = ScanEveryPair(input, a);
+    EXPECT_TRUE(a.innerScan.empty());
+    EXPECT_EQ(a.found, every.found);
+    if (!every.found) {
+        EXPECT_EQ(a.excludedPairs, every.excludedPairs);
+        return;
+    }
+    EXPECT_EQ(a.criticalOuter, every.criticalOuter);
+    EXPECT_EQ(a.criticalInner, every.criticalInner);
+    ASSERT_EQ(a.criticalPressures.size(), every.criticalPressures.size());
+    EXPECT_EQ(std::memcmp(a.criticalPressures.data(), every.criticalPressures.data(),
+                          every.criticalPressures.size() * sizeof(PressureRecord)),
+              0);
+    EXPECT_EQ(std::memcmp(&a.criticalInfo, &every.criticalInfo, sizeof a.criticalInfo), 0);
+}
+
+// The chain of one record: its families, then both kinds of scan.
 void ExpectSameScanOfRecord(const WallInput& input, const std::string& name, Tally& tally) {
     WallAnalysis a;
     std::string error;
     if (!morvel_wall::PrepareWallAnalysis(input, a, error)) return;
     morvel_wall::FormWedgeFamilies(input, a);
+    WallAnalysis critical = a;
     morvel_wall::ScanWedgePairs(input, a);
     ExpectSameScan(input, a, name, tally);
+    morvel_wall::ScanWedgePairs(input, critical, morvel_wall::ScanExtent::CriticalPairOnly);
+    ExpectSameCriticalPair(input, critical, name);
 }
 
 // A description: the wall as described, then with cohesion and seismic
@@ -239,6 +265,7 @@ void ExpectSameScanOfDescription(const std::string& text, const std::string& nam
     std::string error;
     if (!morvel_wall::RunWall(text, name, run, error)) return;  // refused before any scan
     ExpectSameScan(run.input, run.analysis, name, tally);
+    ExpectSameScanOfRecord(run.input, name + " as a record", tally);
     for (const float cohesion : {0.0f, 15.0f}) {
         for (const float kh : {0.0f, 0.12f, 0.3f}) {
             WallInput input = run.input;
