@@ -425,7 +425,6 @@ int32_t WorkedOuterEnd(const WallAnalysis& a) {
 // thrust among those that are results. The maximum starts below every number.
 void ScanWedgePairs(const WallInput& input, WallAnalysis& a, ScanExtent extent) {
     SkipHorizontalOuterPlanes(a);
-    a.scanExtent = extent;
     const float phi = a.oneDegree * input.wall.FrictionAngle;
     const int32_t outerScanned = a.outerScanEnd - a.outerScanFirst;
     float runningMaximum = -std::numeric_limits<float>::infinity();

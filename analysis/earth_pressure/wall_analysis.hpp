@@ -78,7 +78,6 @@ struct WallAnalysis {
     int32_t outerScanEnd = 0;
     int32_t innerScanEnd = 0;    // inner wedges scanned: [0, innerScanEnd)
     std::vector<InnerScanRow> innerScan;  // empty after a CriticalPairOnly scan
-    ScanExtent scanExtent = ScanExtent::EveryRow;
     // Per outer wedge: 1 when it is a trial wedge (trial_wedge_validity.hpp),
     // decided once for the whole scan.
     std::vector<uint8_t> outerTrialWedge;

@@ -111,7 +111,9 @@ struct PassColumns {
     float cosOmegaLessAlpha[kStemTrialRows];
     float sinOmegaLessPhiPlusTheta[kStemTrialRows];  // sin((omega - phi) + theta)
     float cosInclination[kStemTrialRows];            // cos(((omega - phi) - alpha) - delta)
-    // The angles under the slope face only (0 elsewhere).
+    // Sloping backfill: whether the angle's crack stands behind the crest;
+    // the functions of the angles under the slope face (0 elsewhere).
+    std::uint8_t behindCrest[kStemTrialRows];
     float sinOmegaLessBeta[kStemTrialRows];
     float cosOmega[kStemTrialRows];
     float run[kStemTrialRows];
@@ -142,8 +144,8 @@ void LevelWedges(const SearchValues& v, int rows, PassColumns& c) {
 
 // Wedge terms of the trial angles under a sloping backfill: each angle's
 // crack stands behind the crest or under the slope face (also when the rise
-// is NaN). Both are formed for every angle and each keeps its own, chosen by
-// the bits.
+// is NaN), as c.behindCrest says. Both are formed for every angle and each
+// keeps its own, chosen by the bits.
 void SlopeWedges(const SearchValues& v, int rows, PassColumns& c) {
     const float h = v.h;
     const float hc = v.crackDepth;
@@ -158,9 +160,8 @@ void SlopeWedges(const SearchValues& v, int rows, PassColumns& c) {
     const float q = v.surcharge;
     for (int i = 0; i < rows; ++i) {
         const float tanOmega = c.tanOmega[i];
+        const bool behindCrest = c.behindCrest[i] != 0;
         const float riseToCrack = (h + hs) - hc;
-        const bool behindCrest = ((tanAlpha * h) + (riseToCrack / tanOmega)) * tanBeta >= hs;
-
         const float crestLevel = h + hs;
         const float crestRun = ((riseToCrack / tanOmega) + (tanAlpha * h)) - (hs / tanBeta);
         const float crestSlip = riseToCrack / c.sinOmega[i];
@@ -224,7 +225,8 @@ void FillRows(const SearchValues& v, const float* omega, int rows, StemTrialRow*
         for (int i = 0; i < rows; ++i) {
             c.sinOmegaLessBeta[i] = 0.0f;
             c.cosOmega[i] = 0.0f;
-            if (!CrackBehindCrest(v, c.tanOmega[i])) {
+            c.behindCrest[i] = CrackBehindCrest(v, c.tanOmega[i]) ? 1 : 0;
+            if (c.behindCrest[i] == 0) {
                 faceRow[faceRows] = i;
                 faceOmega[faceRows] = omega[i];
                 faceOmegaLessBeta[faceRows] = omega[i] - v.beta;
