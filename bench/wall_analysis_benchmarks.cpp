@@ -41,6 +41,12 @@ bool AnalyseWallThePlainWay(const WallInput& input, WallAnalysis& a, std::string
            morvel_wall::AnalyseDesignCases(input, a, error);
 }
 
+// The analysis as the doors call it, every row of the scan formed for the
+// reports.
+bool AnalyseWallAsShipped(const WallInput& input, WallAnalysis& a, std::string& error) {
+    return morvel_wall::AnalyseWall(input, a, error);
+}
+
 using Analyse = bool (*)(const WallInput&, WallAnalysis&, std::string&);
 
 struct Reports {
@@ -128,7 +134,7 @@ void RegisterPaired(const std::string& name, std::size_t walls, WallStep step) {
                 for (int turn = 0; turn < 2; ++turn) {
                     const bool isPlain = (turn == 0) == plainFirst;
                     const double start = ThreadSeconds();
-                    step(isPlain ? &AnalyseWallThePlainWay : &morvel_wall::AnalyseWall, k);
+                    step(isPlain ? &AnalyseWallThePlainWay : &AnalyseWallAsShipped, k);
                     (isPlain ? plain : oneWedge) += ThreadSeconds() - start;
                 }
             }
@@ -179,11 +185,11 @@ void RegisterPairedTextToReports(const std::string& name, const DescriptionWorkl
 void RegisterWallAnalysisBenchmarks(const std::vector<DescriptionWorkload>& workloads) {
     for (const DescriptionWorkload& workload : workloads) {
         RegisterAnalysis("AnalyseWall/" + workload.name + "/one-wedge", workload,
-                         &morvel_wall::AnalyseWall);
+                         &AnalyseWallAsShipped);
         RegisterAnalysis("AnalyseWall/" + workload.name + "/plain", workload,
                          &AnalyseWallThePlainWay);
         RegisterTextToReports("TextToReports/" + workload.name + "/one-wedge", workload,
-                              &morvel_wall::AnalyseWall);
+                              &AnalyseWallAsShipped);
         RegisterTextToReports("TextToReports/" + workload.name + "/plain", workload,
                               &AnalyseWallThePlainWay);
         RegisterPairedAnalysis("AnalyseWall/" + workload.name + "/paired", workload);
@@ -199,7 +205,7 @@ int CountIdenticalReports(const DescriptionWorkload& workload,
         WallAnalysis analysis;
         Reports oneWedge, plain;
         std::string oneWedgeError, plainError;
-        const bool ok = AnalyseAndReport(&morvel_wall::AnalyseWall, workload.texts[k], input,
+        const bool ok = AnalyseAndReport(&AnalyseWallAsShipped, workload.texts[k], input,
                                          analysis, oneWedge, oneWedgeError);
         const bool plainOk = AnalyseAndReport(&AnalyseWallThePlainWay, workload.texts[k], input,
                                                analysis, plain, plainError);

@@ -541,16 +541,15 @@ bool AnalyseCriticalPair(const WallInput& input, WallAnalysis& a, std::string& e
     ScanWedgePairs(input, a, extent);
     FormMemberSections(input, a);
     if (!CheckResultsAreFinite(input, a, error)) return false;
-    // The warnings count what the scan left out, which only a scan of every
-    // row has counted.
-    if (extent == ScanExtent::EveryRow) a.warnings = DesignWarnings(input, a);
+    a.warnings = DesignWarnings(input, a);
     return true;
 }
 
-bool AnalyseWall(const WallInput& input, WallAnalysis& a, std::string& error) {
+bool AnalyseWall(const WallInput& input, WallAnalysis& a, std::string& error,
+                 ScanExtent extent) {
     if (!PrepareWallAnalysis(input, a, error)) return false;
     FormWedgeFamilies(input, a);
-    return AnalyseCriticalPair(input, a, error) && AnalyseDesignCases(input, a, error);
+    return AnalyseCriticalPair(input, a, error, extent) && AnalyseDesignCases(input, a, error);
 }
 
 }  // namespace morvel_wall

@@ -49,13 +49,13 @@ struct AnalysisWarning {
 };
 
 // What a scan of the wedge pairs forms. EveryRow: each inner wedge's own
-// largest thrust (innerScan), the counts of what the scan left out, and the
-// critical pair, for the reports. CriticalPairOnly: the critical pair, its
-// row's records and the wedge counts alone, for a chain nobody reads the rows
-// of (a design case's record besides the described one): rows that cannot
-// hold the critical pair are not asked of the library, innerScan stays empty
-// and excludedPairs counts the noise divisors of the rows asked (all of them
-// when no pair was found, so that the refusal's counts are whole).
+// largest thrust (innerScan) besides the critical pair, for the reports.
+// CriticalPairOnly: the critical pair and its row's records without the
+// other rows, for a chain whose rows nobody reads (a design case's record
+// besides the described one, a sweep's row, a sizing trial): rows that
+// cannot hold the critical pair are not asked of the library and innerScan
+// stays empty. The counts of what the scan left out are whole either way: a
+// row with a noise divisor has a pair without a bound, so it is always asked.
 enum class ScanExtent { EveryRow, CriticalPairOnly };
 
 // Working storage of the pair scan: the chain's estimate terms and one
@@ -140,7 +140,8 @@ struct WallAnalysis {
 // then names the wedge pair or the section and the cause. On success every
 // such value is finite, the critical pair exists, and warnings holds the
 // design warnings (design_warnings.hpp).
-bool AnalyseWall(const WallInput& input, WallAnalysis& analysis, std::string& error);
+bool AnalyseWall(const WallInput& input, WallAnalysis& analysis, std::string& error,
+                 ScanExtent extent = ScanExtent::EveryRow);
 
 constexpr double kPi = 3.14159265358979323846;
 

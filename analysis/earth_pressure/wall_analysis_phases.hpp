@@ -41,7 +41,6 @@ void ScanWedgePairs(const WallInput& input, WallAnalysis& analysis,
 // member sections and their factors, the check that every reported value is
 // finite, and the design warnings. Returns false, with a message, when a
 // result is not finite. The design cases are not made here.
-// With ScanExtent::CriticalPairOnly the design warnings are not formed.
 bool AnalyseCriticalPair(const WallInput& input, WallAnalysis& analysis, std::string& error,
                          ScanExtent extent = ScanExtent::EveryRow);
 

@@ -91,7 +91,8 @@ void RunWallTrial(const JsonValue& document, const WallInput& input, SizingObjec
         trial.invalid = message;
         return;
     }
-    if (!AnalyseWall(trial.input, trial.analysis, message)) {
+    // A trial is judged by its checks: no row of its scan is read.
+    if (!AnalyseWall(trial.input, trial.analysis, message, ScanExtent::CriticalPairOnly)) {
         trial.invalid = message;
         return;
     }

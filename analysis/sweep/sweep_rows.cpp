@@ -132,11 +132,13 @@ void SweepRows(const SweepPlan& plan, std::size_t first, std::size_t end, float*
         const JsonValue* cells =
             reading == RowReading::FromCells ? document.Fill(row) : nullptr;
         bool ran = false;
+        // A row's figures come from its critical pairs; no row of a scan is
+        // read.
         if (cells != nullptr) {
-            ran = RunWallDocument(*cells, run, error);
+            ran = RunWallDocument(*cells, run, error, ScanExtent::CriticalPairOnly);
         } else {
             AppendRowText(plan, row, false, text);
-            ran = RunWall(text, "", run, error);
+            ran = RunWall(text, "", run, error, ScanExtent::CriticalPairOnly);
         }
         if (!ran) {
             messages.errors.push_back({row, error});

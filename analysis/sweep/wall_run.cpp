@@ -18,9 +18,10 @@ bool ReadWall(const std::string& text, const std::string& source, morvel_wall::W
     return false;
 }
 
-bool RunWall(const std::string& text, const std::string& source, WallRun& run, std::string& error) {
+bool RunWall(const std::string& text, const std::string& source, WallRun& run, std::string& error,
+             ScanExtent extent) {
     if (!ReadWall(text, source, run.input, error)) return false;
-    if (!morvel_wall::AnalyseWall(run.input, run.analysis, error)) {
+    if (!morvel_wall::AnalyseWall(run.input, run.analysis, error, extent)) {
         error = source.empty() ? error : source + ": " + error;
         return false;
     }
@@ -28,11 +29,12 @@ bool RunWall(const std::string& text, const std::string& source, WallRun& run, s
     return true;
 }
 
-bool RunWallDocument(const JsonValue& document, WallRun& run, std::string& error) {
+bool RunWallDocument(const JsonValue& document, WallRun& run, std::string& error,
+                     ScanExtent extent) {
     // A row built from its cells was never a text: no bytes to digest.
     run.description.clear();
     return morvel_wall::ReadWallInputDocument(document, run.input, error) &&
-           morvel_wall::AnalyseWall(run.input, run.analysis, error);
+           morvel_wall::AnalyseWall(run.input, run.analysis, error, extent);
 }
 
 }  // namespace morvel_wall

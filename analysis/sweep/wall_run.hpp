@@ -27,11 +27,15 @@ struct WallRun {
 bool ReadWall(const std::string& text, const std::string& source, morvel_wall::WallInput& input,
               std::string& error);
 
-// Reads, checks and analyses.
-bool RunWall(const std::string& text, const std::string& source, WallRun& run, std::string& error);
+// Reads, checks and analyses. A caller that reads no row of the scan but the
+// critical pair's (a sweep) passes ScanExtent::CriticalPairOnly: the same
+// figures, messages and verdicts, without innerScan.
+bool RunWall(const std::string& text, const std::string& source, WallRun& run, std::string& error,
+             ScanExtent extent = ScanExtent::EveryRow);
 
 // The same for a parsed document, without a source.
-bool RunWallDocument(const JsonValue& document, WallRun& run, std::string& error);
+bool RunWallDocument(const JsonValue& document, WallRun& run, std::string& error,
+                     ScanExtent extent = ScanExtent::EveryRow);
 
 }  // namespace morvel_wall
 

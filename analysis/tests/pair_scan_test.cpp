@@ -222,19 +222,17 @@ void ExpectSameScan(const WallInput& input, const WallAnalysis& a, const std::st
     ExpectBoundsHold(input, a, tally);
 }
 
-// A scan of the critical pair alone (a design case's chain) finds the
-// critical pair of the scan of every pair, its row and info; when it finds
-// none it has asked every row, so its counts are whole.
+// A scan of the critical pair alone (a design case's chain, a sweep's row)
+// finds the critical pair of the scan of every pair, its row and info, and
+// the whole count of noise divisors.
 void ExpectSameCriticalPair(const WallInput& input, const WallAnalysis& a,
                             const std::string& name) {
     SCOPED_TRACE(name + ", the critical pair alone");
     const EveryPairScan every = ScanEveryPair(input, a);
     EXPECT_TRUE(a.innerScan.empty());
     EXPECT_EQ(a.found, every.found);
-    if (!every.found) {
-        EXPECT_EQ(a.excludedPairs, every.excludedPairs);
-        return;
-    }
+    EXPECT_EQ(a.excludedPairs, every.excludedPairs);
+    if (!every.found) return;
     EXPECT_EQ(a.criticalOuter, every.criticalOuter);
     EXPECT_EQ(a.criticalInner, every.criticalInner);
     ASSERT_EQ(a.criticalPressures.size(), every.criticalPressures.size());
