@@ -70,8 +70,8 @@ void FormThrustEstimateTerms(const WallRecord& wall, const WedgeRecord* outer, s
         const double c = terms.cosLessPhi[k];
         terms.loadFactor[k] = s + c * terms.tanTheta;
         terms.weight[k] = static_cast<double>(outer[k].Weight);
-        const double cohesion = static_cast<double>(terms.cohesion) *
-                                static_cast<double>(outer[k].SlipLength);
+        const double cohesion =
+            static_cast<double>(terms.cohesion) * static_cast<double>(outer[k].SlipLength);
         terms.cohesionAcross[k] = cosPhi * cohesion;
         terms.cohesionSize[k] = std::fabs(cohesion);
     }
@@ -129,11 +129,11 @@ struct RowTerms {
 // The row's pairs, one outer wedge each. The columns are parameters that
 // say they do not overlap, so that the compiler gives the loop to vector
 // operations. Inlined into each instruction set's copy below.
-MORVEL_ALWAYS_INLINE void EstimateColumnsBody(const RowTerms r, const double* __restrict sinLessPhi,
-                     const double* __restrict cosLessPhi, const double* __restrict loadFactor,
-                     const double* __restrict weight, const double* __restrict cohesionAcross,
-                     const double* __restrict cohesionSize, std::size_t count,
-                     double* __restrict estimate, double* __restrict bound) {
+MORVEL_ALWAYS_INLINE void EstimateColumnsBody(
+    const RowTerms r, const double* __restrict sinLessPhi, const double* __restrict cosLessPhi,
+    const double* __restrict loadFactor, const double* __restrict weight,
+    const double* __restrict cohesionAcross, const double* __restrict cohesionSize,
+    std::size_t count, double* __restrict estimate, double* __restrict bound) {
     constexpr double kInfinity = std::numeric_limits<double>::infinity();
     const double dD = r.divisorError;
     const double rowFactorSize = std::fabs(r.sinInnerLessPhi);
@@ -149,9 +149,8 @@ MORVEL_ALWAYS_INLINE void EstimateColumnsBody(const RowTerms r, const double* __
         const double absF2 = std::fabs(f2);
         const double ph = r.sinInnerLessPhi * f2 - r.innerTerms;
 
-        const double numeratorSize =
-            r.loadFactorSize * (std::fabs(weight[k]) + r.innerLoadSize) + cohesionSize[k] +
-            r.innerCohesionSize;
+        const double numeratorSize = r.loadFactorSize * (std::fabs(weight[k]) + r.innerLoadSize) +
+                                     cohesionSize[k] + r.innerCohesionSize;
         const double dN = r.numeratorScale * numeratorSize;
         // F2 = N / D with N off by dN and D by dD < |D| / 2, then rounded:
         // 1 / (|D| − dD) <= (1 / |D|)(1 + 2 dD / |D|).
@@ -178,8 +177,8 @@ void EstimateColumns(const RowTerms r, const double* __restrict sinLessPhi,
                      const double* __restrict weight, const double* __restrict cohesionAcross,
                      const double* __restrict cohesionSize, std::size_t count,
                      double* __restrict estimate, double* __restrict bound) {
-    EstimateColumnsBody(r, sinLessPhi, cosLessPhi, loadFactor, weight, cohesionAcross,
-                        cohesionSize, count, estimate, bound);
+    EstimateColumnsBody(r, sinLessPhi, cosLessPhi, loadFactor, weight, cohesionAcross, cohesionSize,
+                        count, estimate, bound);
 }
 
 #if defined(MORVEL_WIDE_AVX2)
@@ -188,10 +187,12 @@ __attribute__((target("avx2"))) void EstimateColumnsAvx2(
     const double* __restrict loadFactor, const double* __restrict weight,
     const double* __restrict cohesionAcross, const double* __restrict cohesionSize,
     std::size_t count, double* __restrict estimate, double* __restrict bound) {
-    EstimateColumnsBody(r, sinLessPhi, cosLessPhi, loadFactor, weight, cohesionAcross,
-                        cohesionSize, count, estimate, bound);
+    EstimateColumnsBody(r, sinLessPhi, cosLessPhi, loadFactor, weight, cohesionAcross, cohesionSize,
+                        count, estimate, bound);
 }
 #endif
+
+#undef MORVEL_ALWAYS_INLINE
 
 }  // namespace
 

@@ -46,10 +46,10 @@ namespace morvel_wall {
 // What every row of one chain shares: the soil's terms and the outer
 // wedges' columns, entry k for the k-th scanned outer wedge.
 struct ThrustEstimateTerms {
-    double tanTheta = 0;        // tan θ, θ = atan(kh)
-    float phi = 0;              // φ as Kaidoatu forms it
+    double tanTheta = 0;  // tan θ, θ = atan(kh)
+    float phi = 0;        // φ as Kaidoatu forms it
     float cohesion = 0;
-    float stemLoadFactor = 0;   // sin(δs + α)
+    float stemLoadFactor = 0;  // sin(δs + α)
     // Per outer wedge.
     std::vector<double> sinLessPhi, cosLessPhi;  // of ωo − φ
     std::vector<double> loadFactor;              // A
@@ -60,9 +60,9 @@ struct ThrustEstimateTerms {
     std::vector<double> sinInnerLessPhi, cosInnerLessPhi;  // of ωi − φ
     std::vector<double> sinInner, cosInner;                // of ωi
     // The bound's coefficients, from the largest angle of the chain.
-    double divisorError = 0;     // on D and on cS, absolute
-    double numeratorScale = 0;   // on the numerator, per unit of its magnitude
-    double thrustScale = 0;      // on PH's last steps, per unit of magnitude
+    double divisorError = 0;    // on D and on cS, absolute
+    double numeratorScale = 0;  // on the numerator, per unit of its magnitude
+    double thrustScale = 0;     // on PH's last steps, per unit of magnitude
     // Working storage for the leaf's functions of a family.
     std::vector<float> floatAngles, floatValues;
 };

@@ -3,25 +3,14 @@
 // scan of every pair gives: each row's largest thrust and its first of
 // equals, the critical pair with its row of records, and the count of pairs
 // left out for a noise divisor; and the scan of the critical pair alone (a
-// design case's chain), which leaves out whole rows, the same critical pair. And the estimate's bound must hold: every
-// pair's thrust from Kaidoatu lies within half its bound of the estimate
+// design case's chain), which leaves out whole rows, the same critical pair. And the estimate's
+// bound must hold: every pair's thrust from Kaidoatu lies within half its bound of the estimate
 // (the bound is twice the sum of the error terms).
 //
 // Walls: the bundled examples and fuzz seeds, the varied benchmark walls,
 // each also with cohesion and seismic coefficients of its own, and the
 // records of the chain golden walls and the golden corpus (degenerate
 // records among them).
-#include "earth_pressure/thrust_estimates.hpp"
-#include "earth_pressure/trial_wedge_validity.hpp"
-#include "earth_pressure/wall_analysis.hpp"
-#include "earth_pressure/wall_analysis_phases.hpp"
-#include "earth_pressure/wedge_families.hpp"
-#include "sweep/wall_run.hpp"
-
-#include "earth/chain_golden_walls.h"
-#include "golden/corpus_inputs.h"
-#include "varied_wall_descriptions.hpp"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -29,12 +18,22 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
-#include <iterator>
 #include <fstream>
+#include <iterator>
 #include <limits>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "earth/chain_golden_walls.h"
+#include "earth_pressure/thrust_estimates.hpp"
+#include "earth_pressure/trial_wedge_validity.hpp"
+#include "earth_pressure/wall_analysis.hpp"
+#include "earth_pressure/wall_analysis_phases.hpp"
+#include "earth_pressure/wedge_families.hpp"
+#include "golden/corpus_inputs.h"
+#include "sweep/wall_run.hpp"
+#include "varied_wall_descriptions.hpp"
 
 namespace {
 
@@ -87,8 +86,7 @@ EveryPairScan ScanEveryPair(const WallInput& input, const WallAnalysis& a) {
         InnerScanRow row;
         row.inner = j;
         row.stemThrust = info.StemThrust;
-        const bool innerIsTrial =
-            morvel_wall::IsTrialWedge(inner, a.innerRange.fromDegrees + j);
+        const bool innerIsTrial = morvel_wall::IsTrialWedge(inner, a.innerRange.fromDegrees + j);
         int32_t raisedAt = -1;
         for (int32_t k = 0; k < scanned && innerIsTrial; ++k) {
             const WedgeRecord& outer = a.outerWedges[static_cast<std::size_t>(first + k)];
@@ -128,8 +126,8 @@ struct Tally {
     long noisePairs = 0;
     long walls = 0;
     long rows = 0;
-    long trialPairs = 0;   // pairs of trial wedges in the rows of trial inner wedges
-    long askedPairs = 0;   // those the scan's rule asks of Kaidoatu
+    long trialPairs = 0;           // pairs of trial wedges in the rows of trial inner wedges
+    long askedPairs = 0;           // those the scan's rule asks of Kaidoatu
     double largestErrorShare = 0;  // |PH - estimate| / bound, at most 1/2
 };
 
@@ -179,11 +177,10 @@ void ExpectBoundsHold(const WallInput& input, const WallAnalysis& a, Tally& tall
                 continue;
             }
             ++tally.boundedPairs;
-            const double error =
-                std::fabs(static_cast<double>(p.HorizontalThrust) - estimate[k]);
+            const double error = std::fabs(static_cast<double>(p.HorizontalThrust) - estimate[k]);
             ASSERT_LE(error, bound[k] / 2)
-                << "inner " << j << ", outer " << first + static_cast<int32_t>(k)
-                << ": PH " << p.HorizontalThrust << ", estimate " << estimate[k];
+                << "inner " << j << ", outer " << first + static_cast<int32_t>(k) << ": PH "
+                << p.HorizontalThrust << ", estimate " << estimate[k];
             if (error / bound[k] > tally.largestErrorShare) {
                 tally.largestErrorShare = error / bound[k];
             }
@@ -257,8 +254,7 @@ void ExpectSameScanOfRecord(const WallInput& input, const std::string& name, Tal
 
 // A description: the wall as described, then with cohesion and seismic
 // coefficients of its own, which move the maximum and the bounds.
-void ExpectSameScanOfDescription(const std::string& text, const std::string& name,
-                                 Tally& tally) {
+void ExpectSameScanOfDescription(const std::string& text, const std::string& name, Tally& tally) {
     morvel_wall::WallRun run;
     std::string error;
     if (!morvel_wall::RunWall(text, name, run, error)) return;  // refused before any scan
@@ -269,10 +265,9 @@ void ExpectSameScanOfDescription(const std::string& text, const std::string& nam
             WallInput input = run.input;
             input.wall.Cohesion = cohesion;
             input.wall.SeismicCoefficient = kh;
-            ExpectSameScanOfRecord(input,
-                                   name + " with c " + std::to_string(cohesion) + ", kh " +
-                                       std::to_string(kh),
-                                   tally);
+            ExpectSameScanOfRecord(
+                input, name + " with c " + std::to_string(cohesion) + ", kh " + std::to_string(kh),
+                tally);
         }
     }
 }
@@ -303,11 +298,13 @@ TEST(PairScan, DescribedWallsGiveTheScanOfEveryPair) {
     // The bound is tight enough to leave most pairs out: a bound that had
     // grown useless would still give the right scan, with every pair asked.
     EXPECT_LT(tally.askedPairs * 10, tally.trialPairs);
-    std::printf("%ld walls, %ld pairs bounded, %ld without a bound, %ld noise divisors; "
-                "largest error %.3g of the bound; %.2f of %.1f pairs asked a row\n",
-                tally.walls, tally.boundedPairs, tally.unboundedPairs, tally.noisePairs,
-                tally.largestErrorShare, static_cast<double>(tally.askedPairs) / static_cast<double>(tally.rows),
-                static_cast<double>(tally.trialPairs) / static_cast<double>(tally.rows));
+    std::printf(
+        "%ld walls, %ld pairs bounded, %ld without a bound, %ld noise divisors; "
+        "largest error %.3g of the bound; %.2f of %.1f pairs asked a row\n",
+        tally.walls, tally.boundedPairs, tally.unboundedPairs, tally.noisePairs,
+        tally.largestErrorShare,
+        static_cast<double>(tally.askedPairs) / static_cast<double>(tally.rows),
+        static_cast<double>(tally.trialPairs) / static_cast<double>(tally.rows));
 }
 
 // Walls the reader would refuse or that design never sees, built from the
@@ -317,7 +314,8 @@ TEST(PairScan, DescribedWallsGiveTheScanOfEveryPair) {
 TEST(PairScan, EdgeWallsGiveTheScanOfEveryPair) {
     morvel_wall::WallRun run;
     std::string error;
-    ASSERT_TRUE(morvel_wall::RunWall(ReadText(MORVEL_WALL_EXAMPLE), "example", run, error)) << error;
+    ASSERT_TRUE(morvel_wall::RunWall(ReadText(MORVEL_WALL_EXAMPLE), "example", run, error))
+        << error;
     struct Case {
         const char* what;
         float friction, cohesion, kh, surcharge, unitWeight;
@@ -333,8 +331,8 @@ TEST(PairScan, EdgeWallsGiveTheScanOfEveryPair) {
          w.UnitWeight, true},
         {"surcharge 3e38: infinite weights", w.FrictionAngle, 0.0f, 0.1f, 3.0e38f, w.UnitWeight,
          true},
-        {"unit weight 1e-36, no surcharge: thrusts near the float range's bottom",
-         w.FrictionAngle, 0.0f, 0.0f, 0.0f, 1.0e-36f, true},
+        {"unit weight 1e-36, no surcharge: thrusts near the float range's bottom", w.FrictionAngle,
+         0.0f, 0.0f, 0.0f, 1.0e-36f, true},
         {"φ 0.5°", 0.5f, 0.0f, 0.0f, w.Surcharge, w.UnitWeight, true},
     };
     Tally tally;
@@ -365,10 +363,11 @@ TEST(PairScan, GoldenRecordsGiveTheScanOfEveryPair) {
         ExpectSameScanOfRecord(RecordInput(c.wall, c.slopeFlag),
                                "corpus chain " + std::to_string(k), tally);
     }
-    std::printf("%ld records, %ld pairs bounded, %ld without a bound, %ld noise divisors; "
-                "largest error %.3g of the bound\n",
-                tally.walls, tally.boundedPairs, tally.unboundedPairs, tally.noisePairs,
-                tally.largestErrorShare);
+    std::printf(
+        "%ld records, %ld pairs bounded, %ld without a bound, %ld noise divisors; "
+        "largest error %.3g of the bound\n",
+        tally.walls, tally.boundedPairs, tally.unboundedPairs, tally.noisePairs,
+        tally.largestErrorShare);
 }
 
 }  // namespace
