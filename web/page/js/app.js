@@ -57,7 +57,10 @@ function download(name, type, text) {
     document.body.append(link);
     link.click();
     link.remove();
-    setTimeout(() => URL.revokeObjectURL(url), 0);
+    // The browser reads the blob only once the download has started, which on
+    // a busy machine can come well after the click returns; a URL revoked
+    // before that gives no download at all. So it is released a minute later.
+    setTimeout(() => URL.revokeObjectURL(url), 60_000);
 }
 
 // A file name for the wall: its title in lower case with dashes ("wall"
