@@ -18,10 +18,8 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <limits>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -31,7 +29,9 @@
 #include "earth_pressure/wall_analysis.hpp"
 #include "earth_pressure/wall_analysis_phases.hpp"
 #include "earth_pressure/wedge_families.hpp"
+#include "float_bits.hpp"
 #include "golden/corpus_inputs.h"
+#include "hand_wall.hpp"
 #include "sweep/wall_run.hpp"
 #include "varied_wall_descriptions.hpp"
 
@@ -41,21 +41,11 @@ using morvel_wall::InnerScanRow;
 using morvel_wall::WallAnalysis;
 using morvel_wall::WallInput;
 
-uint32_t Bits(float f) {
-    uint32_t u;
-    std::memcpy(&u, &f, sizeof u);
-    return u;
-}
+using morvel_test::Bits;
+using morvel_test::ReadText;
 
 bool SameRecord(const PressureRecord& x, const PressureRecord& y) {
     return std::memcmp(&x, &y, sizeof x) == 0;
-}
-
-std::string ReadText(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 // What the scan of every pair finds: each inner wedge's row of records from
@@ -284,8 +274,8 @@ TEST(PairScan, DescribedWallsGiveTheScanOfEveryPair) {
     for (const char* folder : {MORVEL_WALL_EXAMPLES, MORVEL_WALL_FUZZ_SEEDS}) {
         for (const auto& entry : std::filesystem::directory_iterator(folder)) {
             if (entry.path().extension() != ".json") continue;
-            ExpectSameScanOfDescription(ReadText(entry.path()), entry.path().filename().string(),
-                                        tally);
+            ExpectSameScanOfDescription(ReadText(entry.path().string()),
+                                        entry.path().filename().string(), tally);
         }
     }
     const std::vector<std::string> texts = morvel_test::VariedWallDescriptions(MORVEL_VARIED_WALLS);

@@ -42,28 +42,10 @@ function patchNode(shown, fresh) {
     }
 }
 
-// Makes the children of `shown` those of the list `fresh` (nodes not in the
-// document; the ones taken over are moved out of wherever they were).
-export function patchChildren(shown, fresh) {
-    let node = shown.firstChild;
-    let k = 0;
-    for (; node !== null && k < fresh.length; ++k) {
-        const next = node.nextSibling;
-        patchNode(node, fresh[k]);
-        node = next;
-    }
-    while (node !== null) {
-        const next = node.nextSibling;
-        node.remove();
-        node = next;
-    }
-    if (k < fresh.length) shown.append(...fresh.slice(k));
-}
-
-// Makes the element `shown` the element `fresh` (same tag): its attributes
-// and its children (walked as siblings: no list is made of them).
-export function patchElement(shown, fresh) {
-    patchAttributes(shown, fresh);
+// Makes the children of `shown` those of the node `fresh` (an element or a
+// fragment, not in the document), walked as siblings: no list is made of
+// them. The ones taken over are moved out of `fresh`.
+export function patchChildNodes(shown, fresh) {
     let node = shown.firstChild;
     let taken = fresh.firstChild;
     while (node !== null && taken !== null) {
@@ -83,4 +65,19 @@ export function patchElement(shown, fresh) {
         shown.append(taken);
         taken = nextTaken;
     }
+}
+
+// Makes the children of `shown` those of the list `fresh` (nodes not in the
+// document; the ones taken over are moved out of wherever they were).
+export function patchChildren(shown, fresh) {
+    const holder = document.createDocumentFragment();
+    holder.append(...fresh);
+    patchChildNodes(shown, holder);
+}
+
+// Makes the element `shown` the element `fresh` (same tag): its attributes
+// and its children.
+export function patchElement(shown, fresh) {
+    patchAttributes(shown, fresh);
+    patchChildNodes(shown, fresh);
 }

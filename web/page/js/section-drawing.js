@@ -16,7 +16,7 @@
 //   stops. Until then the panel is marked busy (aria-busy) and holds the
 //   drawing of the wall analysed before.
 
-import { patchChildren } from './dom-patch.js';
+import { patchChildNodes } from './dom-patch.js';
 
 const ZOOMS = [1, 2, 3];
 // How long typing must pause before the drawing follows: longer than the
@@ -81,7 +81,7 @@ export class SectionDrawing {
         if (svg === null) return;
         const parsed = document.createElement('div');
         parsed.innerHTML = svg;
-        patchChildren(this.box, [...parsed.childNodes]);
+        patchChildNodes(this.box, parsed);
         this.shownSvg = svg;
         this.#settled();
     }
