@@ -52,7 +52,8 @@ public:
         // their rows.
         WallAnalysis& a = described_.caseChains[described_.caseChainsUsed];
         std::string why;
-        if (!(PrepareWallAnalysis(copy, a, why) && (FormWedgeFamilies(copy, a), true) &&
+        if (!(PrepareWallAnalysis(copy, a, why) &&
+              (FormWedgeFamilies(copy, a, ScanExtent::CriticalPairOnly), true) &&
               AnalyseCriticalPair(copy, a, why, ScanExtent::CriticalPairOnly))) {
             error = std::string(what) + ": " + why;
             return nullptr;

@@ -321,11 +321,19 @@ bool EstimateRow(WallAnalysis& a, int32_t j) {
 }
 
 // The largest of the rows' floors: the thrust of some pair that is a result
-// reaches it, so the critical pair's does.
+// reaches it, so the critical pair's does. Keeps each row's top in
+// thrustScan.rowTop: NaN for an inner wedge that is no trial wedge, so that
+// no floor, not even -infinity, lets the row be asked.
 double CriticalFloor(WallAnalysis& a, int32_t workedEnd) {
     double floor = kNoFloor;
+    std::vector<double>& rowTop = a.thrustScan.rowTop;
+    rowTop.assign(static_cast<std::size_t>(a.innerScanEnd),
+                  std::numeric_limits<double>::quiet_NaN());
     for (int32_t j = 0; j < a.innerScanEnd; ++j) {
-        if (EstimateRow(a, j)) floor = std::max(floor, RowBoundsOf(a, workedEnd).floor);
+        if (!EstimateRow(a, j)) continue;
+        const RowBounds r = RowBoundsOf(a, workedEnd);
+        floor = std::max(floor, r.floor);
+        rowTop[static_cast<std::size_t>(j)] = r.top;
     }
     return floor;
 }
@@ -418,17 +426,22 @@ int32_t WorkedOuterEnd(const WallAnalysis& a) {
     return k;
 }
 
-}  // namespace
+// What a scan found, cleared for a scan run again.
+void ClearScanResults(WallAnalysis& a) {
+    a.innerScan.clear();
+    a.excludedPairs = 0;
+    a.found = false;
+    a.criticalOuter = -1;
+    a.criticalInner = -1;
+}
 
-// Every scanned inner wedge against the scanned outer wedges, in inner, then
-// outer order, so that the critical pair is the first pair with the largest
-// thrust among those that are results. The maximum starts below every number.
-void ScanWedgePairs(const WallInput& input, WallAnalysis& a, ScanExtent extent) {
-    SkipHorizontalOuterPlanes(a);
+// The scan of ScanWedgePairs. False when a provisional inner wedge that a
+// CriticalPairOnly scan asks for differs from the library's: the rows left
+// out were chosen on values that are not the library's.
+bool TryScanWedgePairs(const WallInput& input, WallAnalysis& a, ScanExtent extent) {
     const float phi = a.oneDegree * input.wall.FrictionAngle;
     const int32_t outerScanned = a.outerScanEnd - a.outerScanFirst;
     float runningMaximum = -std::numeric_limits<float>::infinity();
-    MarkOuterTrialWedges(a);
     std::vector<PressureRecord>& pressures = a.scanPressures;
     pressures.assign(static_cast<std::size_t>(std::max(outerScanned, 0)), PressureRecord{});
     if (outerScanned > 0) {
@@ -439,22 +452,26 @@ void ScanWedgePairs(const WallInput& input, WallAnalysis& a, ScanExtent extent) 
         s.estimate.resize(pressures.size());
         s.bound.resize(pressures.size());
         const int32_t workedEnd = WorkedOuterEnd(a);
-        const double floor =
-            extent == ScanExtent::CriticalPairOnly ? CriticalFloor(a, workedEnd) : kNoFloor;
-        for (int32_t j = 0; j < a.innerScanEnd; ++j) {
-            InnerScanRow row;
-            row.inner = j;
-            row.stemThrust = a.innerStemThrust[static_cast<std::size_t>(j)];
-            if (extent == ScanExtent::CriticalPairOnly) {
+        if (extent == ScanExtent::CriticalPairOnly) {
+            const double floor = CriticalFloor(a, workedEnd);
+            for (int32_t j = 0; j < a.innerScanEnd; ++j) {
                 // A row whose every pair lies below the floor holds neither
-                // the critical pair nor one equal to it.
-                if (EstimateRow(a, j) && RowBoundsOf(a, workedEnd).top >= floor) {
-                    ScanRow(input, j, phi, workedEnd, runningMaximum, row, a);
-                }
-                continue;
+                // the critical pair nor one equal to it. A row that is asked
+                // is asked with the library's inner wedge.
+                if (!(s.rowTop[static_cast<std::size_t>(j)] >= floor)) continue;
+                if (!ConfirmInnerWedge(input, a, j)) return false;
+                InnerScanRow row;
+                EstimateRow(a, j);
+                ScanRow(input, j, phi, workedEnd, runningMaximum, row, a);
             }
-            if (EstimateRow(a, j)) ScanRow(input, j, phi, workedEnd, runningMaximum, row, a);
-            a.innerScan.push_back(row);
+        } else {
+            for (int32_t j = 0; j < a.innerScanEnd; ++j) {
+                InnerScanRow row;
+                row.inner = j;
+                row.stemThrust = a.innerStemThrust[static_cast<std::size_t>(j)];
+                if (EstimateRow(a, j)) ScanRow(input, j, phi, workedEnd, runningMaximum, row, a);
+                a.innerScan.push_back(row);
+            }
         }
     }
     if (a.found) {
@@ -463,6 +480,22 @@ void ScanWedgePairs(const WallInput& input, WallAnalysis& a, ScanExtent extent) 
                     a.criticalInfo);
         a.criticalPressures = pressures;
         a.critical = pressures[static_cast<std::size_t>(a.criticalOuter - a.outerScanFirst)];
+    }
+    return true;
+}
+
+}  // namespace
+
+// Every scanned inner wedge against the scanned outer wedges, in inner, then
+// outer order, so that the critical pair is the first pair with the largest
+// thrust among those that are results. The maximum starts below every number.
+void ScanWedgePairs(const WallInput& input, WallAnalysis& a, ScanExtent extent) {
+    SkipHorizontalOuterPlanes(a);
+    MarkOuterTrialWedges(a);
+    if (!TryScanWedgePairs(input, a, extent)) {
+        ConfirmEveryInnerWedge(input, a);
+        ClearScanResults(a);
+        TryScanWedgePairs(input, a, extent);  // nothing provisional is left to differ
     }
     CountExcludedWedges(a);
 }
@@ -497,6 +530,7 @@ void ResetWallAnalysis(WallAnalysis& a) {
     KeepStorage(a.innerWedges, fresh.innerWedges);
     KeepStorage(a.innerMeetsStem, fresh.innerMeetsStem);
     KeepStorage(a.innerStemThrust, fresh.innerStemThrust);
+    KeepStorage(a.innerProvisional, fresh.innerProvisional);
     KeepStorage(a.innerScan, fresh.innerScan);
     KeepStorage(a.outerTrialWedge, fresh.outerTrialWedge);
     KeepStorage(a.criticalPressures, fresh.criticalPressures);
@@ -548,7 +582,7 @@ bool AnalyseCriticalPair(const WallInput& input, WallAnalysis& a, std::string& e
 bool AnalyseWall(const WallInput& input, WallAnalysis& a, std::string& error,
                  ScanExtent extent) {
     if (!PrepareWallAnalysis(input, a, error)) return false;
-    FormWedgeFamilies(input, a);
+    FormWedgeFamilies(input, a, extent);
     return AnalyseCriticalPair(input, a, error, extent) && AnalyseDesignCases(input, a, error);
 }
 

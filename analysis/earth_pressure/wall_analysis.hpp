@@ -63,6 +63,7 @@ enum class ScanExtent { EveryRow, CriticalPairOnly };
 struct ThrustScanStorage {
     ThrustEstimateTerms terms;
     std::vector<double> estimate, bound;
+    std::vector<double> rowTop;  // per inner wedge: the largest estimate plus bound of its row
 };
 
 struct WallAnalysis {
@@ -74,6 +75,13 @@ struct WallAnalysis {
     std::vector<WedgeRecord> outerWedges, innerWedges;  // count records each
     std::vector<bool> innerMeetsStem;   // per inner wedge
     std::vector<float> innerStemThrust; // per inner wedge: its own stem thrust, 0 when it misses the stem
+    // Per inner wedge: 1 while its record and stem thrust are the host's own
+    // rather than the library's (a CriticalPairOnly chain; wedge_families.hpp).
+    std::vector<uint8_t> innerProvisional;
+    // Provisional wedges whose library record differed in a bit; the scan
+    // then took every wedge from the library and ran again. 0 unless the
+    // host's forms of the library's wedges are wrong.
+    int32_t provisionalDisagreements = 0;
     int32_t outerScanFirst = 0;  // outer wedges scanned: [outerScanFirst, outerScanEnd)
     int32_t outerScanEnd = 0;
     int32_t innerScanEnd = 0;    // inner wedges scanned: [0, innerScanEnd)

@@ -1,8 +1,12 @@
 #include "earth_pressure/wedge_families.hpp"
 
+#include "earth_pressure/stem_case_wedges.hpp"
 #include "earth_pressure/wall_analysis_phases.hpp"
+#include "members/stem_earth_thrust.hpp"
 
+#include <cmath>
 #include <cstddef>
+#include <cstring>
 
 namespace morvel_wall {
 namespace {
@@ -52,17 +56,49 @@ void FormInnerWedge(const WallInput& input, const WallAnalysis& a, int32_t j, We
     stemThrust = info.StemThrust;
 }
 
+template <typename T>
+bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+bool IsFinite(const WedgeRecord& w) {
+    return std::isfinite(w.Angle) && std::isfinite(w.Weight) && std::isfinite(w.Run) &&
+           std::isfinite(w.SlipLength);
+}
+
+// Every scanned inner wedge that meets the stem, formed by the host
+// (stem_case_wedges.hpp) and marked provisional; a wedge with a value that is
+// not finite is left to the library, so that a provisional record is always
+// one that bits can be compared on. One search serves every wedge: its pass
+// tables depend on the record alone.
+void FormProvisionalStemWedges(const WallInput& input, WallAnalysis& a) {
+    const StemCaseTerms terms = FormStemCaseTerms(input, a.shape);
+    StemThrustSearch search = FormStemThrustSearch(input.wall, input.slope);
+    for (int32_t j = 0; j < a.innerScanEnd; ++j) {
+        const float omega = InnerWedgeAngle(a, j);
+        if (omega >= a.stemCrackAngle) break;  // the stem cases are the family's first wedges
+        const StemCaseWedge s = FormStemCaseWedge(terms, omega);
+        const float stemThrust = StemThrustAbove(search, s.upperStemHeight);
+        if (!IsFinite(s.wedge) || !std::isfinite(stemThrust)) continue;
+        const auto sj = static_cast<std::size_t>(j);
+        a.innerWedges[sj] = s.wedge;
+        a.innerStemThrust[sj] = stemThrust;
+        a.innerProvisional[sj] = 1;
+    }
+}
+
 }  // namespace
 
 float InnerWedgeAngle(const WallAnalysis& a, int32_t j) {
     return (static_cast<float>(j) * a.oneDegree) + a.shape.InnerFrom;
 }
 
-void FormWedgeFamilies(const WallInput& input, WallAnalysis& a) {
+void FormWedgeFamilies(const WallInput& input, WallAnalysis& a, ScanExtent extent) {
     const auto count = static_cast<std::size_t>(a.count);
     a.outerWedges.assign(count, WedgeRecord{});
     a.innerWedges.assign(count, WedgeRecord{});
     a.innerStemThrust.assign(count, 0.0f);
+    a.innerProvisional.assign(count, 0);
     if (!AnyInnerWedgeMeetsStem(a)) {
         InnerWedgeInfo lastInfo{};
         KusabiWeight(&input.wall, FlagWord(input.slope), a.count, &a.shape,
@@ -71,10 +107,12 @@ void FormWedgeFamilies(const WallInput& input, WallAnalysis& a) {
         return;
     }
     FormOuterFamily(input, a);
+    if (extent == ScanExtent::CriticalPairOnly) FormProvisionalStemWedges(input, a);
     // Each wedge's own stem thrust, kept only for the scanned wedges that
     // meet the stem (0 for the others).
     for (int32_t j = 0; j < a.count; ++j) {
         const auto sj = static_cast<std::size_t>(j);
+        if (a.innerProvisional[sj] != 0) continue;
         FormInnerWedge(input, a, j, a.innerWedges[sj], a.innerStemThrust[sj]);
     }
     MarkWedgesMeetingStem(a);
@@ -82,6 +120,25 @@ void FormWedgeFamilies(const WallInput& input, WallAnalysis& a) {
         const auto sj = static_cast<std::size_t>(j);
         if (!a.innerMeetsStem[sj]) a.innerStemThrust[sj] = 0.0f;
     }
+}
+
+bool ConfirmInnerWedge(const WallInput& input, WallAnalysis& a, int32_t j) {
+    const auto sj = static_cast<std::size_t>(j);
+    if (a.innerProvisional[sj] == 0) return true;
+    WedgeRecord wedge{};
+    float stemThrust = 0.0f;
+    FormInnerWedge(input, a, j, wedge, stemThrust);
+    a.innerProvisional[sj] = 0;
+    const bool same =
+        SameBits(wedge, a.innerWedges[sj]) && SameBits(stemThrust, a.innerStemThrust[sj]);
+    a.innerWedges[sj] = wedge;
+    a.innerStemThrust[sj] = stemThrust;  // a provisional wedge meets the stem
+    if (!same) ++a.provisionalDisagreements;
+    return same;
+}
+
+void ConfirmEveryInnerWedge(const WallInput& input, WallAnalysis& a) {
+    for (int32_t j = 0; j < a.count; ++j) ConfirmInnerWedge(input, a, j);
 }
 
 }  // namespace morvel_wall

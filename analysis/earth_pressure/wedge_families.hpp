@@ -29,7 +29,22 @@ float InnerWedgeAngle(const WallAnalysis& analysis, int32_t j);
 // KusabiWeight call with that count), innerMeetsStem and innerStemThrust
 // (for each scanned inner wedge that meets the stem its own thrust, 0 for the
 // others).
-void FormWedgeFamilies(const WallInput& input, WallAnalysis& analysis);
+//
+// With ScanExtent::CriticalPairOnly the scanned inner wedges that meet the
+// stem are the host's own (stem_case_wedges.hpp), marked in innerProvisional,
+// and the library is asked for one only when the pair scan asks for its row
+// (ConfirmInnerWedge).
+void FormWedgeFamilies(const WallInput& input, WallAnalysis& analysis,
+                       ScanExtent extent = ScanExtent::EveryRow);
+
+// Replaces a provisional inner wedge j by the library's record and stem
+// thrust. False when the two differ in any bit (counted in
+// provisionalDisagreements): the choices made on the host's values are then
+// void. True, and nothing asked, for a wedge that is already the library's.
+bool ConfirmInnerWedge(const WallInput& input, WallAnalysis& analysis, int32_t j);
+
+// Every inner wedge the library's.
+void ConfirmEveryInnerWedge(const WallInput& input, WallAnalysis& analysis);
 
 }  // namespace morvel_wall
 

@@ -44,7 +44,8 @@ using morvel_wall::WallInput;
 using morvel_test::Bits;
 using morvel_test::ReadText;
 
-bool SameRecord(const PressureRecord& x, const PressureRecord& y) {
+template <typename Record>
+bool SameRecord(const Record& x, const Record& y) {
     return std::memcmp(&x, &y, sizeof x) == 0;
 }
 
@@ -118,6 +119,8 @@ struct Tally {
     long rows = 0;
     long trialPairs = 0;           // pairs of trial wedges in the rows of trial inner wedges
     long askedPairs = 0;           // those the scan's rule asks of Kaidoatu
+    long provisionalWedges = 0;    // stem-case inner wedges a critical-pair scan forms itself
+    long provisionalLeft = 0;      // those it never asks the library for
     double largestErrorShare = 0;  // |PH - estimate| / bound, at most 1/2
 };
 
@@ -212,10 +215,7 @@ void ExpectSameScan(const WallInput& input, const WallAnalysis& a, const std::st
 // A scan of the critical pair alone (a design case's chain, a sweep's row)
 // finds the critical pair of the scan of every pair, its row and info, and
 // the whole count of noise divisors.
-void ExpectSameCriticalPair(const WallInput& input, const WallAnalysis& a,
-                            const std::string& name) {
-    SCOPED_TRACE(name + ", the critical pair alone");
-    const EveryPairScan every = ScanEveryPair(input, a);
+void ExpectSameCriticalPair(const WallAnalysis& a, const EveryPairScan& every) {
     EXPECT_TRUE(a.innerScan.empty());
     EXPECT_EQ(a.found, every.found);
     EXPECT_EQ(a.excludedPairs, every.excludedPairs);
@@ -229,17 +229,40 @@ void ExpectSameCriticalPair(const WallInput& input, const WallAnalysis& a,
     EXPECT_EQ(std::memcmp(&a.criticalInfo, &every.criticalInfo, sizeof a.criticalInfo), 0);
 }
 
-// The chain of one record: its families, then both kinds of scan.
+// The families a critical-pair scan forms: every inner wedge, the ones the
+// host forms for itself included, has the library's bits.
+void ExpectLibraryWedges(const WallAnalysis& library, const WallAnalysis& a, Tally& tally) {
+    ASSERT_EQ(a.innerWedges.size(), library.innerWedges.size());
+    ASSERT_EQ(a.outerWedges.size(), library.outerWedges.size());
+    for (std::size_t j = 0; j < a.innerWedges.size(); ++j) {
+        EXPECT_TRUE(SameRecord(a.innerWedges[j], library.innerWedges[j])) << "inner " << j;
+        EXPECT_EQ(Bits(a.innerStemThrust[j]), Bits(library.innerStemThrust[j])) << "inner " << j;
+        tally.provisionalWedges += a.innerProvisional[j];
+    }
+    EXPECT_EQ(std::memcmp(a.outerWedges.data(), library.outerWedges.data(),
+                          a.outerWedges.size() * sizeof(WedgeRecord)),
+              0);
+}
+
+// The chain of one record: its families, then both kinds of scan, the
+// critical pair's on families of its own.
 void ExpectSameScanOfRecord(const WallInput& input, const std::string& name, Tally& tally) {
     WallAnalysis a;
     std::string error;
     if (!morvel_wall::PrepareWallAnalysis(input, a, error)) return;
-    morvel_wall::FormWedgeFamilies(input, a);
     WallAnalysis critical = a;
+    morvel_wall::FormWedgeFamilies(input, a);
     morvel_wall::ScanWedgePairs(input, a);
     ExpectSameScan(input, a, name, tally);
+
+    SCOPED_TRACE(name + ", the critical pair alone");
+    morvel_wall::FormWedgeFamilies(input, critical, morvel_wall::ScanExtent::CriticalPairOnly);
+    ExpectLibraryWedges(a, critical, tally);
     morvel_wall::ScanWedgePairs(input, critical, morvel_wall::ScanExtent::CriticalPairOnly);
-    ExpectSameCriticalPair(input, critical, name);
+    ExpectSameCriticalPair(critical, ScanEveryPair(input, a));
+    EXPECT_EQ(critical.provisionalDisagreements, 0);
+    EXPECT_EQ(critical.excludedInnerWedges, a.excludedInnerWedges);
+    for (const uint8_t left : critical.innerProvisional) tally.provisionalLeft += left;
 }
 
 // A description: the wall as described, then with cohesion and seismic
@@ -288,13 +311,19 @@ TEST(PairScan, DescribedWallsGiveTheScanOfEveryPair) {
     // The bound is tight enough to leave most pairs out: a bound that had
     // grown useless would still give the right scan, with every pair asked.
     EXPECT_LT(tally.askedPairs * 10, tally.trialPairs);
+    // Likewise most stem-case wedges of a critical-pair scan are never asked
+    // of the library.
+    EXPECT_GT(tally.provisionalWedges, 5000);
+    EXPECT_LT((tally.provisionalWedges - tally.provisionalLeft) * 4, tally.provisionalWedges);
     std::printf(
         "%ld walls, %ld pairs bounded, %ld without a bound, %ld noise divisors; "
-        "largest error %.3g of the bound; %.2f of %.1f pairs asked a row\n",
+        "largest error %.3g of the bound; %.2f of %.1f pairs asked a row; "
+        "%ld of %ld stem-case wedges of the critical-pair scans not asked\n",
         tally.walls, tally.boundedPairs, tally.unboundedPairs, tally.noisePairs,
         tally.largestErrorShare,
         static_cast<double>(tally.askedPairs) / static_cast<double>(tally.rows),
-        static_cast<double>(tally.trialPairs) / static_cast<double>(tally.rows));
+        static_cast<double>(tally.trialPairs) / static_cast<double>(tally.rows),
+        tally.provisionalLeft, tally.provisionalWedges);
 }
 
 // Walls the reader would refuse or that design never sees, built from the
@@ -339,6 +368,39 @@ TEST(PairScan, EdgeWallsGiveTheScanOfEveryPair) {
     EXPECT_EQ(tally.walls, static_cast<long>(std::size(cases)));
     EXPECT_GT(tally.noisePairs, 0);
     EXPECT_GT(tally.unboundedPairs, 0);
+}
+
+// A stem-case wedge the host formed differently from the library is found
+// when its row is asked: the scan then takes every wedge from the library
+// and gives the library's critical pair all the same. The fixture's wedge
+// weighs four times the library's, which lifts its row's thrusts far enough
+// to be asked.
+TEST(PairScan, AProvisionalWedgeThatDiffersIsReplacedAndTheScanRunsAgain) {
+    morvel_wall::WallRun run;
+    std::string error;
+    ASSERT_TRUE(morvel_wall::RunWall(
+        morvel_test::Changed(morvel_test::Changed(morvel_test::kHandWall, "\"BackBatter\": 0.0", "\"BackBatter\": 0.05"),
+                "\"SeismicCoefficient\": 0.0", "\"SeismicCoefficient\": 0.2"),
+        "hand wall", run, error))
+        << error;
+    const WallInput& input = run.input;
+    WallAnalysis a;
+    ASSERT_TRUE(morvel_wall::PrepareWallAnalysis(input, a, error)) << error;
+    WallAnalysis critical = a;
+    morvel_wall::FormWedgeFamilies(input, a);
+    morvel_wall::ScanWedgePairs(input, a);
+    ASSERT_TRUE(a.found);
+
+    morvel_wall::FormWedgeFamilies(input, critical, morvel_wall::ScanExtent::CriticalPairOnly);
+    const auto j = static_cast<std::size_t>(
+        std::find(critical.innerProvisional.begin(), critical.innerProvisional.end(), 1) -
+        critical.innerProvisional.begin());
+    ASSERT_LT(j, critical.innerProvisional.size()) << "no inner wedge meets the stem";
+    critical.innerWedges[j].Weight *= 4.0f;
+    morvel_wall::ScanWedgePairs(input, critical, morvel_wall::ScanExtent::CriticalPairOnly);
+    EXPECT_EQ(critical.provisionalDisagreements, 1);
+    for (const uint8_t left : critical.innerProvisional) EXPECT_EQ(left, 0);
+    ExpectSameCriticalPair(critical, ScanEveryPair(input, a));
 }
 
 TEST(PairScan, GoldenRecordsGiveTheScanOfEveryPair) {
