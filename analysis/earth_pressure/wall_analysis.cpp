@@ -531,6 +531,7 @@ void ResetWallAnalysis(WallAnalysis& a) {
     KeepStorage(a.innerMeetsStem, fresh.innerMeetsStem);
     KeepStorage(a.innerStemThrust, fresh.innerStemThrust);
     KeepStorage(a.innerProvisional, fresh.innerProvisional);
+    fresh.provisionalStorage = std::move(a.provisionalStorage);
     KeepStorage(a.innerScan, fresh.innerScan);
     KeepStorage(a.outerTrialWedge, fresh.outerTrialWedge);
     KeepStorage(a.criticalPressures, fresh.criticalPressures);

@@ -82,6 +82,9 @@ struct WallAnalysis {
     // then took every wedge from the library and ran again. 0 unless the
     // host's forms of the library's wedges are wrong.
     int32_t provisionalDisagreements = 0;
+    struct ProvisionalStorage {
+        std::vector<float> angles, upperStemHeights;
+    } provisionalStorage;  // working storage of the provisional family
     int32_t outerScanFirst = 0;  // outer wedges scanned: [outerScanFirst, outerScanEnd)
     int32_t outerScanEnd = 0;
     int32_t innerScanEnd = 0;    // inner wedges scanned: [0, innerScanEnd)

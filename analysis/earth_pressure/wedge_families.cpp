@@ -1,12 +1,13 @@
 #include "earth_pressure/wedge_families.hpp"
 
-#include "earth_pressure/stem_case_wedges.hpp"
+#include "earth_pressure/provisional_inner_wedges.hpp"
 #include "earth_pressure/wall_analysis_phases.hpp"
 #include "members/stem_earth_thrust.hpp"
 
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <vector>
 
 namespace morvel_wall {
 namespace {
@@ -66,24 +67,28 @@ bool IsFinite(const WedgeRecord& w) {
            std::isfinite(w.SlipLength);
 }
 
-// Every scanned inner wedge that meets the stem, formed by the host
-// (stem_case_wedges.hpp) and marked provisional; a wedge with a value that is
-// not finite is left to the library, so that a provisional record is always
-// one that bits can be compared on. One search serves every wedge: its pass
-// tables depend on the record alone.
-void FormProvisionalStemWedges(const WallInput& input, WallAnalysis& a) {
-    const StemCaseTerms terms = FormStemCaseTerms(input, a.shape);
+// Every scanned inner wedge, formed by the host (provisional_inner_wedges.hpp)
+// and marked provisional; a wedge with a value that is not finite is left to
+// the library, so that a provisional record is always one that bits can be
+// compared on. One stem search serves every wedge that meets the stem: its
+// pass tables depend on the record alone.
+void FormProvisionalInnerFamily(const WallInput& input, WallAnalysis& a) {
+    const auto scanned = static_cast<std::size_t>(a.innerScanEnd);
+    std::vector<float>& angles = a.provisionalStorage.angles;
+    std::vector<float>& heights = a.provisionalStorage.upperStemHeights;
+    angles.resize(scanned);
+    heights.resize(scanned);
+    for (std::size_t j = 0; j < scanned; ++j) angles[j] = InnerWedgeAngle(a, static_cast<int32_t>(j));
+    FormProvisionalInnerWedges(FormInnerWedgeTerms(input, a.shape, a.stemCrackAngle),
+                               angles.data(), scanned, a.innerWedges.data(), heights.data());
     StemThrustSearch search = FormStemThrustSearch(input.wall, input.slope);
-    for (int32_t j = 0; j < a.innerScanEnd; ++j) {
-        const float omega = InnerWedgeAngle(a, j);
-        if (omega >= a.stemCrackAngle) break;  // the stem cases are the family's first wedges
-        const StemCaseWedge s = FormStemCaseWedge(terms, omega);
-        const float stemThrust = StemThrustAbove(search, s.upperStemHeight);
-        if (!IsFinite(s.wedge) || !std::isfinite(stemThrust)) continue;
-        const auto sj = static_cast<std::size_t>(j);
-        a.innerWedges[sj] = s.wedge;
-        a.innerStemThrust[sj] = stemThrust;
-        a.innerProvisional[sj] = 1;
+    for (std::size_t j = 0; j < scanned; ++j) {
+        // A wedge that misses the stem keeps a thrust of 0.
+        const bool meetsStem = !(angles[j] >= a.stemCrackAngle);
+        const float stemThrust = meetsStem ? StemThrustAbove(search, heights[j]) : 0.0f;
+        if (!IsFinite(a.innerWedges[j]) || !std::isfinite(stemThrust)) continue;
+        a.innerStemThrust[j] = stemThrust;
+        a.innerProvisional[j] = 1;
     }
 }
 
@@ -107,7 +112,7 @@ void FormWedgeFamilies(const WallInput& input, WallAnalysis& a, ScanExtent exten
         return;
     }
     FormOuterFamily(input, a);
-    if (extent == ScanExtent::CriticalPairOnly) FormProvisionalStemWedges(input, a);
+    if (extent == ScanExtent::CriticalPairOnly) FormProvisionalInnerFamily(input, a);
     // Each wedge's own stem thrust, kept only for the scanned wedges that
     // meet the stem (0 for the others).
     for (int32_t j = 0; j < a.count; ++j) {
@@ -129,10 +134,12 @@ bool ConfirmInnerWedge(const WallInput& input, WallAnalysis& a, int32_t j) {
     float stemThrust = 0.0f;
     FormInnerWedge(input, a, j, wedge, stemThrust);
     a.innerProvisional[sj] = 0;
+    // A wedge that misses the stem keeps a thrust of 0 (FormWedgeFamilies).
+    if (!a.innerMeetsStem[sj]) stemThrust = 0.0f;
     const bool same =
         SameBits(wedge, a.innerWedges[sj]) && SameBits(stemThrust, a.innerStemThrust[sj]);
     a.innerWedges[sj] = wedge;
-    a.innerStemThrust[sj] = stemThrust;  // a provisional wedge meets the stem
+    a.innerStemThrust[sj] = stemThrust;
     if (!same) ++a.provisionalDisagreements;
     return same;
 }

@@ -30,9 +30,9 @@ float InnerWedgeAngle(const WallAnalysis& analysis, int32_t j);
 // (for each scanned inner wedge that meets the stem its own thrust, 0 for the
 // others).
 //
-// With ScanExtent::CriticalPairOnly the scanned inner wedges that meet the
-// stem are the host's own (stem_case_wedges.hpp), marked in innerProvisional,
-// and the library is asked for one only when the pair scan asks for its row
+// With ScanExtent::CriticalPairOnly the scanned inner wedges are the host's
+// own (provisional_inner_wedges.hpp), marked in innerProvisional, and the
+// library is asked for one only when the pair scan asks for its row
 // (ConfirmInnerWedge).
 void FormWedgeFamilies(const WallInput& input, WallAnalysis& analysis,
                        ScanExtent extent = ScanExtent::EveryRow);

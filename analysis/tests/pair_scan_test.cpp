@@ -119,7 +119,7 @@ struct Tally {
     long rows = 0;
     long trialPairs = 0;           // pairs of trial wedges in the rows of trial inner wedges
     long askedPairs = 0;           // those the scan's rule asks of Kaidoatu
-    long provisionalWedges = 0;    // stem-case inner wedges a critical-pair scan forms itself
+    long provisionalWedges = 0;    // inner wedges a critical-pair scan forms itself
     long provisionalLeft = 0;      // those it never asks the library for
     double largestErrorShare = 0;  // |PH - estimate| / bound, at most 1/2
 };
@@ -311,14 +311,14 @@ TEST(PairScan, DescribedWallsGiveTheScanOfEveryPair) {
     // The bound is tight enough to leave most pairs out: a bound that had
     // grown useless would still give the right scan, with every pair asked.
     EXPECT_LT(tally.askedPairs * 10, tally.trialPairs);
-    // Likewise most stem-case wedges of a critical-pair scan are never asked
+    // Likewise most inner wedges of a critical-pair scan are never asked
     // of the library.
     EXPECT_GT(tally.provisionalWedges, 5000);
     EXPECT_LT((tally.provisionalWedges - tally.provisionalLeft) * 4, tally.provisionalWedges);
     std::printf(
         "%ld walls, %ld pairs bounded, %ld without a bound, %ld noise divisors; "
         "largest error %.3g of the bound; %.2f of %.1f pairs asked a row; "
-        "%ld of %ld stem-case wedges of the critical-pair scans not asked\n",
+        "%ld of %ld provisional inner wedges of the critical-pair scans not asked\n",
         tally.walls, tally.boundedPairs, tally.unboundedPairs, tally.noisePairs,
         tally.largestErrorShare,
         static_cast<double>(tally.askedPairs) / static_cast<double>(tally.rows),
