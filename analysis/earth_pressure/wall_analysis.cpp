@@ -366,12 +366,12 @@ void ScanRow(const WallInput& input, int32_t j, float phi, int32_t workedEnd,
 
     std::vector<PressureRecord>& pressures = a.scanPressures;
     int32_t raisedAt = -1;
+    InnerWedgeInfo info;  // the same for every call of the row
     for (int32_t low = 0; low < workedEnd; ++low) {
         if (!canHoldMaximum(low)) continue;
         // A run of outer wedges that can, asked in one call.
         int32_t end = low + 1;
         while (end < workedEnd && canHoldMaximum(end)) ++end;
-        InnerWedgeInfo info;
         AskKaidoatu(input, a, j, low, end - low, runningMaximum,
                     pressures.data() + static_cast<std::size_t>(low), info);
         for (int32_t k = low; k < end; ++k) {
@@ -397,6 +397,9 @@ void ScanRow(const WallInput& input, int32_t j, float phi, int32_t workedEnd,
     a.found = true;
     a.criticalOuter = a.outerScanFirst + raisedAt;
     a.criticalInner = j;
+    // A pair's record is the same in any call that holds it.
+    a.critical = pressures[static_cast<std::size_t>(raisedAt)];
+    a.criticalInfo = info;
 }
 
 void MarkOuterTrialWedges(WallAnalysis& a) {
@@ -429,6 +432,7 @@ int32_t WorkedOuterEnd(const WallAnalysis& a) {
 // What a scan found, cleared for a scan run again.
 void ClearScanResults(WallAnalysis& a) {
     a.innerScan.clear();
+    a.criticalPressures.clear();
     a.excludedPairs = 0;
     a.found = false;
     a.criticalOuter = -1;
@@ -474,12 +478,11 @@ bool TryScanWedgePairs(const WallInput& input, WallAnalysis& a, ScanExtent exten
             }
         }
     }
-    if (a.found) {
+    if (a.found && extent == ScanExtent::EveryRow) {
         // The critical inner wedge's whole row, for the reports.
         AskKaidoatu(input, a, a.criticalInner, 0, outerScanned, runningMaximum, pressures.data(),
                     a.criticalInfo);
         a.criticalPressures = pressures;
-        a.critical = pressures[static_cast<std::size_t>(a.criticalOuter - a.outerScanFirst)];
     }
     return true;
 }

@@ -11,6 +11,7 @@
 #include "description/wall_input.hpp"
 #include "cases/design_case.hpp"
 #include "earth_pressure/thrust_estimates.hpp"
+#include "members/stem_earth_thrust.hpp"
 #include "stability/stability_analysis.hpp"
 
 #include "MorvelDLL.h"
@@ -49,13 +50,15 @@ struct AnalysisWarning {
 };
 
 // What a scan of the wedge pairs forms. EveryRow: each inner wedge's own
-// largest thrust (innerScan) besides the critical pair, for the reports.
-// CriticalPairOnly: the critical pair and its row's records without the
-// other rows, for a chain whose rows nobody reads (a design case's record
-// besides the described one, a sweep's row, a sizing trial): rows that
-// cannot hold the critical pair are not asked of the library and innerScan
-// stays empty. The counts of what the scan left out are whole either way: a
-// row with a noise divisor has a pair without a bound, so it is always asked.
+// largest thrust (innerScan) and the critical row's records
+// (criticalPressures) besides the critical pair, for the reports.
+// CriticalPairOnly: the critical pair alone (critical, criticalInfo), for a
+// chain whose rows nobody reads (a design case's record besides the
+// described one, a sweep's row, a sizing trial): rows that cannot hold the
+// critical pair are not asked of the library, their inner wedges are the
+// host's own (innerProvisional), and innerScan and criticalPressures stay
+// empty. The counts of what the scan left out are whole either way: a row
+// with a noise divisor has a pair without a bound, so it is always asked.
 enum class ScanExtent { EveryRow, CriticalPairOnly };
 
 // Working storage of the pair scan: the chain's estimate terms and one
@@ -84,6 +87,7 @@ struct WallAnalysis {
     int32_t provisionalDisagreements = 0;
     struct ProvisionalStorage {
         std::vector<float> angles, upperStemHeights;
+        std::vector<StemThrustSearch> search;  // one, on the heap
     } provisionalStorage;  // working storage of the provisional family
     int32_t outerScanFirst = 0;  // outer wedges scanned: [outerScanFirst, outerScanEnd)
     int32_t outerScanEnd = 0;
@@ -105,7 +109,8 @@ struct WallAnalysis {
     PressureRecord critical{};   // the critical pair's pressure record
     InnerWedgeInfo criticalInfo{};
     // The Kaidoatu records of the critical inner wedge against every scanned
-    // outer wedge: entry k belongs to outer wedge outerScanFirst + k.
+    // outer wedge: entry k belongs to outer wedge outerScanFirst + k (empty
+    // after a CriticalPairOnly scan).
     std::vector<PressureRecord> criticalPressures;
     // The records of the inner wedge being scanned (working storage).
     std::vector<PressureRecord> scanPressures;

@@ -32,7 +32,7 @@ void MarkWedgesMeetingStem(WallAnalysis& analysis);
 // scanned inner wedge against the scanned outer wedges (innerScan), the
 // critical pair and its row's records, and the counts of what the scan left
 // out. AnalyseCriticalPair's first step. With ScanExtent::CriticalPairOnly
-// only the critical pair and its row (wall_analysis.hpp).
+// only the critical pair (wall_analysis.hpp).
 void ScanWedgePairs(const WallInput& input, WallAnalysis& analysis,
                     ScanExtent extent = ScanExtent::EveryRow);
 

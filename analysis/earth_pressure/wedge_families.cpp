@@ -81,7 +81,11 @@ void FormProvisionalInnerFamily(const WallInput& input, WallAnalysis& a) {
     for (std::size_t j = 0; j < scanned; ++j) angles[j] = InnerWedgeAngle(a, static_cast<int32_t>(j));
     FormProvisionalInnerWedges(FormInnerWedgeTerms(input, a.shape, a.stemCrackAngle),
                                angles.data(), scanned, a.innerWedges.data(), heights.data());
-    StemThrustSearch search = FormStemThrustSearch(input.wall, input.slope);
+    // The search's tables live with the analysis, off the stack.
+    std::vector<StemThrustSearch>& kept = a.provisionalStorage.search;
+    kept.resize(1);
+    StemThrustSearch& search = kept[0];
+    FormStemThrustSearch(input.wall, input.slope, search);
     for (std::size_t j = 0; j < scanned; ++j) {
         // A wedge that misses the stem keeps a thrust of 0.
         const bool meetsStem = !(angles[j] >= a.stemCrackAngle);

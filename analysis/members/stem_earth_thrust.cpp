@@ -156,6 +156,12 @@ void PassThrusts(const StemThrustSearch& v, float h, const StemThrustPass& p,
 
 StemThrustSearch FormStemThrustSearch(const WallRecord& w, bool slope) {
     StemThrustSearch v;
+    FormStemThrustSearch(w, slope, v);
+    return v;
+}
+
+void FormStemThrustSearch(const WallRecord& w, bool slope, StemThrustSearch& v) {
+    v.passesKept = 0;
     v.pi = morvel::PiFromSingleAtan();
     v.oneDegree = morvel::RadiansPerDegree(v.pi);
     v.degreesPerRadian = morvel::DegreesPerRadian(v.pi);
@@ -199,7 +205,6 @@ StemThrustSearch FormStemThrustSearch(const WallRecord& w, bool slope) {
     }
     v.start = ToWholeDegrees(start, -0.5, v);
     v.end = ToWholeDegrees(end, 0.5, v);
-    return v;
 }
 
 float StemThrustAbove(StemThrustSearch& v, float h) {

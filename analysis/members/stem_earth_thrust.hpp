@@ -82,6 +82,11 @@ struct StemThrustSearch {
 // wall top).
 StemThrustSearch FormStemThrustSearch(const WallRecord& record, bool slope);
 
+// The same into a search kept elsewhere (its tables are some 18 kB: a
+// caller deep in a sizing's calls keeps them off its stack, which in
+// WebAssembly is small and has no guard).
+void FormStemThrustSearch(const WallRecord& record, bool slope, StemThrustSearch& search);
+
 // The thrust P (force/m, inclined at δ) on the stem part of height h above
 // the point searched, as the library's search returns it: the value of its
 // formulas even where they describe no wedge (h below the crack depth). The

@@ -29,7 +29,7 @@ bool ReadWall(const std::string& text, const std::string& source, morvel_wall::W
 
 // Reads, checks and analyses. A caller that reads no row of the scan but the
 // critical pair's (a sweep) passes ScanExtent::CriticalPairOnly: the same
-// figures, messages and verdicts, without innerScan.
+// figures, messages and verdicts, without innerScan and criticalPressures.
 bool RunWall(const std::string& text, const std::string& source, WallRun& run, std::string& error,
              ScanExtent extent = ScanExtent::EveryRow);
 

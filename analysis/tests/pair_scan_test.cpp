@@ -222,11 +222,10 @@ void ExpectSameCriticalPair(const WallAnalysis& a, const EveryPairScan& every) {
     if (!every.found) return;
     EXPECT_EQ(a.criticalOuter, every.criticalOuter);
     EXPECT_EQ(a.criticalInner, every.criticalInner);
-    ASSERT_EQ(a.criticalPressures.size(), every.criticalPressures.size());
-    EXPECT_EQ(std::memcmp(a.criticalPressures.data(), every.criticalPressures.data(),
-                          every.criticalPressures.size() * sizeof(PressureRecord)),
-              0);
-    EXPECT_EQ(std::memcmp(&a.criticalInfo, &every.criticalInfo, sizeof a.criticalInfo), 0);
+    EXPECT_TRUE(a.criticalPressures.empty());
+    const auto critical = static_cast<std::size_t>(every.criticalOuter - a.outerScanFirst);
+    EXPECT_TRUE(SameRecord(a.critical, every.criticalPressures[critical]));
+    EXPECT_TRUE(SameRecord(a.criticalInfo, every.criticalInfo));
 }
 
 // The families a critical-pair scan forms: every inner wedge, the ones the
