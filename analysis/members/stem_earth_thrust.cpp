@@ -4,6 +4,7 @@
 #include "numeric/float_representation.hpp"
 #include "numeric/numeric_rules.hpp"
 #include "numeric/wide_elementary.hpp"
+#include "numeric/wide_paths.hpp"
 
 #include <cstddef>
 
@@ -88,8 +89,14 @@ void FormPass(const StemThrustSearch& v, float start, StemThrustPass& p) {
 // grouping; a regrouping would change the last bit. On a sloping backfill
 // both kinds of wedge are worked for every angle and each angle keeps the
 // one its slip plane makes (the other's value, whatever it is, is dropped).
-void PassThrusts(const StemThrustSearch& v, float h, const StemThrustPass& p,
-                 float* __restrict thrust) {
+#if defined(__GNUC__) || defined(__clang__)
+#define MORVEL_ALWAYS_INLINE inline __attribute__((always_inline))
+#else
+#define MORVEL_ALWAYS_INLINE inline
+#endif
+
+MORVEL_ALWAYS_INLINE void PassThrustsBody(const StemThrustSearch& v, float h,
+                                          const StemThrustPass& p, float* __restrict thrust) {
     const float hc = v.crackDepth;
     const float hs = v.slopeHeight;
     const float gamma = v.unitWeight;
@@ -150,6 +157,35 @@ void PassThrusts(const StemThrustSearch& v, float h, const StemThrustPass& p,
         const float slipLength = morvel::elementary::ChooseBits(behindCrest, crestSlip, faceSlip);
         thrust[i] = thrustOf(weight, slipLength, i);
     }
+}
+
+// The same loops for every processor, and for x86 processors with AVX2 eight
+// floats a vector instead of four: the same operations on the same floats,
+// without fused multiply-adds, so the same bits either way.
+void PassThrustsBaseline(const StemThrustSearch& v, float h, const StemThrustPass& p,
+                         float* __restrict thrust) {
+    PassThrustsBody(v, h, p, thrust);
+}
+
+#if defined(MORVEL_WIDE_AVX2)
+__attribute__((target("avx2"))) void PassThrustsAvx2(const StemThrustSearch& v, float h,
+                                                     const StemThrustPass& p,
+                                                     float* __restrict thrust) {
+    PassThrustsBody(v, h, p, thrust);
+}
+#endif
+
+#undef MORVEL_ALWAYS_INLINE
+
+void PassThrusts(const StemThrustSearch& v, float h, const StemThrustPass& p,
+                 float* __restrict thrust) {
+#if defined(MORVEL_WIDE_AVX2)
+    if (morvel::elementary::WidePathAvailable(morvel::elementary::WidePath::kAvx2)) {
+        PassThrustsAvx2(v, h, p, thrust);
+        return;
+    }
+#endif
+    PassThrustsBaseline(v, h, p, thrust);
 }
 
 }  // namespace
