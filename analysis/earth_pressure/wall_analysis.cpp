@@ -437,6 +437,8 @@ void ClearScanResults(WallAnalysis& a) {
     a.found = false;
     a.criticalOuter = -1;
     a.criticalInner = -1;
+    a.critical = PressureRecord{};
+    a.criticalInfo = InnerWedgeInfo{};
 }
 
 // The scan of ScanWedgePairs. False when a provisional inner wedge that a

@@ -78,7 +78,9 @@ void FormProvisionalInnerFamily(const WallInput& input, WallAnalysis& a) {
     std::vector<float>& heights = a.provisionalStorage.upperStemHeights;
     angles.resize(scanned);
     heights.resize(scanned);
-    for (std::size_t j = 0; j < scanned; ++j) angles[j] = InnerWedgeAngle(a, static_cast<int32_t>(j));
+    for (std::size_t j = 0; j < scanned; ++j) {
+        angles[j] = InnerWedgeAngle(a, static_cast<int32_t>(j));
+    }
     FormProvisionalInnerWedges(FormInnerWedgeTerms(input, a.shape, a.stemCrackAngle),
                                angles.data(), scanned, a.innerWedges.data(), heights.data());
     // The search's tables live with the analysis, off the stack.

@@ -13,7 +13,9 @@
 // single precision, with the library's own Sin, Cos, Tan, Atan and Asin from
 // the numeric leaf and every sum, product and quotient grouped as the library
 // groups it: at the height of an inner wedge's meeting point it gives the
-// library's StemThrust to the last bit (a test compares them).
+// library's StemThrust to the last bit (a test compares them). The pair scan
+// of a critical-pair chain takes it for the same reason, for the stem thrust
+// of each inner wedge it forms itself (provisional_inner_wedges.hpp).
 #ifndef MORVEL_WALL_STEM_EARTH_THRUST_HPP
 #define MORVEL_WALL_STEM_EARTH_THRUST_HPP
 

@@ -3,9 +3,11 @@
 // scan of every pair gives: each row's largest thrust and its first of
 // equals, the critical pair with its row of records, and the count of pairs
 // left out for a noise divisor; and the scan of the critical pair alone (a
-// design case's chain), which leaves out whole rows, the same critical pair. And the estimate's
-// bound must hold: every pair's thrust from Kaidoatu lies within half its bound of the estimate
-// (the bound is twice the sum of the error terms).
+// design case's chain), which leaves out whole rows and forms its inner
+// wedges itself, the same critical pair, with every inner wedge it formed
+// equal to the library's. And the estimate's bound must hold: every pair's
+// thrust from Kaidoatu lies within half its bound of the estimate (the bound
+// is twice the sum of the error terms).
 //
 // Walls: the bundled examples and fuzz seeds, the varied benchmark walls,
 // each also with cohesion and seismic coefficients of its own, and the
@@ -369,18 +371,20 @@ TEST(PairScan, EdgeWallsGiveTheScanOfEveryPair) {
     EXPECT_GT(tally.unboundedPairs, 0);
 }
 
-// A stem-case wedge the host formed differently from the library is found
-// when its row is asked: the scan then takes every wedge from the library
-// and gives the library's critical pair all the same. The fixture's wedge
-// weighs four times the library's, which lifts its row's thrusts far enough
-// to be asked.
+// An inner wedge the host formed differently from the library is found when
+// its row is asked: the scan then takes every wedge from the library and
+// gives the library's critical pair all the same. The fixture's wedge weighs
+// four times the library's, which lifts its row's thrusts far enough to be
+// asked.
 TEST(PairScan, AProvisionalWedgeThatDiffersIsReplacedAndTheScanRunsAgain) {
     morvel_wall::WallRun run;
     std::string error;
+    using morvel_test::Changed;
+    const std::string battered =
+        Changed(morvel_test::kHandWall, "\"BackBatter\": 0.0", "\"BackBatter\": 0.05");
     ASSERT_TRUE(morvel_wall::RunWall(
-        morvel_test::Changed(morvel_test::Changed(morvel_test::kHandWall, "\"BackBatter\": 0.0", "\"BackBatter\": 0.05"),
-                "\"SeismicCoefficient\": 0.0", "\"SeismicCoefficient\": 0.2"),
-        "hand wall", run, error))
+        Changed(battered, "\"SeismicCoefficient\": 0.0", "\"SeismicCoefficient\": 0.2"),
+        "hand wall, battered, seismic", run, error))
         << error;
     const WallInput& input = run.input;
     WallAnalysis a;
@@ -394,7 +398,7 @@ TEST(PairScan, AProvisionalWedgeThatDiffersIsReplacedAndTheScanRunsAgain) {
     const auto j = static_cast<std::size_t>(
         std::find(critical.innerProvisional.begin(), critical.innerProvisional.end(), 1) -
         critical.innerProvisional.begin());
-    ASSERT_LT(j, critical.innerProvisional.size()) << "no inner wedge meets the stem";
+    ASSERT_LT(j, critical.innerProvisional.size()) << "no provisional inner wedge";
     critical.innerWedges[j].Weight *= 4.0f;
     morvel_wall::ScanWedgePairs(input, critical, morvel_wall::ScanExtent::CriticalPairOnly);
     EXPECT_EQ(critical.provisionalDisagreements, 1);
