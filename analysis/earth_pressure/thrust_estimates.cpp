@@ -120,12 +120,6 @@ struct RowTerms {
     double divisorError, numeratorScale, thrustScale;
 };
 
-#if defined(__GNUC__) || defined(__clang__)
-#define MORVEL_ALWAYS_INLINE inline __attribute__((always_inline))
-#else
-#define MORVEL_ALWAYS_INLINE inline
-#endif
-
 // The row's pairs, one outer wedge each. The columns are parameters that
 // say they do not overlap, so that the compiler gives the loop to vector
 // operations. Inlined into each instruction set's copy below.
@@ -191,8 +185,6 @@ __attribute__((target("avx2"))) void EstimateColumnsAvx2(
                         count, estimate, bound);
 }
 #endif
-
-#undef MORVEL_ALWAYS_INLINE
 
 }  // namespace
 

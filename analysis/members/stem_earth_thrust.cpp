@@ -89,12 +89,6 @@ void FormPass(const StemThrustSearch& v, float start, StemThrustPass& p) {
 // grouping; a regrouping would change the last bit. On a sloping backfill
 // both kinds of wedge are worked for every angle and each angle keeps the
 // one its slip plane makes (the other's value, whatever it is, is dropped).
-#if defined(__GNUC__) || defined(__clang__)
-#define MORVEL_ALWAYS_INLINE inline __attribute__((always_inline))
-#else
-#define MORVEL_ALWAYS_INLINE inline
-#endif
-
 MORVEL_ALWAYS_INLINE void PassThrustsBody(const StemThrustSearch& v, float h,
                                           const StemThrustPass& p, float* __restrict thrust) {
     const float hc = v.crackDepth;
@@ -174,8 +168,6 @@ __attribute__((target("avx2"))) void PassThrustsAvx2(const StemThrustSearch& v, 
     PassThrustsBody(v, h, p, thrust);
 }
 #endif
-
-#undef MORVEL_ALWAYS_INLINE
 
 void PassThrusts(const StemThrustSearch& v, float h, const StemThrustPass& p,
                  float* __restrict thrust) {

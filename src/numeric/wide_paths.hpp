@@ -19,6 +19,15 @@
 #endif
 #endif
 
+// The body of a loop compiled once for every processor and once more with
+// target("avx2"): inlined into each copy, so that each gets the vector code
+// of its instruction set (the analysis's pair estimates and stem search).
+#if defined(__GNUC__) || defined(__clang__)
+#define MORVEL_ALWAYS_INLINE inline __attribute__((always_inline))
+#else
+#define MORVEL_ALWAYS_INLINE inline
+#endif
+
 namespace morvel {
 namespace elementary {
 
